@@ -1,0 +1,54 @@
+# Exhibit build entry points. `make demo` runs the sample module; `make test`
+# builds everything and runs every test. Dependencies are Debian packages,
+# installed on first use by scripts/install-deps.sh.
+
+SHELL := /bin/bash
+JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+WASM_BUILD ?= build-wasm
+DEMO       ?= samples/starter
+
+# Sanitizer runs: report leaks and initialisation-order bugs, stop at the first
+# undefined-behaviour report with a stack trace.
+ASAN_OPTIONS  ?= detect_leaks=1:check_initialization_order=1:strict_init_order=1
+UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps deps-wasm build test demo asan bench wasm clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+deps-wasm:
+	@bash scripts/install-deps.sh --wasm
+
+build: deps
+	cmake -G Ninja -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+demo: build
+	$(BUILD)/player/exhibit run $(DEMO)
+
+asan: export ASAN_OPTIONS := $(ASAN_OPTIONS)
+asan: export UBSAN_OPTIONS := $(UBSAN_OPTIONS)
+asan: deps
+	cmake -G Ninja -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DEXHIBIT_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+
+bench: build
+	@test -x $(BUILD)/bench/exhibit_bench || \
+	  { echo "bench: $(BUILD)/bench/exhibit_bench was not built (does bench/CMakeLists.txt exist?)" >&2; exit 1; }
+	$(BUILD)/bench/exhibit_bench
+
+wasm: deps-wasm
+	JOBS=$(JOBS) bash scripts/build-wasm.sh $(WASM_BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD)

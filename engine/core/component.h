@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace exhibit {
+
+class GameObject;
+class Transform;
+class Scene;
+template <class C>
+class TypeBuilder;
+
+// Base of every component. Hooks are called by the scene in the frame order
+// documented in docs/architecture.md; a class overrides the ones it needs.
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  // Runs onEnable / onDisable when the effective state changes.
+  void setEnabled(bool enabled);
+  // Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const { return enabledState_; }
+
+  // Starts a routine owned by this component; it runs to its first wait now.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+
+  // Lifecycle hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onApplicationQuit() {}
+
+  static void describe(TypeBuilder<Component>& t);
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool enabledState_ = false;  // onEnable has run without a matching onDisable
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace exhibit

@@ -1,0 +1,85 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+#include "engine/core/value_traits.h"
+
+namespace exhibit {
+
+class Scene;
+
+// A scene object: name, active flag, layer, place in the hierarchy, and the
+// components it owns (its Transform first).
+class GameObject : public Object {
+ public:
+  std::string name;
+  int layer = 0;
+  std::string id;  // authored id from the scene file, "" if none
+
+  Scene& scene() const { return *scene_; }
+  Transform& transform() const { return *transform_; }
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs creation, enable and disable hooks of the affected subtree.
+  void setActive(bool active);
+  // Re-parents; keeps the world pose unless `keepWorldPose` is false.
+  void setParent(GameObject* parent, bool keepWorldPose = true);
+
+  Component* addComponent(const TypeInfo& type);
+  template <class T>
+  T* addComponent() {
+    return static_cast<T*>(addComponent(*TypeOf<T>::info));
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Component* getComponent(const TypeInfo& type) const;
+  template <class T>
+  T* getComponent() const {
+    return static_cast<T*>(getComponent(*TypeOf<T>::info));
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (c->type()->isA(TypeOf<T>::info)) out.push_back(static_cast<T*>(c.get()));
+    return out;
+  }
+  // Searches this object then its descendants, depth first.
+  Component* getComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    return static_cast<T*>(getComponentInChildren(*TypeOf<T>::info, includeInactive));
+  }
+  Component* getComponentInParent(const TypeInfo& type) const;
+  template <class T>
+  T* getComponentInParent() const {
+    return static_cast<T*>(getComponentInParent(*TypeOf<T>::info));
+  }
+  // Direct or indirect child by name path ("a/b"), like a transform search.
+  GameObject* findChild(const std::string& path) const;
+  bool isChildOf(const GameObject* ancestor) const;
+
+  // "#id" when the object has an id, else its name.
+  std::string refText() const;
+
+ private:
+  friend class Scene;
+  Scene* scene_ = nullptr;
+  Transform* transform_ = nullptr;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool everActive_ = false;
+  bool destroyQueued_ = false;
+  int order_ = 0;  // position in scene order, kept by the scene
+};
+
+}  // namespace exhibit

@@ -1,0 +1,10 @@
+#include "engine/core/log.h"
+
+namespace exhibit {
+
+void Log::write(LogLevel level, std::string text) {
+  lines_.push_back({frame_, time_, level, std::move(text)});
+  if (echo_) echo_(lines_.back(), echoContext_);
+}
+
+}  // namespace exhibit

@@ -1,0 +1,78 @@
+#include "engine/core/registry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "engine/core/scene.h"
+
+namespace exhibit {
+
+Registry& Registry::global() {
+  static Registry registry;
+  return registry;
+}
+
+const TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
+  const TypeInfo* raw = info.get();
+  byName_[raw->name] = raw;
+  types_.push_back(std::move(info));
+  return *raw;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+std::string Registry::nearest(std::string_view name, TypeCategory category) const {
+  std::vector<std::string> names;
+  for (auto& t : types_)
+    if (t->category == category && t->create) names.push_back(t->name);
+  return nearestName(name, names);
+}
+
+void Registry::addAssetKind(std::string kind, AssetLoader loader) {
+  if (!assetLoaders_.count(kind)) assetKindOrder_.push_back(kind);
+  assetLoaders_[std::move(kind)] = loader;
+}
+
+AssetLoader Registry::assetLoader(const std::string& kind) const {
+  auto it = assetLoaders_.find(kind);
+  return it == assetLoaders_.end() ? nullptr : it->second;
+}
+
+void Registry::createServices(Scene& scene) const {
+  for (auto& s : services_) scene.addService(s.type, s.create());
+}
+
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t sub = prev[j - 1] + (std::tolower(a[i - 1]) == std::tolower(b[j - 1]) ? 0 : 1);
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, sub});
+    }
+    std::swap(prev, cur);
+  }
+  return prev[b.size()];
+}
+
+std::string nearestName(std::string_view name, const std::vector<std::string>& candidates) {
+  std::string best;
+  size_t bestDistance = SIZE_MAX;
+  for (const std::string& c : candidates) {
+    size_t d = editDistance(name, c);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = c;
+    }
+  }
+  // Suggest only names that are plausibly a typo of the one written.
+  size_t limit = std::max<size_t>(2, std::max(name.size(), best.size()) / 2);
+  return bestDistance <= limit ? best : std::string();
+}
+
+}  // namespace exhibit

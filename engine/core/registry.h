@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/service.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/type_info.h"
+
+namespace exhibit {
+
+class Scene;
+class SceneLoadContext;
+
+// Reads one entry of an asset table ("audio", "materials", ...) into an asset.
+// Errors go through the context, which knows the file and the JSON path.
+using AssetLoader = std::unique_ptr<Asset> (*)(const std::string& name, const Json& value, SceneLoadContext& ctx);
+
+// Every type, asset table and service the engine and the behaviour layer offer,
+// registered from one explicit list per folder (see registerEngineTypes).
+class Registry {
+ public:
+  // The process-wide registry. Types register into it once, from the explicit
+  // lists (registerEngineTypes, registerBehaviourTypes) that programs call at
+  // start-up through registerAllTypes().
+  static Registry& global();
+
+  template <class C>
+  const TypeInfo& add() {
+    auto info = std::make_unique<TypeInfo>();
+    TypeBuilder<C> builder(*info);
+    C::describe(builder);
+    info->index = static_cast<int>(types_.size());
+    TypeOf<C>::info = info.get();
+    return insert(std::move(info));
+  }
+  const TypeInfo* find(std::string_view name) const;
+  const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+  // The nearest registered name of a category, for "did you mean" hints.
+  std::string nearest(std::string_view name, TypeCategory category) const;
+
+  // Asset tables. Order of registration is the order tables load in.
+  void addAssetKind(std::string kind, AssetLoader loader);
+  AssetLoader assetLoader(const std::string& kind) const;
+  const std::vector<std::string>& assetKinds() const { return assetKindOrder_; }
+
+  // Services every scene gets, in registration order.
+  template <class S>
+  void addService() {
+    services_.push_back({std::type_index(typeid(S)), [] { return std::unique_ptr<SceneService>(new S()); }});
+  }
+  void createServices(Scene& scene) const;
+
+ private:
+  const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::map<std::string, const TypeInfo*, std::less<>> byName_;
+  std::map<std::string, AssetLoader> assetLoaders_;
+  std::vector<std::string> assetKindOrder_;
+  struct ServiceEntry {
+    std::type_index type;
+    std::function<std::unique_ptr<SceneService>()> create;
+  };
+  std::vector<ServiceEntry> services_;
+};
+
+// Edit distance, for suggestions in error messages.
+size_t editDistance(std::string_view a, std::string_view b);
+std::string nearestName(std::string_view name, const std::vector<std::string>& candidates);
+
+}  // namespace exhibit

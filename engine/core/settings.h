@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+namespace exhibit {
+
+enum class RuntimePlatform { Android, IPhonePlayer, WebGLPlayer, WindowsPlayer, WindowsEditor, OSXEditor, LinuxPlayer };
+const char* platformName(RuntimePlatform platform);
+bool platformFromName(const std::string& name, RuntimePlatform& out);
+
+// The "settings" block of a scene file.
+struct SceneSettings {
+  glm::ivec2 screen{1280, 720};
+  RuntimePlatform platform = RuntimePlatform::Android;
+  int seed = 1;
+  float fixedTimeStep = 0.02f;
+  float axisSensitivity = 0.1f;
+  float wheelScale = 1.0f;
+  bool pointerFromTouch = true;
+  float soundVolume = 1.0f;
+  bool playMode = true;
+};
+
+}  // namespace exhibit

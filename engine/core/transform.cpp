@@ -1,0 +1,96 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/euler.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+
+namespace exhibit {
+
+Transform* Transform::parent() const {
+  GameObject* p = gameObject().parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation = quatFromEuler(degrees); }
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(glm::mat4(1.0f), localScale);
+  Transform* p = parent();
+  return p ? p->localToWorld() * local : local;
+}
+
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->transformPoint(localPosition) : localPosition;
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+  Transform* p = parent();
+  localPosition = p ? p->inverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+  Transform* p = parent();
+  return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::setRotation(const glm::quat& world) {
+  Transform* p = parent();
+  localRotation = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
+void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+  Transform* p = parent();
+  return p ? p->lossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
+  glm::quat q = quatFromEuler(eulerDegrees);
+  if (worldSpace) setRotation(q * rotation());
+  else localRotation = localRotation * q;
+}
+
+void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+  glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  setPosition(point + q * (position() - point));
+  setRotation(q * rotation());
+}
+
+void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+  glm::vec3 f = worldTarget - position();
+  if (glm::dot(f, f) < 1e-12f) return;
+  f = glm::normalize(f);
+  glm::vec3 r = glm::cross(worldUp, f);  // left-handed: right = up x forward
+  if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);
+  r = glm::normalize(r);
+  glm::vec3 u = glm::cross(f, r);
+  setRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+void Transform::describe(TypeBuilder<Transform>& t) {
+  t.name("engine.Transform").base<Component>().abstract();
+}
+
+}  // namespace exhibit

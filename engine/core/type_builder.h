@@ -1,0 +1,167 @@
+#pragma once
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/event_data.h"
+#include "engine/core/routine.h"
+#include "engine/core/value_traits.h"
+
+namespace exhibit {
+
+class Component;
+
+namespace detail {
+void startRoutineOn(void* component, Routine routine);
+
+template <class A>
+constexpr ArgKind argKindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::Text;
+  else if constexpr (std::is_same_v<D, PointerEventData>) return ArgKind::EventData;
+  else static_assert(sizeof(A) == 0, "operations take no argument or one bool, int, float, text or event data");
+}
+
+template <class A>
+decltype(auto) argValue(const Arg& arg) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, PointerEventData>) {
+    static PointerEventData empty;
+    empty = PointerEventData{};
+    return static_cast<const PointerEventData&>(empty);
+  } else {
+    return std::get<D>(arg);
+  }
+}
+
+template <class C, class R>
+void finish(C* self, R&& result) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) startRoutineOn(self, std::forward<R>(result));
+}
+
+template <auto Method>
+struct OpThunk;
+
+template <class C, class R, R (C::*Method)()>
+struct OpThunk<Method> {
+  using Class = C;
+  static constexpr ArgKind kind = ArgKind::None;
+  static void invoke(void* self, const Arg&) {
+    C* c = static_cast<C*>(self);
+    if constexpr (std::is_void_v<R>) (c->*Method)();
+    else finish(c, (c->*Method)());
+  }
+};
+
+template <class C, class R, class A, R (C::*Method)(A)>
+struct OpThunk<Method> {
+  using Class = C;
+  static constexpr ArgKind kind = argKindOf<A>();
+  static void invoke(void* self, const Arg& arg) {
+    C* c = static_cast<C*>(self);
+    if constexpr (std::is_void_v<R>) (c->*Method)(argValue<A>(arg));
+    else finish(c, (c->*Method)(argValue<A>(arg)));
+  }
+};
+
+template <class C>
+std::unique_ptr<Reflected> createDefault() {
+  return std::make_unique<C>();
+}
+}  // namespace detail
+
+// Declarative description of a registered type. Each class writes one
+//   static void describe(TypeBuilder<C>& t) {
+//     t.name("Vendrake.ObjectOrbitClamped").base<Component>()
+//      .field<&C::target>("target")
+//      .op<&C::Locatelable>("Locatelable")
+//      .staticField("stoporbit", &C::stoporbit);
+//   }
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {
+    if constexpr (std::is_base_of_v<Reflected, C>) {
+      info_.self = [](Reflected* r) -> void* { return static_cast<C*>(r); };
+      if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) info_.create = &detail::createDefault<C>;
+    }
+    if constexpr (std::is_base_of_v<Component, C>) {
+      info_.hasUpdate = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
+      info_.hasLateUpdate = !std::is_same_v<decltype(&C::lateUpdate), void (Component::*)()>;
+    }
+  }
+
+  TypeBuilder& name(std::string n) { info_.name = std::move(n); return *this; }
+  TypeBuilder& category(TypeCategory c) { info_.category = c; return *this; }
+  template <class B>
+  TypeBuilder& base() {
+    static_assert(std::is_base_of_v<B, C>);
+    info_.base = TypeOf<B>::info;
+    return *this;
+  }
+  // No default instance: abstract bases and types created only by code.
+  TypeBuilder& abstract() { info_.create = nullptr; return *this; }
+
+  // A stored field, filled by scene data and read and written by paths.
+  template <auto Member>
+  TypeBuilder& field(std::string n, void (*afterSet)(C*) = nullptr) {
+    using T = std::remove_cvref_t<decltype(std::declval<C&>().*Member)>;
+    FieldInfo f;
+    f.name = std::move(n);
+    f.type = &ValueTraits<T>::type();
+    f.address = [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); };
+    f.afterSet = reinterpret_cast<void (*)(void*)>(afterSet);
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A computed reading (and optionally a write) that paths reach by name.
+  TypeBuilder& property(std::string n, std::function<Json(const C&)> get,
+                        std::function<bool(C&, const Json&, ValueIo&)> set = nullptr, bool loadable = false) {
+    FieldInfo f;
+    f.name = std::move(n);
+    f.get = [get](const void* self) { return get(*static_cast<const C*>(self)); };
+    if (set) f.set = [set](void* self, const Json& v, ValueIo& io) { return set(*static_cast<C*>(self), v, io); };
+    f.loadable = loadable;
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <auto Method>
+  TypeBuilder& op(std::string n) {
+    using Thunk = detail::OpThunk<Method>;
+    static_assert(std::is_base_of_v<typename Thunk::Class, C> || std::is_same_v<typename Thunk::Class, C>);
+    OpInfo o;
+    o.name = std::move(n);
+    o.arg = Thunk::kind;
+    o.invoke = [](void* self, const Arg& arg) { Thunk::invoke(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), arg); };
+    info_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  template <class T>
+  TypeBuilder& staticField(std::string n, T* address) {
+    info_.statics.push_back({std::move(n), &ValueTraits<T>::type(), address});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+const TypeInfo& ValueTraits<T, std::enable_if_t<DescribedRecord<T>>>::record() {
+  static const TypeInfo info = [] {
+    TypeInfo i;
+    i.category = TypeCategory::Record;
+    TypeBuilder<T> b(i);
+    T::describe(b);
+    return i;
+  }();
+  return info;
+}
+
+}  // namespace exhibit

@@ -1,0 +1,125 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/arg.h"
+#include "engine/core/json.h"
+#include "engine/core/reflected.h"
+
+namespace exhibit {
+
+class Scene;
+class GameObject;
+class Component;
+class AssetStore;
+struct TypeInfo;
+struct ValueType;
+
+// Context for converting field values to and from JSON: the scene that "#id"
+// resolves in, the assets "@name" resolves among, and where errors go. `path`
+// is the JSON path of the value being converted (for error messages).
+class ValueIo {
+ public:
+  virtual ~ValueIo() = default;
+  virtual Scene* scene() const = 0;
+  virtual AssetStore* assets() const = 0;
+  // Resolves "#id" (with the leading '#') to an object; reports an error and
+  // returns null when the id is unknown.
+  virtual GameObject* resolveObject(const std::string& ref) = 0;
+  // Reports a problem with the value at the current path.
+  virtual void error(const std::string& message) = 0;
+  // Path of the value being converted, such as "/objects/0/components/1/speed".
+  std::string path;
+  // The object whose component is being filled, for "owner" in state actions.
+  GameObject* owner = nullptr;
+  // The component or asset being filled (for values that need their holder).
+  Reflected* holder = nullptr;
+};
+
+// A member of an enum as authored: its name and number.
+struct EnumMember {
+  std::string name;
+  int value;
+};
+
+// How one C++ value type reads from and writes to JSON. Built-in kinds and
+// module-defined kinds (exposed references, state-machine variables) all
+// describe themselves this way; see value_traits.h.
+struct ValueType {
+  std::string name;  // shown in errors: "float", "3-vector", "scene object"
+  // Reads the value at `src` as JSON (references as "#id", assets as "@Name").
+  void (*read)(const void* src, Json& out) = nullptr;
+  // Writes JSON into `dst`; on a problem calls io.error and returns false.
+  bool (*write)(void* dst, const Json& in, ValueIo& io) = nullptr;
+  // For enums: the members, so errors can list them.
+  const std::vector<EnumMember>* enumMembers = nullptr;
+  // For records: the record's type, whose fields are the JSON object's keys.
+  const TypeInfo* record = nullptr;
+};
+
+// A field of a registered type. `address` maps a pointer to the exact
+// registered class to the field's storage. A property has no storage and is
+// reached through get/set instead.
+struct FieldInfo {
+  std::string name;
+  const ValueType* type = nullptr;
+  void* (*address)(void* self) = nullptr;
+  // Runs after code-like writes (scenario `set`), not after scene loading:
+  // a slider raising its event, `enabled` running hooks.
+  void (*afterSet)(void* self) = nullptr;
+  // Properties: computed readings and writes (director state, animation states).
+  std::function<Json(const void* self)> get;
+  std::function<bool(void* self, const Json& value, ValueIo& io)> set;
+  bool loadable = true;  // false: readable by paths but not a scene-file key
+};
+
+struct StaticFieldInfo {
+  std::string name;
+  const ValueType* type = nullptr;
+  void* address = nullptr;
+};
+
+// A public operation callable by name from scene data, messages and scenarios.
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  // Invokes the operation; a routine operation starts as a routine on the
+  // component. `self` is a pointer to the exact registered class.
+  void (*invoke)(void* self, const Arg& arg) = nullptr;
+};
+
+enum class TypeCategory { Component, Record, ClipAsset, Track, Action, Other };
+
+struct TypeInfo {
+  std::string name;  // "Vendrake.ObjectOrbitClamped", "engine.Camera"
+  TypeCategory category = TypeCategory::Component;
+  const TypeInfo* base = nullptr;
+  // Creates a default instance (null for abstract types and records).
+  std::unique_ptr<Reflected> (*create)() = nullptr;
+  // Casts a Reflected of this type to the pointer the accessors expect.
+  void* (*self)(Reflected* object) = nullptr;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  std::vector<StaticFieldInfo> statics;
+  // Which lifecycle hooks the class overrides, so the frame visits only those.
+  bool hasUpdate = false;
+  bool hasLateUpdate = false;
+  // Position in the registry, for per-type component lists.
+  int index = -1;
+
+  bool isA(const TypeInfo* other) const;
+  // Searches this type then its bases.
+  const FieldInfo* findField(std::string_view name) const;
+  const OpInfo* findOp(std::string_view name) const;
+  const StaticFieldInfo* findStatic(std::string_view name) const;
+  // Every field name of this type and its bases (for "did you mean").
+  std::vector<std::string> fieldNames() const;
+  // Which type in the chain declares `field` (its `self` cast applies).
+  const TypeInfo* ownerOf(const FieldInfo* field) const;
+  const TypeInfo* ownerOf(const OpInfo* op) const;
+};
+
+}  // namespace exhibit

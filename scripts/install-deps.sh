@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build needs. Silent when every package
+# is already present; otherwise runs one `apt-get update` and one install.
+#
+#   scripts/install-deps.sh          native build, tests and benchmarks
+#   scripts/install-deps.sh --wasm   the same plus emscripten
+set -euo pipefail
+
+packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
+          libbenchmark-dev cmake ninja-build g++ make)
+for arg in "$@"; do
+  case "$arg" in
+    --wasm) packages+=(emscripten) ;;
+    *) echo "install-deps: unknown argument '$arg' (expected --wasm)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == installed ]] || missing+=("$package")
+done
+(( ${#missing[@]} == 0 )) && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "install-deps: missing packages ${missing[*]}, and apt-get is not available" >&2
+  exit 1
+fi
+
+as_root() {
+  if (( EUID == 0 )); then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "install-deps: missing packages ${missing[*]}; run as root or install sudo" >&2
+    exit 1
+  fi
+}
+
+echo "install-deps: installing ${missing[*]}"
+as_root apt-get update -qq
+as_root env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
