@@ -1,0 +1,64 @@
+// Counts heap allocations so tests can check that a steady-state frame makes
+// none. The replacement operators forward to malloc / free, which the
+// sanitizers still see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "test_support/allocation_counter.h"
+
+namespace exhibit::testing_support {
+long allocationCount = 0;
+bool countAllocations = false;
+}  // namespace exhibit::testing_support
+
+void* operator new(std::size_t size) {
+  if (exhibit::testing_support::countAllocations) ++exhibit::testing_support::allocationCount;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace exhibit {
+namespace {
+
+class Counter : public Component {
+ public:
+  int ticks = 0;
+  void update() override { ++ticks; }
+  void lateUpdate() override { ++ticks; }
+  Routine pulse() {
+    for (;;) {
+      co_await WaitSeconds{0.05f};
+      ++ticks;
+      co_await WaitEndOfFrame{};
+      co_await NextFrame{};
+    }
+  }
+  static void describe(TypeBuilder<Counter>& t) { t.name("test.Counter").base<Component>(); }
+};
+
+TEST(Allocation, SteadyFrameOfCoreSceneAllocatesNothing) {
+  if (!TypeOf<Counter>::info) Registry::global().add<Counter>();
+  Scene scene;
+  for (int i = 0; i < 100; ++i) {
+    GameObject* o = scene.createObject("o");
+    auto* c = o->addComponent<Counter>();
+    if (i % 10 == 0) c->startRoutine(c->pulse());
+  }
+  for (int i = 0; i < 10; ++i) scene.frame(1.0f / 60);
+  long allocations = testing_support::countDuring([&] {
+    for (int i = 0; i < 120; ++i) scene.frame(1.0f / 60);
+  });
+  EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace
+}  // namespace exhibit
