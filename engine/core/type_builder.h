@@ -65,6 +65,16 @@ struct OpThunk<Method> {
     if constexpr (std::is_void_v<R>) (c->*Method)(argValue<A>(arg));
     else finish(c, (c->*Method)(argValue<A>(arg)));
   }
+  static void invokeEvent(void* self, const PointerEventData& data) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<A>, PointerEventData>) {
+      C* c = static_cast<C*>(self);
+      if constexpr (std::is_void_v<R>) (c->*Method)(data);
+      else finish(c, (c->*Method)(data));
+    } else {
+      (void)self;
+      (void)data;
+    }
+  }
 };
 
 template <class C>
@@ -138,6 +148,10 @@ class TypeBuilder {
     o.name = std::move(n);
     o.arg = Thunk::kind;
     o.invoke = [](void* self, const Arg& arg) { Thunk::invoke(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), arg); };
+    if constexpr (Thunk::kind == ArgKind::EventData)
+      o.invokeEvent = [](void* self, const PointerEventData& data) {
+        Thunk::invokeEvent(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), data);
+      };
     info_.ops.push_back(std::move(o));
     return *this;
   }

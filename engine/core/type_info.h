@@ -17,6 +17,7 @@ class Component;
 class AssetStore;
 struct TypeInfo;
 struct ValueType;
+struct PointerEventData;
 
 // Context for converting field values to and from JSON: the scene that "#id"
 // resolves in, the assets "@name" resolves among, and where errors go. `path`
@@ -89,6 +90,9 @@ struct OpInfo {
   // Invokes the operation; a routine operation starts as a routine on the
   // component. `self` is a pointer to the exact registered class.
   void (*invoke)(void* self, const Arg& arg) = nullptr;
+  // Operations taking event data: invokes with the given data (the UI event
+  // system's delivery); `invoke` passes empty data. Null for other kinds.
+  void (*invokeEvent)(void* self, const PointerEventData& data) = nullptr;
 };
 
 enum class TypeCategory { Component, Record, ClipAsset, Track, Action, Other };
