@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace exhibit {
+
+// A problem found while reading a scene or scenario file: where it is (file,
+// line and column counted from 1, JSON pointer) and what was expected there.
+// A line of 0 means the problem has no place inside the file (it is missing).
+struct LoadError {
+  std::string file;
+  int line = 0;
+  int column = 0;
+  std::string path;
+  std::string message;
+
+  // "FILE:LINE:COLUMN: message (at /json/path)"
+  std::string text() const;
+};
+
+std::string formatErrors(const std::vector<LoadError>& errors);
+
+}  // namespace exhibit

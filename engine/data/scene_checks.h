@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace exhibit {
+
+class Scene;
+class Component;
+struct SceneSource;
+struct LoadError;
+
+// A problem that a check finds in a loaded scene. Its place is `path`, a JSON
+// pointer into the scene file ("/objects/2/components/0/states/Idle"), or,
+// when `component` is given, a pointer relative to that component's entry
+// ("states/Idle/actions/1"; empty for the entry itself).
+struct SceneProblem {
+  const Component* component = nullptr;
+  std::string path;
+  std::string message;
+};
+
+// Checks that `exhibit check` runs over a loaded scene, such as the state
+// machines' action error checks. Subsystems add theirs when they register.
+using SceneCheck = std::function<void(Scene&, std::vector<SceneProblem>&)>;
+void addSceneCheck(SceneCheck check);
+const std::vector<SceneCheck>& sceneChecks();
+
+// Runs every check and places each problem in the scene file.
+std::vector<LoadError> runSceneChecks(Scene& scene, const SceneSource& source);
+
+}  // namespace exhibit
