@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/type_builder.h"
+#include "engine/render/material.h"
+#include "engine/render/primitive_mesh.h"
+
+namespace exhibit {
+
+// Common base of mesh and skinned mesh renderers: a mesh and material slots.
+//
+// sharedMaterials() are the slots as they are: usually shared assets, which
+// every renderer using them sees change. materials() gives the renderer its
+// own copy of each shared material on first access ("NAME (Instance)"), puts
+// the copies in the slots and keeps them for the renderer's lifetime; later
+// calls return the same copies. Assigning a shared material to a slot again
+// makes the next materials() copy that one.
+class Renderer : public Component {
+ public:
+  PrimitiveMesh mesh = PrimitiveMesh::None;
+
+  const std::vector<Material*>& sharedMaterials() const { return slots_; }
+  void setSharedMaterials(std::vector<Material*> materials) { slots_ = std::move(materials); }
+  // Slot 0; setting it on a renderer without slots gives it one.
+  Material* sharedMaterial() const { return slots_.empty() ? nullptr : slots_[0]; }
+  void setSharedMaterial(Material* material);
+
+  const std::vector<Material*>& materials();
+  Material* material();
+  // The renderer's own copy for `slot`, made now if needed (null for an empty slot).
+  Material* materialInstance(size_t slot);
+  // Whether `material` is one of this renderer's own copies.
+  bool ownsMaterial(const Material* material) const;
+
+  static void describe(TypeBuilder<Renderer>& t);
+
+ private:
+  std::vector<Material*> slots_;
+  std::vector<std::unique_ptr<Material>> instances_;
+};
+
+class MeshRenderer : public Renderer {
+ public:
+  static void describe(TypeBuilder<MeshRenderer>& t);
+};
+
+// Drawn from a skinned mesh; for the engine it is a renderer like any other.
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  static void describe(TypeBuilder<SkinnedMeshRenderer>& t);
+};
+
+}  // namespace exhibit
