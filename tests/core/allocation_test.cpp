@@ -10,6 +10,10 @@
 #include "engine/core/scene.h"
 #include "test_support/allocation_counter.h"
 
+// These operators are the program's new and delete, so pairing malloc with
+// delete here is by design; GCC cannot see that once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace exhibit::testing_support {
 long allocationCount = 0;
 bool countAllocations = false;
