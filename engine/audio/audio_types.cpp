@@ -1,10 +1,18 @@
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_log.h"
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
 
 namespace exhibit {
 
 void registerAudioTypes(Registry& registry) {
-  (void)registry;
+  registry.add<AudioClip>();
+  registry.add<AudioSource>();
+  registry.addAssetKind(AudioClip::kKind, &loadAudioClipAsset);
+  registry.addService<SoundLog>();
+  registry.addService<AudioService>();
 }
 
 }  // namespace exhibit
