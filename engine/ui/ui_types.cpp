@@ -1,10 +1,19 @@
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_text.h"
 
 namespace exhibit {
 
 void registerUiTypes(Registry& registry) {
-  (void)registry;
+  registry.add<UiRect>();
+  registry.add<UiImage>();
+  registry.add<UiText>();
+  registry.add<UiButton>();
+  registry.add<UiSlider>();
 }
 
 }  // namespace exhibit

@@ -1,0 +1,26 @@
+#include "engine/ui/ui_rect.h"
+
+#include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
+
+namespace exhibit {
+
+glm::vec2 UiRect::pivotPoint() const {
+  glm::vec3 p = transform().position();
+  return {p.x, p.y};
+}
+
+ScreenRect UiRect::screenRect() const {
+  glm::vec3 scale = transform().lossyScale();
+  glm::vec2 extent = size * glm::vec2(scale.x, scale.y);
+  glm::vec2 lowerLeft = pivotPoint() - pivot * extent;
+  glm::vec2 upperRight = lowerLeft + extent;
+  // A negative size or scale flips the rectangle; keep min below max.
+  return {glm::min(lowerLeft, upperRight), glm::max(lowerLeft, upperRight)};
+}
+
+void UiRect::describe(TypeBuilder<UiRect>& t) {
+  t.name("engine.UiRect").base<Component>().field<&UiRect::size>("size").field<&UiRect::pivot>("pivot");
+}
+
+}  // namespace exhibit

@@ -1,0 +1,19 @@
+#include "engine/widgets/sprite.h"
+
+#include "engine/core/type_builder.h"
+
+namespace exhibit {
+
+void Sprite::describe(TypeBuilder<Sprite>& t) {
+  t.name("engine.Sprite")
+      .base<Component>()
+      .field<&Sprite::color>("color")
+      .property(
+          "alpha", [](const Sprite& s) { Json out; ValueTraits<float>::type().read(&s.color.a, out); return out; },
+          [](Sprite& s, const Json& in, ValueIo& io) {
+            return ValueTraits<float>::type().write(&s.color.a, in, io);
+          },
+          false);
+}
+
+}  // namespace exhibit

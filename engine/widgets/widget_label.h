@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/widgets/widget_pivot.h"
+
+namespace exhibit {
+
+class Font;
+
+// A widget-toolkit text label. Its rectangle (`size`, in the object's local
+// units: pixels for widgets on a pixel-scaled UI root) lies in the object's
+// local x-y plane with the object's origin at the pivot. Changing the pivot
+// keeps the rectangle where it is on screen and moves the object instead.
+class WidgetLabel : public Component {
+ public:
+  std::string text;
+  Font* font = nullptr;  // the dynamic (TrueType) font
+  glm::vec2 size{100.0f, 30.0f};
+  glm::vec4 color{1.0f};
+
+  WidgetPivot pivot() const { return pivot_; }
+  void setPivot(WidgetPivot pivot);
+
+  // Lower-left and upper-right corners in the object's local space.
+  glm::vec2 localMin() const;
+  glm::vec2 localMax() const { return localMin() + size; }
+  // The rectangle's corners in world space: bottom-left, top-left, top-right,
+  // bottom-right.
+  std::array<glm::vec3, 4> worldCorners() const;
+  glm::vec3 worldCenter() const;
+
+  // Takes the loaded pivot as the one the object's position was authored
+  // for (the widget toolkit calls it at load).
+  void syncLoaded() { applied_ = pivot_; }
+
+  static void describe(TypeBuilder<WidgetLabel>& t);
+
+ private:
+  void reapplyPivot();
+  WidgetPivot pivot_ = WidgetPivot::Center;
+  WidgetPivot applied_ = WidgetPivot::Center;  // the pivot the position is placed for
+};
+
+}  // namespace exhibit
