@@ -1,0 +1,36 @@
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/core/scene.h"
+#include "engine/data/scene_loader.h"
+#include "player/commands.h"
+
+namespace exhibit {
+
+namespace {
+void echoLine(const LogLine& line, void*) {
+  std::printf("[frame %ld  t=%.3fs] %s\n", line.frame, line.time, line.text.c_str());
+  std::fflush(stdout);
+}
+}  // namespace
+
+int runCommand(const std::string& scenePath, double seconds, double fps) {
+  LoadOptions options;
+  options.log = std::make_shared<Log>();
+  // Lines written while loading (creation and enable hooks) are printed too.
+  options.log->setEcho(&echoLine, nullptr);
+  LoadResult loaded = loadScene(scenePath, options);
+  if (!loaded.ok()) {
+    for (const LoadError& e : loaded.errors) std::cerr << e.text() << "\n";
+    return kExitUnusable;
+  }
+  const long frames = std::lround(seconds * fps);
+  const float dt = static_cast<float>(1.0 / fps);
+  for (long i = 0; i < frames; ++i) loaded.scene->frame(dt);
+  loaded.scene->quit();
+  loaded.scene.reset();
+  return kExitOk;
+}
+
+}  // namespace exhibit

@@ -1,0 +1,500 @@
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/registry.h"
+#include "player/scenario.h"
+
+namespace exhibit {
+
+namespace fs = std::filesystem;
+
+std::string TextMatch::describe() const { return prefix ? "a line starting with " + Json(text).dump() : Json(text).dump(); }
+
+namespace {
+
+struct KindInfo {
+  const char* name;
+  StepKind kind;
+  std::vector<std::string> extras;  // other keys the step may have
+};
+
+const std::vector<KindInfo>& kinds() {
+  static const std::vector<KindInfo> list = {
+      {"wait", StepKind::Wait, {}},
+      {"frames", StepKind::Frames, {}},
+      {"call", StepKind::Call, {"op", "arg"}},
+      {"message", StepKind::Message, {"name", "arg"}},
+      {"set", StepKind::Set, {"value"}},
+      {"tap", StepKind::Tap, {}},
+      {"click", StepKind::Click, {"button"}},
+      {"press", StepKind::Press, {}},
+      {"release", StepKind::Release, {}},
+      {"drag", StepKind::Drag, {}},
+      {"pinch", StepKind::Pinch, {}},
+      {"touches", StepKind::Touches, {"buttons", "pointer"}},
+      {"axis", StepKind::Axis, {"seconds"}},
+      {"wheel", StepKind::Wheel, {}},
+      {"fire1", StepKind::Fire1, {}},
+      {"language", StepKind::Language, {}},
+      {"reload", StepKind::Reload, {}},
+      {"expect", StepKind::Expect, {}},
+      {"expectLog", StepKind::ExpectLog, {}},
+      {"expectNoLog", StepKind::ExpectNoLog, {}},
+      {"expectLogCount", StepKind::ExpectLogCount, {}},
+      {"expectSounds", StepKind::ExpectSounds, {}},
+  };
+  return list;
+}
+
+std::string suggest(const std::string& near) { return near.empty() ? "" : "; did you mean '" + near + "'?"; }
+bool isComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
+
+class ScenarioReader {
+ public:
+  ScenarioReader(Scenario& out, std::vector<LoadError>& errors) : sc_(out), doc_(out.document), errors_(errors) {}
+
+  void read() {
+    const Json& root = doc_.json;
+    if (!root.is_object()) {
+      error("", "expected a scenario: an object with \"scene\" and \"steps\"");
+      return;
+    }
+    static const std::vector<std::string> keys = {"name", "scene", "fps", "settings", "steps"};
+    for (auto it = root.begin(); it != root.end(); ++it)
+      if (!isComment(it.key()) && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+        error(pointerChild("", it.key()), "unknown key '" + it.key() + "'" + suggest(nearestName(it.key(), keys)), true);
+
+    sc_.name = fs::path(doc_.file).filename().string();
+    if (auto cut = sc_.name.rfind(".scenario.json"); cut != std::string::npos) sc_.name.erase(cut);
+    if (root.contains("name")) {
+      if (!root["name"].is_string()) error("/name", "expected the scenario's name as text");
+      else sc_.name = root["name"].get<std::string>();
+    }
+    if (!root.contains("scene") || !root["scene"].is_string() || root["scene"].get<std::string>().empty()) {
+      error(root.contains("scene") ? "/scene" : "", "a scenario needs \"scene\": the scene file or module folder, relative to this file");
+    } else {
+      fs::path base = fs::path(doc_.file).parent_path();
+      sc_.sceneFile = (base / root["scene"].get<std::string>()).lexically_normal().string();
+    }
+    if (root.contains("fps")) {
+      const Json& f = root["fps"];
+      if (!f.is_number() || f.get<double>() <= 0 || f.get<double>() > 10000) error("/fps", "expected frames per second, a number greater than 0");
+      else sc_.fps = f.get<double>();
+    }
+    if (root.contains("settings")) {
+      if (!root["settings"].is_object()) error("/settings", "expected an object of settings");
+      else sc_.settings = root["settings"];
+    }
+    if (!root.contains("steps") || !root["steps"].is_array()) {
+      error(root.contains("steps") ? "/steps" : "", "a scenario needs \"steps\": an array of steps");
+      return;
+    }
+    const Json& steps = root["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+      Step step;
+      step.number = static_cast<int>(i) + 1;
+      step.pointer = pointerChild("/steps", i);
+      if (readStep(steps[i], step)) sc_.steps.push_back(std::move(step));
+    }
+  }
+
+ private:
+  void error(const std::string& pointer, const std::string& message, bool key = false) {
+    errors_.push_back(doc_.errorAt(pointer, message, key));
+  }
+
+  bool readStep(const Json& json, Step& step) {
+    if (!json.is_object()) {
+      error(step.pointer, "expected a step: an object such as {\"wait\": 0.5}");
+      return false;
+    }
+    const KindInfo* kind = nullptr;
+    std::string first;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      if (isComment(it.key())) continue;
+      if (first.empty()) first = it.key();
+      for (const KindInfo& k : kinds())
+        if (it.key() == k.name) {
+          if (kind) {
+            error(pointerChild(step.pointer, it.key()),
+                  std::string("a step has one kind; this one has both '") + kind->name + "' and '" + k.name + "'", true);
+            return false;
+          }
+          kind = &k;
+        }
+    }
+    if (!kind) {
+      std::vector<std::string> names;
+      for (const KindInfo& k : kinds()) names.push_back(k.name);
+      if (first.empty()) error(step.pointer, "an empty step; expected a step kind such as \"wait\"");
+      else error(pointerChild(step.pointer, first), "unknown step kind '" + first + "'" + suggest(nearestName(first, names)), true);
+      return false;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      if (isComment(it.key()) || it.key() == kind->name) continue;
+      if (std::find(kind->extras.begin(), kind->extras.end(), it.key()) == kind->extras.end()) {
+        std::string near = nearestName(it.key(), kind->extras);
+        error(pointerChild(step.pointer, it.key()),
+              "unknown key '" + it.key() + "' in a '" + kind->name + "' step" + suggest(near), true);
+        return false;
+      }
+    }
+    step.kind = kind->kind;
+    const std::string at = pointerChild(step.pointer, kind->name);
+    const Json& v = json[kind->name];
+    size_t before = errors_.size();
+    switch (step.kind) {
+      case StepKind::Wait:
+        if (number(v, at, step.seconds, 0)) step.frames = std::lround(step.seconds * sc_.fps);
+        break;
+      case StepKind::Frames:
+        wholeNumber(v, at, step.frames);
+        break;
+      case StepKind::Call:
+        if (reference(v, at, step, true)) {
+          if (!json.contains("op") || !json["op"].is_string() || json["op"].get<std::string>().empty())
+            error(json.contains("op") ? pointerChild(step.pointer, "op") : step.pointer, "a call needs \"op\": the operation's name");
+          else step.op = json["op"].get<std::string>();
+          argument(json, step);
+        }
+        break;
+      case StepKind::Message:
+        if (reference(v, at, step, false)) {
+          if (!json.contains("name") || !json["name"].is_string() || json["name"].get<std::string>().empty())
+            error(json.contains("name") ? pointerChild(step.pointer, "name") : step.pointer, "a message needs \"name\"");
+          else step.op = json["name"].get<std::string>();
+          argument(json, step);
+        }
+        break;
+      case StepKind::Set:
+        if (path(v, at, step.path)) {
+          if (!json.contains("value")) error(step.pointer, "a set step needs \"value\"");
+          else step.value = json["value"];
+        }
+        break;
+      case StepKind::Tap:
+      case StepKind::Press:
+      case StepKind::Release:
+        target(v, at, step.target);
+        break;
+      case StepKind::Click:
+        if (target(v, at, step.target) && json.contains("button")) {
+          long b = 0;
+          if (wholeNumber(json["button"], pointerChild(step.pointer, "button"), b) && b > 2)
+            error(pointerChild(step.pointer, "button"), "expected pointer button 0, 1 or 2");
+          step.button = static_cast<int>(b);
+        }
+        break;
+      case StepKind::Drag: readDrag(v, at, step); break;
+      case StepKind::Pinch: readPinch(v, at, step); break;
+      case StepKind::Touches: readTouches(json, at, step); break;
+      case StepKind::Axis: readAxis(json, at, step); break;
+      case StepKind::Wheel: {
+        double w = 0;
+        if (number(v, at, w, -1e9)) step.wheel = static_cast<float>(w);
+        break;
+      }
+      case StepKind::Fire1:
+        if (!v.is_boolean()) error(at, "expected true (\"Fire1\" goes down for one frame)");
+        else step.fire1 = v.get<bool>();
+        break;
+      case StepKind::Language:
+        if (!v.is_string()) error(at, "expected the language pair as text, such as \"30?01\"");
+        else step.text = v.get<std::string>();
+        break;
+      case StepKind::Reload:
+        if (v != true) error(at, "expected true");
+        break;
+      case StepKind::Expect: readExpect(v, at, step); break;
+      case StepKind::ExpectLog:
+      case StepKind::ExpectNoLog:
+        textMatch(v, at, step.match);
+        break;
+      case StepKind::ExpectLogCount:
+        if (!v.is_object() || !v.contains("text") || !v.contains("count")) {
+          error(at, "expected {\"text\": TEXT, \"count\": N}");
+        } else {
+          for (auto it = v.begin(); it != v.end(); ++it)
+            if (!isComment(it.key()) && it.key() != "text" && it.key() != "count")
+              error(pointerChild(at, it.key()), "unknown key '" + it.key() + "'" + suggest(nearestName(it.key(), {"text", "count"})), true);
+          textMatch(v["text"], pointerChild(at, "text"), step.match);
+          wholeNumber(v["count"], pointerChild(at, "count"), step.count);
+        }
+        break;
+      case StepKind::ExpectSounds: readSounds(v, at, step); break;
+    }
+    return errors_.size() == before;
+  }
+
+  bool number(const Json& v, const std::string& at, double& out, double min) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min) {
+      error(at, min == 0 ? "expected a number, 0 or more" : "expected a number");
+      return false;
+    }
+    out = v.get<double>();
+    return true;
+  }
+
+  bool wholeNumber(const Json& v, const std::string& at, long& out) {
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100000000) {
+      error(at, "expected a whole number, 0 or more");
+      return false;
+    }
+    out = static_cast<long>(v.get<long long>());
+    return true;
+  }
+
+  bool reference(const Json& v, const std::string& at, Step& step, bool typed) {
+    std::string text = v.is_string() ? v.get<std::string>() : "";
+    if (text.size() < 2 || text[0] != '#') {
+      error(at, typed ? "expected \"#id\" or \"#id:Type\"" : "expected \"#id\"");
+      return false;
+    }
+    size_t colon = text.find(':');
+    step.id = text.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+    if (colon == std::string::npos) return true;
+    if (!typed) {
+      error(at, "a message goes to every component of the object: write \"#id\" without a type");
+      return false;
+    }
+    std::string typeName = text.substr(colon + 1);
+    const TypeInfo* type = Registry::global().find(typeName);
+    if (!type || type->category != TypeCategory::Component) {
+      error(at, "unknown component type '" + typeName + "'" + suggest(Registry::global().nearest(typeName, TypeCategory::Component)));
+      return false;
+    }
+    step.type = type;
+    return true;
+  }
+
+  void argument(const Json& json, Step& step) {
+    if (!json.contains("arg")) return;
+    const Json& a = json["arg"];
+    if (a.is_array() || a.is_object()) error(pointerChild(step.pointer, "arg"), "expected no argument, a bool, a number or a text");
+    else step.arg = a;
+  }
+
+  bool path(const Json& v, const std::string& at, ValuePath& out) {
+    std::string why;
+    if (!v.is_string()) {
+      error(at, "expected a path such as \"#id.active\" or \"#id:Type.field\"");
+      return false;
+    }
+    if (!parseValuePath(v.get<std::string>(), out, why)) {
+      error(at, "bad path \"" + v.get<std::string>() + "\": " + why);
+      return false;
+    }
+    return true;
+  }
+
+  bool target(const Json& v, const std::string& at, Target& out) {
+    if (v.is_string() && v.get<std::string>().size() > 1 && v.get<std::string>()[0] == '#' &&
+        v.get<std::string>().find_first_of(":.[") == std::string::npos) {
+      out.id = v.get<std::string>().substr(1);
+      return true;
+    }
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+      out.point = {v[0].get<float>(), v[1].get<float>()};
+      return true;
+    }
+    error(at, "expected a screen point [x, y] in pixels or \"#id\"");
+    return false;
+  }
+
+  void textMatch(const Json& v, const std::string& at, TextMatch& out) {
+    if (v.is_string()) {
+      out = {v.get<std::string>(), false};
+    } else if (v.is_object() && v.size() == 1 && v.contains("startsWith") && v["startsWith"].is_string()) {
+      out = {v["startsWith"].get<std::string>(), true};
+    } else {
+      error(at, "expected the log line as text, or {\"startsWith\": PREFIX}");
+    }
+  }
+
+  void checkKeys(const Json& v, const std::string& at, const std::vector<std::string>& keys) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (!isComment(it.key()) && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+        error(pointerChild(at, it.key()), "unknown key '" + it.key() + "'" + suggest(nearestName(it.key(), keys)), true);
+  }
+
+  void readDrag(const Json& v, const std::string& at, Step& step) {
+    if (!v.is_object() || !v.contains("from") || !v.contains("to")) {
+      error(at, "expected {\"from\": TARGET, \"to\": TARGET, \"seconds\": S, \"with\": \"touch\"}");
+      return;
+    }
+    checkKeys(v, at, {"from", "to", "seconds", "with"});
+    target(v["from"], pointerChild(at, "from"), step.target);
+    target(v["to"], pointerChild(at, "to"), step.to);
+    if (v.contains("seconds")) number(v["seconds"], pointerChild(at, "seconds"), step.seconds, 0);
+    if (v.contains("with")) {
+      static const std::vector<std::string> withs = {"touch", "button0", "button1"};
+      const Json& w = v["with"];
+      if (!w.is_string() || std::find(withs.begin(), withs.end(), w.get<std::string>()) == withs.end())
+        error(pointerChild(at, "with"), "expected \"touch\", \"button0\" or \"button1\"" +
+                                            (w.is_string() ? suggest(nearestName(w.get<std::string>(), withs)) : ""));
+      else step.with = w.get<std::string>();
+    }
+    step.frames = std::max(1L, std::lround(step.seconds * sc_.fps));
+  }
+
+  void readPinch(const Json& v, const std::string& at, Step& step) {
+    if (!v.is_object() || !v.contains("at") || !v.contains("from") || !v.contains("to")) {
+      error(at, "expected {\"at\": [x, y], \"from\": D0, \"to\": D1, \"seconds\": S}");
+      return;
+    }
+    checkKeys(v, at, {"at", "from", "to", "seconds"});
+    target(v["at"], pointerChild(at, "at"), step.target);
+    double d0 = 0, d1 = 0;
+    if (number(v["from"], pointerChild(at, "from"), d0, 0)) step.from = static_cast<float>(d0);
+    if (number(v["to"], pointerChild(at, "to"), d1, 0)) step.until = static_cast<float>(d1);
+    if (v.contains("seconds")) number(v["seconds"], pointerChild(at, "seconds"), step.seconds, 0);
+    step.frames = std::max(1L, std::lround(step.seconds * sc_.fps));
+  }
+
+  void readTouches(const Json& json, const std::string& at, Step& step) {
+    static const std::vector<std::pair<std::string, TouchPhase>> phases = {
+        {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"stationary", TouchPhase::Stationary},
+        {"ended", TouchPhase::Ended}, {"canceled", TouchPhase::Canceled}};
+    const Json& list = json["touches"];
+    if (!list.is_array()) {
+      error(at, "expected an array of touches [{\"id\": 0, \"phase\": \"began\", \"at\": [x, y]}]");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& t = list[i];
+      std::string p = pointerChild(at, i);
+      if (!t.is_object() || !t.contains("phase") || !t.contains("at")) {
+        error(p, "expected {\"id\": 0, \"phase\": \"began\", \"at\": [x, y]}");
+        continue;
+      }
+      checkKeys(t, p, {"id", "phase", "at"});
+      TouchSpec spec;
+      long id = 0;
+      if (t.contains("id") && wholeNumber(t["id"], pointerChild(p, "id"), id)) spec.id = static_cast<int>(id);
+      bool known = false;
+      std::vector<std::string> names;
+      for (auto& [name, phase] : phases) {
+        names.push_back(name);
+        if (t["phase"] == name) {
+          spec.phase = phase;
+          known = true;
+        }
+      }
+      if (!known)
+        error(pointerChild(p, "phase"), "expected a phase: began, moved, stationary, ended or canceled" +
+                                            (t["phase"].is_string() ? suggest(nearestName(t["phase"].get<std::string>(), names)) : ""));
+      target(t["at"], pointerChild(p, "at"), spec.at);
+      step.touches.push_back(spec);
+    }
+    if (json.contains("buttons")) {
+      const Json& b = json["buttons"];
+      std::vector<int> held;
+      bool ok = b.is_array();
+      for (size_t i = 0; ok && i < b.size(); ++i) {
+        ok = b[i].is_number_integer() && b[i].get<int>() >= 0 && b[i].get<int>() <= 2;
+        if (ok) held.push_back(b[i].get<int>());
+      }
+      if (!ok) error(pointerChild(step.pointer, "buttons"), "expected an array of the pointer buttons held: 0, 1 or 2");
+      else step.buttons = held;
+    }
+    if (json.contains("pointer")) {
+      Target t;
+      if (target(json["pointer"], pointerChild(step.pointer, "pointer"), t)) step.pointerAt = t;
+    }
+  }
+
+  void readAxis(const Json& json, const std::string& at, Step& step) {
+    static const std::vector<std::string> names = {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"};
+    const Json& v = json["axis"];
+    if (!v.is_object() || v.empty()) {
+      error(at, "expected the axes to hold, such as {\"Horizontal\": 1}");
+      return;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (isComment(it.key())) continue;
+      std::string p = pointerChild(at, it.key());
+      if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
+        error(p, "unknown axis '" + it.key() + "'" + suggest(nearestName(it.key(), names)), true);
+        continue;
+      }
+      double value = 0;
+      if (number(it.value(), p, value, -1e9)) step.axes.push_back({it.key(), static_cast<float>(value)});
+    }
+    if (!json.contains("seconds")) error(step.pointer, "an axis step needs \"seconds\": how long the axes are held");
+    else if (number(json["seconds"], pointerChild(step.pointer, "seconds"), step.seconds, 0)) step.frames = std::lround(step.seconds * sc_.fps);
+  }
+
+  void readExpect(const Json& v, const std::string& at, Step& step) {
+    if (!v.is_object() || v.empty()) {
+      error(at, "expected an object of PATH: VALUE");
+      return;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (isComment(it.key())) continue;
+      std::string p = pointerChild(at, it.key());
+      Expectation e;
+      std::string why;
+      if (!parseValuePath(it.key(), e.path, why)) {
+        error(p, "bad path \"" + it.key() + "\": " + why, true);
+        continue;
+      }
+      const Json& value = it.value();
+      if (value.is_object() && value.contains("approx")) {
+        bool ok = value.size() <= 2 && (value.size() == 1 || (value.contains("tol") && value["tol"].is_number() && value["tol"].get<double>() >= 0));
+        const Json& a = value["approx"];
+        bool numbers = a.is_number() || a.is_string();
+        if (a.is_array()) {
+          numbers = !a.empty();
+          for (const Json& x : a) numbers = numbers && (x.is_number() || x.is_string());
+        }
+        if (!ok || !numbers) {
+          error(p, "expected {\"approx\": V, \"tol\": T} with V a number or an array of numbers and T a number, 0 or more");
+          continue;
+        }
+      }
+      e.value = value;
+      step.expects.push_back(std::move(e));
+    }
+  }
+
+  void readSounds(const Json& v, const std::string& at, Step& step) {
+    if (!v.is_array()) {
+      error(at, "expected the clips started, in order: [\"yes\", {\"clip\": \"no\", \"volume\": 1}]");
+      return;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Json& s = v[i];
+      std::string p = pointerChild(at, i);
+      SoundExpectation e;
+      if (s.is_string()) {
+        e.clip = s.get<std::string>();
+      } else if (s.is_object() && s.contains("clip") && s["clip"].is_string()) {
+        checkKeys(s, p, {"clip", "volume", "pitch"});
+        e.clip = s["clip"].get<std::string>();
+        double x = 0;
+        if (s.contains("volume") && number(s["volume"], pointerChild(p, "volume"), x, -1e9)) e.volume = static_cast<float>(x);
+        if (s.contains("pitch") && number(s["pitch"], pointerChild(p, "pitch"), x, -1e9)) e.pitch = static_cast<float>(x);
+      } else {
+        error(p, "expected a clip name, or {\"clip\": NAME, \"volume\": V, \"pitch\": P}");
+        continue;
+      }
+      step.sounds.push_back(std::move(e));
+    }
+  }
+
+  Scenario& sc_;
+  const JsonDocument& doc_;
+  std::vector<LoadError>& errors_;
+};
+
+}  // namespace
+
+bool readScenario(const std::string& file, Scenario& out, std::vector<LoadError>& errors) {
+  size_t before = errors.size();
+  if (!loadJsonDocument(file, out.document, errors)) return false;
+  ScenarioReader reader(out, errors);
+  reader.read();
+  return errors.size() == before;
+}
+
+}  // namespace exhibit

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "player/scenario.h"
+
+namespace exhibit {
+
+struct ScenarioOutcome {
+  bool usable = true;                 // false: the scene could not be loaded
+  std::vector<std::string> failures;  // "step 4: #right.active: expected true, got false"
+  std::vector<LoadError> errors;      // why it was not usable
+};
+
+// Loads the scenario's scene (with its settings overrides) and runs its
+// steps in order, collecting every failed expectation.
+ScenarioOutcome runScenario(const Scenario& scenario, bool verbose);
+
+}  // namespace exhibit

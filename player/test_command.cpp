@@ -1,0 +1,76 @@
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "player/commands.h"
+#include "player/scenario.h"
+#include "player/scenario_runner.h"
+
+namespace exhibit {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool isScenarioFile(const fs::path& p) {
+  const std::string name = p.filename().string();
+  const std::string suffix = ".scenario.json";
+  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+}  // namespace
+
+int testCommand(const std::vector<std::string>& paths, bool verbose) {
+  bool unusable = false;
+  std::vector<std::string> files;
+  for (const std::string& path : paths) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      std::vector<std::string> found;
+      for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::follow_directory_symlink, ec);
+           it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && isScenarioFile(it->path())) found.push_back(it->path().string());
+      std::sort(found.begin(), found.end());
+      if (found.empty()) {
+        std::cout << path << ": no *.scenario.json files in this folder\n";
+        unusable = true;
+      }
+      files.insert(files.end(), found.begin(), found.end());
+    } else if (fs::exists(path, ec)) {
+      files.push_back(path);
+    } else {
+      std::cout << path << ": no such file or folder\n";
+      unusable = true;
+    }
+  }
+
+  int passed = 0, failed = 0;
+  for (const std::string& file : files) {
+    Scenario scenario;
+    std::vector<LoadError> errors;
+    if (!readScenario(file, scenario, errors)) {
+      for (const LoadError& e : errors) std::cout << e.text() << "\n";
+      unusable = true;
+      ++failed;
+      continue;
+    }
+    ScenarioOutcome outcome = runScenario(scenario, verbose);
+    if (!outcome.usable) {
+      std::cout << "FAIL " << scenario.name << "\n";
+      for (const LoadError& e : outcome.errors) std::cout << e.text() << "\n";
+      unusable = true;
+      ++failed;
+    } else if (outcome.failures.empty()) {
+      std::cout << "ok " << scenario.name << "\n";
+      ++passed;
+    } else {
+      std::cout << "FAIL " << scenario.name << "\n";
+      for (const std::string& f : outcome.failures) std::cout << "  " << f << "\n";
+      ++failed;
+    }
+    std::cout.flush();
+  }
+  std::cout << passed << " passed, " << failed << " failed\n";
+  if (unusable) return kExitUnusable;
+  return failed > 0 ? kExitFailed : kExitOk;
+}
+
+}  // namespace exhibit
