@@ -1,0 +1,28 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/type_builder.h"
+#include "engine/render/sdf_font.h"
+
+namespace exhibit {
+
+// A distance-field text label: its text, font asset and colour. Drawing is a
+// host's business; the engine keeps the values that modules set and read.
+class SdfText : public Component {
+ public:
+  std::string text;
+  SdfFont* font = nullptr;
+  glm::vec4 color{1.0f};
+
+  static void describe(TypeBuilder<SdfText>& t) {
+    t.name("engine.SdfText")
+        .base<Component>()
+        .field<&SdfText::text>("text")
+        .field<&SdfText::font>("font")
+        .field<&SdfText::color>("color");
+  }
+};
+
+}  // namespace exhibit
