@@ -1,10 +1,28 @@
 #include "engine/core/registry.h"
+#include "engine/data/scene_checks.h"
 #include "engine/engine_types.h"
+#include "engine/timeline/director.h"
+#include "engine/timeline/director_service.h"
+#include "engine/timeline/log_clip.h"
+#include "engine/timeline/playable_asset.h"
+#include "engine/timeline/timeline_loader.h"
+#include "engine/timeline/track_binding_check.h"
 
 namespace exhibit {
 
 void registerTimelineTypes(Registry& registry) {
-  (void)registry;
+  // Bases first: subtypes read their base's registered info.
+  registry.add<PlayableBehaviour>();
+  registry.add<PlayableAsset>();
+  registry.add<BasicPlayableBehaviour>();
+  registry.add<TrackAsset>();
+  registry.add<PlayableTrack>();
+  registry.add<TimelineAsset>();
+  registry.add<LogClip>();
+  registry.add<Director>();
+  registry.addAssetKind("timelines", &loadTimelineAsset);
+  registry.addService<DirectorService>();
+  addSceneCheck(&checkTrackBindings);
 }
 
 }  // namespace exhibit

@@ -1,0 +1,20 @@
+#include "engine/timeline/track_asset.h"
+
+#include "engine/core/type_builder.h"
+#include "engine/timeline/playable_graph.h"
+
+namespace exhibit {
+
+Playable TrackAsset::createMixer(PlayableGraph& graph, GameObject*, int inputCount) {
+  return graph.createEmpty(inputCount);
+}
+
+void TrackAsset::describe(TypeBuilder<TrackAsset>& t) {
+  t.name("engine.TrackAsset").category(TypeCategory::Track).abstract();
+}
+
+void PlayableTrack::describe(TypeBuilder<PlayableTrack>& t) {
+  t.name("engine.PlayableTrack").category(TypeCategory::Track).base<TrackAsset>();
+}
+
+}  // namespace exhibit
