@@ -7,8 +7,14 @@
 int main(int argc, char** argv) {
   exhibit::registerAllTypes();
 
-  CLI::App app{"exhibit: runs, tests and checks Exhibit learning modules headless"};
+  CLI::App app{"Runs, tests and checks Exhibit learning modules headless.", "exhibit"};
   app.require_subcommand(0, 1);
+  app.footer(
+      "Examples:\n"
+      "  exhibit run samples/starter --seconds 2\n"
+      "  exhibit test tests/scenarios\n"
+      "  exhibit check samples/starter/scene.json\n"
+      "Exit codes: 0 success; 1 scenarios failed; 2 a scene or scenario file could not be used.");
 
   std::string runScene;
   double seconds = 5.0, fps = 60.0;

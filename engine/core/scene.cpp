@@ -41,7 +41,14 @@ GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
   owned_.push_back(std::move(object));
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
-  o->addComponent(*TypeOf<Transform>::info);
+  // The transform comes with the object. Its type is abstract, so that
+  // scene data and code cannot add a second one, and is made here directly.
+  auto transform = std::make_unique<Transform>();
+  transform->setType(TypeOf<Transform>::info);
+  transform->gameObject_ = o;
+  o->transform_ = transform.get();
+  o->components_.push_back(std::move(transform));
+  onComponentAdded(o->transform_);
   orderDirty_ = true;
   if (!parent || parent->activeInHierarchy_) activate(*o);
   return o;
