@@ -1,10 +1,13 @@
 #include "behaviour/behaviour_types.h"
+#include "behaviour/view/object_orbit_clamped.h"
+#include "behaviour/view/restrict_orbit.h"
 #include "engine/core/registry.h"
 
 namespace exhibit {
 
 void registerViewTypes(Registry& registry) {
-  (void)registry;
+  registry.add<ObjectOrbitClamped>();
+  registry.add<RestrictOrbit>();
 }
 
 }  // namespace exhibit

@@ -1,10 +1,12 @@
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
+#include "engine/input/input.h"
 
 namespace exhibit {
 
 void registerInputTypes(Registry& registry) {
-  (void)registry;
+  // First among the services, so that every later phase sees this frame's input.
+  registry.addService<Input>();
 }
 
 }  // namespace exhibit

@@ -1,10 +1,19 @@
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace exhibit {
 
 void registerPhysicsTypes(Registry& registry) {
-  (void)registry;
+  registry.add<Collider>();
+  registry.add<BoxCollider>();
+  registry.add<SphereCollider>();
+  registry.add<CapsuleCollider>();
+  registry.add<Rigidbody>();
 }
 
 }  // namespace exhibit

@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
+#include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/render_asset_loaders.h"
@@ -17,6 +18,8 @@ void registerRenderTypes(Registry& registry) {
   registry.add<Font>();
   registry.add<SdfFont>();
   registry.add<TextAsset>();
+  registry.add<Camera>();
+  installCameraProjection();
   registry.add<Renderer>();
   registry.add<MeshRenderer>();
   registry.add<SkinnedMeshRenderer>();

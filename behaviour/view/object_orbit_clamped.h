@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
+
+namespace exhibit {
+
+class Input;
+class Scene;
+
+// Vendrake.ObjectOrbitClamped: turns one transform (the model's pivot) from
+// a requested yaw and pitch. One-finger drags and primary-button drags change
+// the requested angles, optional limits keep them in range, and in every late
+// update the displayed angles ease toward them and are written as the
+// target's local rotation. Other components drive it through Instance().
+class ObjectOrbitClamped : public Component {
+ public:
+  static inline Ref<ObjectOrbitClamped> instance;
+  Ref<Transform> target;
+  float cameraRotSide = 0.0f;
+  float cameraRotUp = 0.0f;
+  float cameraRotSideCur = 0.0f;
+  float cameraRotUpCur = 0.0f;
+  bool orbitPaused = false;
+  float count = 0.0f;
+  static inline int stoporbit = 0;
+  bool ItsOneFingure = false;
+  bool isRistrictRoteSide = false;
+  float minRoteSide = 0.0f;
+  float maxRoteSide = 0.0f;
+  bool isRistrictRoteUp = false;
+  float minRoteUp = 0.0f;
+  float maxRoteUp = 0.0f;
+  float speed = 0.0f;
+
+  static ObjectOrbitClamped* Instance(Scene& scene);
+
+  void start() override;
+  void lateUpdate() override;
+  // The orbit step of one frame, with the scene's input (none: no touches).
+  void orbitStep(const Input* input, float deltaTime);
+
+  static void describe(TypeBuilder<ObjectOrbitClamped>& t);
+
+ private:
+  const Input* input_ = nullptr;
+};
+
+}  // namespace exhibit

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/event_data.h"
+#include "engine/core/type_builder.h"
+
+namespace exhibit {
+
+// Sits on a UI element: while that element is pressed the clamped orbit
+// controller is paused, so a finger on the element does not turn the model.
+class RestrictOrbit : public Component {
+ public:
+  void OnPointerDown(const PointerEventData& data);
+  void OnPointerUp(const PointerEventData& data);
+
+  static void describe(TypeBuilder<RestrictOrbit>& t);
+};
+
+}  // namespace exhibit

@@ -1,0 +1,69 @@
+#include "engine/physics/box_collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/core/transform.h"
+
+namespace exhibit {
+
+void BoxCollider::worldBox(glm::vec3& centre, glm::quat& rotation, glm::vec3& halfExtents) const {
+  const Transform& t = transform();
+  centre = t.transformPoint(center);
+  rotation = t.rotation();
+  halfExtents = glm::abs(size) * 0.5f * glm::abs(t.lossyScale());
+}
+
+bool BoxCollider::contains(const glm::vec3& point) const {
+  glm::vec3 c, h;
+  glm::quat r;
+  worldBox(c, r, h);
+  const glm::vec3 p = glm::inverse(r) * (point - c);
+  return std::abs(p.x) < h.x && std::abs(p.y) < h.y && std::abs(p.z) < h.z;
+}
+
+bool BoxCollider::intersect(const glm::vec3& origin, const glm::vec3& direction, ShapeHit& hit) const {
+  glm::vec3 c, h;
+  glm::quat r;
+  worldBox(c, r, h);
+  // Slab test in the box's own frame, where it is axis-aligned; rotation
+  // keeps lengths, so distances need no conversion back.
+  const glm::quat toBox = glm::inverse(r);
+  const glm::vec3 o = toBox * (origin - c);
+  const glm::vec3 d = toBox * direction;
+  if (std::abs(o.x) < h.x && std::abs(o.y) < h.y && std::abs(o.z) < h.z) return false;
+  float tNear = -std::numeric_limits<float>::infinity();
+  float tFar = std::numeric_limits<float>::infinity();
+  int axis = -1;
+  float side = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0.0f) {
+      if (std::abs(o[i]) > h[i]) return false;
+      continue;
+    }
+    float t1 = (-h[i] - o[i]) / d[i];
+    float t2 = (h[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tNear) {
+      tNear = t1;
+      axis = i;
+      side = d[i] > 0.0f ? -1.0f : 1.0f;
+    }
+    tFar = std::min(tFar, t2);
+    if (tNear > tFar) return false;
+  }
+  if (axis < 0 || tNear < 0.0f || !std::isfinite(tNear)) return false;
+  glm::vec3 n(0.0f);
+  n[axis] = side;
+  hit.distance = tNear;
+  hit.normal = r * n;
+  return true;
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+  t.name("engine.BoxCollider").base<Collider>().field<&BoxCollider::center>("center").field<&BoxCollider::size>("size");
+}
+
+}  // namespace exhibit

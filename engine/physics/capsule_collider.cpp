@@ -1,0 +1,70 @@
+#include "engine/physics/capsule_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/physics/shape_math.h"
+
+namespace exhibit {
+
+void CapsuleCollider::worldCapsule(glm::vec3& a, glm::vec3& b, float& worldRadius) const {
+  const Transform& t = transform();
+  const glm::vec3 s = glm::abs(t.lossyScale());
+  const int axis = direction >= 0 && direction <= 2 ? direction : 1;
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  worldRadius = std::abs(radius) * std::max(s[u], s[v]);
+  const float half = std::max(0.0f, std::abs(height) * s[axis] * 0.5f - worldRadius);
+  glm::vec3 local(0.0f);
+  local[axis] = 1.0f;
+  const glm::vec3 along = t.rotation() * local;
+  const glm::vec3 c = t.transformPoint(center);
+  a = c - along * half;
+  b = c + along * half;
+}
+
+bool CapsuleCollider::contains(const glm::vec3& point) const {
+  glm::vec3 a, b;
+  float r;
+  worldCapsule(a, b, r);
+  return distanceToSegment(point, a, b) < r;
+}
+
+bool CapsuleCollider::intersect(const glm::vec3& origin, const glm::vec3& dir, ShapeHit& hit) const {
+  glm::vec3 a, b;
+  float r;
+  worldCapsule(a, b, r);
+  if (distanceToSegment(origin, a, b) < r) return false;
+  // The capsule is the union of its side and two end spheres; from outside,
+  // the first entry into any of them is the entry into the capsule.
+  bool found = false;
+  ShapeHit part;
+  auto consider = [&](bool entered) {
+    if (entered && (!found || part.distance < hit.distance)) {
+      hit = part;
+      found = true;
+    }
+  };
+  consider(raySphere(origin, dir, a, r, part));
+  consider(raySphere(origin, dir, b, r, part));
+  consider(rayCylinderSide(origin, dir, a, b, r, part));
+  return found;
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
+  t.name("engine.CapsuleCollider").base<Collider>().field<&CapsuleCollider::center>("center")
+      .field<&CapsuleCollider::radius>("radius").field<&CapsuleCollider::height>("height")
+      .property(
+          "direction", [](const CapsuleCollider& c) { return Json(c.direction); },
+          [](CapsuleCollider& c, const Json& v, ValueIo& io) {
+            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 2) {
+              io.error("expected the capsule's axis: 0 (X), 1 (Y) or 2 (Z), not " + v.dump());
+              return false;
+            }
+            c.direction = static_cast<int>(v.get<long long>());
+            return true;
+          },
+          true);
+}
+
+}  // namespace exhibit

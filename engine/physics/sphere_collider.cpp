@@ -1,0 +1,38 @@
+#include "engine/physics/sphere_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/physics/shape_math.h"
+
+namespace exhibit {
+
+void SphereCollider::worldSphere(glm::vec3& centre, float& worldRadius) const {
+  const Transform& t = transform();
+  const glm::vec3 s = glm::abs(t.lossyScale());
+  centre = t.transformPoint(center);
+  worldRadius = std::abs(radius) * std::max({s.x, s.y, s.z});
+}
+
+bool SphereCollider::contains(const glm::vec3& point) const {
+  glm::vec3 c;
+  float r;
+  worldSphere(c, r);
+  const glm::vec3 d = point - c;
+  return glm::dot(d, d) < r * r;
+}
+
+bool SphereCollider::intersect(const glm::vec3& origin, const glm::vec3& direction, ShapeHit& hit) const {
+  glm::vec3 c;
+  float r;
+  worldSphere(c, r);
+  return raySphere(origin, direction, c, r, hit);
+}
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
+  t.name("engine.SphereCollider").base<Collider>().field<&SphereCollider::center>("center")
+      .field<&SphereCollider::radius>("radius");
+}
+
+}  // namespace exhibit
