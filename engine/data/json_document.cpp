@@ -114,8 +114,10 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
   }
   bool end_array() override { return close(); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-    // The parser counts characters read, the offending one included.
+    // The parser counts characters read, the offending one included; the
+    // place to show is where the offending token starts.
     size_t offset = position > 0 ? position - 1 : 0;
+    offset = std::min(offset, skip(cursor_));
     LineColumn lc = map_.lineColumn(offset);
     std::string what = ex.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/json_document.h"
+
+namespace exhibit {
+namespace {
+
+TEST(JsonDocument, PositionsOfValuesAndKeys) {
+  const std::string text =
+      "{\n"
+      "  \"a\": 12,\n"
+      "  \"b\": [true, \"x\\\"y\", -1.5e3 , null],\n"
+      "  \"c~/d\": {\"é\": {}, \"k\": []},\n"
+      "\t\"z\": \"ü\", \"w\": 0\n"
+      "}";
+  JsonDocument doc;
+  std::vector<LoadError> errors;
+  ASSERT_TRUE(parseJsonDocument("f.json", text, doc, errors));
+  EXPECT_TRUE(errors.empty());
+  struct Case {
+    const char* pointer;
+    bool key;
+    int line, column;
+  };
+  const std::vector<Case> cases = {
+      {"", false, 1, 1},        {"/a", false, 2, 8},       {"/a", true, 2, 3},       {"/b", false, 3, 8},
+      {"/b/0", false, 3, 9},    {"/b/1", false, 3, 15},    {"/b/2", false, 3, 23},   {"/b/3", false, 3, 32},
+      {"/c~0~1d", true, 4, 3},  {"/c~0~1d/é", false, 4, 17}, {"/c~0~1d/k", false, 4, 26}, {"/z", false, 5, 7},
+      {"/w", false, 5, 17},     {"/b/9", false, 3, 8},  // unknown: nearest recorded ancestor
+  };
+  for (const Case& c : cases) {
+    LineColumn lc = doc.positions.at(c.pointer, c.key);
+    EXPECT_EQ(lc.line, c.line) << c.pointer;
+    EXPECT_EQ(lc.column, c.column) << c.pointer;
+  }
+}
+
+TEST(JsonDocument, SyntaxErrorsAndRepeatedKeys) {
+  struct Case {
+    std::string text;
+    int line, column;
+    const char* fragment;
+  };
+  const std::vector<Case> cases = {
+      {"{\n  \"a\": tru\n}", 2, 8, "invalid literal"},
+      {"{\"a\": 1,\n}", 2, 1, "expected string literal"},
+      {"[1, 2", 1, 6, "unexpected end of input"},
+      {"{\"a\": 1, \"a\": 2}", 1, 10, "written twice"},
+  };
+  for (const Case& c : cases) {
+    JsonDocument doc;
+    std::vector<LoadError> errors;
+    parseJsonDocument("f.json", c.text, doc, errors);
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0].line, c.line) << c.text << " -> " << errors[0].text();
+    EXPECT_EQ(errors[0].column, c.column) << c.text << " -> " << errors[0].text();
+    EXPECT_NE(errors[0].message.find(c.fragment), std::string::npos) << errors[0].text();
+  }
+}
+
+}  // namespace
+}  // namespace exhibit

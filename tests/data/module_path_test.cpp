@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/data/module_path.h"
+
+namespace exhibit {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ModulePath, PathsStayInsideTheModuleFolder) {
+  fs::path root = fs::temp_directory_path() / "exhibit-module-path";
+  fs::remove_all(root);
+  fs::create_directories(root / "module" / "lang");
+  fs::create_directories(root / "elsewhere");
+  std::ofstream(root / "module" / "lang" / "en.json") << "{}";
+  std::ofstream(root / "elsewhere" / "secret.txt") << "x";
+  fs::create_directory_symlink(root / "elsewhere", root / "module" / "out");
+  fs::create_directory_symlink(root / "module" / "lang", root / "module" / "alias");
+
+  struct Case {
+    const char* path;
+    bool allowed;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"lang/en.json", true, ""},
+      {"lang/../lang/en.json", true, ""},
+      {"./lang/missing.json", true, ""},  // missing files are the reader's error
+      {"alias/en.json", true, ""},
+      {"", false, "empty"},
+      {"/etc/hostname", false, "absolute"},
+      {"../elsewhere/secret.txt", false, "leaves the module folder"},
+      {"lang/../../elsewhere/secret.txt", false, "leaves the module folder"},
+      {"out/secret.txt", false, "symbolic link"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto resolved = resolveModulePath(root / "module", c.path, why);
+    EXPECT_EQ(resolved.has_value(), c.allowed) << c.path << ": " << why;
+    if (!c.allowed) {
+      EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
+    }
+  }
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace exhibit
