@@ -86,8 +86,8 @@ void readTrack(AnimationClip& clip, size_t index, const Json& in, SceneLoadConte
       AnimationKey key;
       if (!readKey(keys[k], track.property, key, ctx)) continue;
       if (!track.keys.empty() && key.time < track.keys.back().time) {
-        ctx.error("keys must be in time order: " + std::to_string(key.time) + " comes after " +
-                  std::to_string(track.keys.back().time));
+        ctx.error("keys must be in time order: " + Json(key.time).dump() + " comes after " +
+                  Json(track.keys.back().time).dump());
         continue;
       }
       track.keys.push_back(key);
