@@ -1,6 +1,7 @@
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_slider.h"
@@ -14,6 +15,8 @@ void registerUiTypes(Registry& registry) {
   registry.add<UiText>();
   registry.add<UiButton>();
   registry.add<UiSlider>();
+  // Runs before the widget event camera in the pointer-events phase.
+  registry.addService<UiEventSystem>();
 }
 
 }  // namespace exhibit

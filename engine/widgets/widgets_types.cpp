@@ -1,5 +1,7 @@
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
+#include "engine/widgets/event_camera.h"
+#include "engine/widgets/event_camera_service.h"
 #include "engine/widgets/interface_sound.h"
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/widget_label.h"
@@ -10,8 +12,11 @@ namespace exhibit {
 void registerWidgetTypes(Registry& registry) {
   registry.add<WidgetLabel>();
   registry.add<Sprite>();
+  registry.add<EventCamera>();
   registry.addService<WidgetLoadSync>();
   registry.addService<InterfaceSound>();
+  // After the UI event system, which takes the pointers over UI elements.
+  registry.addService<EventCameraService>();
 }
 
 }  // namespace exhibit

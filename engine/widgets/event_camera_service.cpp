@@ -1,0 +1,108 @@
+#include "engine/widgets/event_camera_service.h"
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/physics/raycast.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/widgets/event_camera.h"
+
+namespace exhibit {
+
+namespace {
+const std::string kOnPress = "OnPress";
+const std::string kOnClick = "OnClick";
+constexpr int kIgnoreRaycastLayer = 2;
+}  // namespace
+
+GameObject* EventCameraService::hitAt(Scene& scene, glm::vec2 point) const {
+  if (!TypeOf<EventCamera>::info) return nullptr;
+  GameObject* best = nullptr;
+  int bestOrder = 0;
+  for (Component* c : scene.componentsOf<EventCamera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    Camera* camera = static_cast<EventCamera*>(c)->camera();
+    if (!camera || !camera->isActiveAndEnabled()) continue;
+    const int order = scene.orderOf(c->gameObject());
+    if (best && order > bestOrder) continue;
+    LayerMask mask{camera->cullingMask.value & ~(1 << kIgnoreRaycastLayer)};
+    RaycastHit hit;
+    const float range = camera->farClip - camera->nearClip;
+    if (!raycast(scene, camera->screenPointToRay(point), hit, range > 0.0f ? range : 0.0f, mask)) continue;
+    Collider* collider = hit.collider.get();
+    if (!collider) continue;
+    best = &collider->gameObject();
+    bestOrder = order;
+  }
+  return best;
+}
+
+GameObject* EventCameraService::pressed(int pointerId) const {
+  for (const Press& p : presses_)
+    if (p.inUse && p.id == pointerId) return p.object.get();
+  return nullptr;
+}
+
+EventCameraService::Press* EventCameraService::find(int id) {
+  for (Press& p : presses_)
+    if (p.inUse && p.id == id) return &p;
+  return nullptr;
+}
+
+void EventCameraService::press(Scene& scene, const FramePointer& p) {
+  Press* slot = nullptr;
+  for (Press& candidate : presses_)
+    if (!candidate.inUse) {
+      slot = &candidate;
+      break;
+    }
+  if (!slot) return;
+  const UiEventSystem* ui = scene.service<UiEventSystem>();
+  GameObject* hit = ui && ui->pointerOverUi(scene, p.id, p.position) ? nullptr : hitAt(scene, p.position);
+  slot->inUse = true;
+  slot->id = p.id;
+  slot->object = hit;
+  if (hit) scene.sendMessage(*hit, kOnPress, true);
+}
+
+void EventCameraService::release(Scene& scene, Press& press, const FramePointer* p) {
+  press.inUse = false;
+  GameObject* object = press.object.get();
+  press.object = nullptr;
+  if (!object) return;
+  scene.sendMessage(*object, kOnPress, false);
+  if (!p || p->canceled) return;  // a vanished or canceled touch is no click
+  const UiEventSystem* ui = scene.service<UiEventSystem>();
+  if (ui && ui->pointerOverUi(scene, p->id, p->position)) return;
+  if (hitAt(scene, p->position) == object) scene.sendMessage(*object, kOnClick);
+}
+
+void EventCameraService::onPhase(FramePhase phase, Scene& scene) {
+  if (phase != FramePhase::PointerEvents) return;
+  const Input* input = scene.service<Input>();
+  if (!input) return;
+  pointers_.read(*input);
+
+  // Presses whose pointer is gone (a touch that vanished, or a button press
+  // when touches took over) end without a click.
+  for (Press& p : presses_) {
+    if (!p.inUse) continue;
+    const FramePointer* now = pointers_.find(p.id);
+    if (!now) release(scene, p, nullptr);
+  }
+  for (int i = 0; i < pointers_.count(); ++i) {
+    const FramePointer& p = pointers_[i];
+    if (p.button != 0) continue;
+    Press* existing = find(p.id);
+    if (p.pressed) {
+      if (existing) release(scene, *existing, nullptr);
+      press(scene, p);
+    } else if (existing && (p.released || !p.held)) {
+      release(scene, *existing, &p);
+    }
+  }
+}
+
+}  // namespace exhibit

@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <glm/glm.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/service.h"
+#include "engine/ui/frame_pointers.h"
+
+namespace exhibit {
+
+class Scene;
+
+// Delivers the widget toolkit's "OnPress" and "OnClick" for every event
+// camera (frame step 3, after the UI event system). Pointers are those of
+// FramePointers with button 0: each touch, or pointer button 0. A pointer
+// over a UI element at its press belongs to the UI: no 3D raycast is made.
+class EventCameraService : public SceneService {
+ public:
+  // The collider's object hit through the event cameras at a screen point:
+  // the first event camera in scene order whose ray hits something (ray from
+  // its camera's near plane up to its far plane, layers of its culling mask
+  // except 2, "Ignore Raycast"). Null when nothing is hit.
+  GameObject* hitAt(Scene& scene, glm::vec2 screenPoint) const;
+  // The object a pointer pressed and has not released yet, or null.
+  GameObject* pressed(int pointerId) const;
+
+  void onPhase(FramePhase phase, Scene& scene) override;
+
+ private:
+  struct Press {
+    bool inUse = false;
+    int id = 0;
+    Ref<GameObject> object;
+  };
+  Press* find(int id);
+  void press(Scene& scene, const FramePointer& p);
+  void release(Scene& scene, Press& press, const FramePointer* p);
+
+  FramePointers pointers_;
+  std::array<Press, FramePointers::kCapacity> presses_{};
+};
+
+}  // namespace exhibit
