@@ -1,0 +1,22 @@
+#include "engine/fsm/set_int_action.h"
+
+namespace exhibit {
+
+void SetIntAction::reset() {
+  intVariable.clear();
+  intValue = FsmInt(0);
+  everyFrame = FsmBool(false);
+}
+
+void SetIntAction::onEnter() {
+  intVariable.set(intValue.value());
+  if (!everyFrame.value()) finish();
+}
+
+void SetIntAction::onUpdate() { intVariable.set(intValue.value()); }
+
+std::string SetIntAction::errorCheck() const {
+  return intVariable.usesVariable() ? "" : "intVariable should name an int variable: {\"var\": \"name\"}";
+}
+
+}  // namespace exhibit
