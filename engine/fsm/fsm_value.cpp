@@ -63,6 +63,11 @@ FsmBindingRead writeFsmBinding(FsmBinding& binding, FsmVarType type, const FsmEn
     binding.bindVariable(machine.handle(), index);
     return FsmBindingRead::Variable;
   }
+  if (in.is_object() && type != FsmVarType::Enum) {
+    io.error("expected " + std::string(article(type)) + fsmVarTypeName(type) +
+             " literal, a variable reference {\"var\": \"name\"}, or null for none");
+    return FsmBindingRead::Failed;
+  }
   if (!fsmValueFromJson(type, enumType, in, io, literal)) return FsmBindingRead::Failed;
   return FsmBindingRead::Literal;
 }
