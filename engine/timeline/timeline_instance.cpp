@@ -35,8 +35,11 @@ TimelineInstance::TimelineInstance(const TimelineAsset& timeline, const ExposedR
   }
   order_.resize(clips_.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
-  std::stable_sort(order_.begin(), order_.end(),
-                   [this](int a, int b) { return clips_[a].clip->start < clips_[b].clip->start; });
+  // Clips are listed by track, then position, so the index breaks ties.
+  std::sort(order_.begin(), order_.end(), [this](int a, int b) {
+    const double sa = clips_[a].clip->start, sb = clips_[b].clip->start;
+    return sa != sb ? sa < sb : a < b;
+  });
 }
 
 void TimelineInstance::setClipTime(RuntimeClip& rc, double time) {

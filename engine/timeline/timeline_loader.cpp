@@ -155,7 +155,7 @@ std::unique_ptr<TrackAsset> loadTrack(const Json& json, const std::string& point
 
 }  // namespace
 
-std::unique_ptr<Asset> loadTimelineAsset(const std::string& name, const Json& value, SceneLoadContext& ctx) {
+std::unique_ptr<Asset> loadTimelineAsset(const std::string&, const Json& value, SceneLoadContext& ctx) {
   static const std::vector<std::string> keys = {"duration", "tracks"};
   const std::string pointer = ctx.path;
   if (!value.is_object()) {
@@ -164,28 +164,23 @@ std::unique_ptr<Asset> loadTimelineAsset(const std::string& name, const Json& va
   }
   auto timeline = std::make_unique<TimelineAsset>();
   timeline->setType(TypeOf<TimelineAsset>::info);
-  bool ok = checkKeys(value, pointer, keys, "a timeline", ctx);
-  bool hasDuration = value.contains("duration");
-  ok = readSeconds(value, pointer, "duration", "a timeline", false, timeline->duration, ctx) && ok;
+  checkKeys(value, pointer, keys, "a timeline", ctx);
+  readSeconds(value, pointer, "duration", "a timeline", false, timeline->duration, ctx);
   if (value.contains("tracks")) {
     const Json& tracks = value["tracks"];
     const std::string at = pointerChild(pointer, "tracks");
     if (!tracks.is_array()) {
       ctx.errorAt(at, "expected \"tracks\" as an array of tracks");
-      ok = false;
     } else {
-      for (size_t i = 0; i < tracks.size(); ++i) {
-        auto track = loadTrack(tracks[i], pointerChild(at, i), ctx);
-        if (track) timeline->tracks.push_back(std::move(track));
-        else ok = false;
-      }
+      for (size_t i = 0; i < tracks.size(); ++i)
+        if (auto track = loadTrack(tracks[i], pointerChild(at, i), ctx)) timeline->tracks.push_back(std::move(track));
     }
   }
   ctx.path = pointer;
-  if (!ok) return nullptr;
   // Without an authored duration the timeline lasts until its last clip ends.
-  if (!hasDuration) timeline->duration = timeline->clipsEnd();
-  (void)name;
+  if (!value.contains("duration")) timeline->duration = timeline->clipsEnd();
+  // A timeline with errors is still listed (the scene does not load anyway),
+  // so that directors naming it add no errors of their own.
   return timeline;
 }
 

@@ -18,7 +18,7 @@ void checkTrackBindings(Scene& scene, std::vector<SceneProblem>& problems) {
     for (auto& [key, binding] : d->trackBindings) {
       if (std::find(names.begin(), names.end(), key) != names.end()) continue;
       std::string near = nearestName(key, names);
-      problems.push_back({c, pointerChild("trackBindings", key).substr(1),
+      problems.push_back({c, pointerChild("trackBindings", key),
                           "trackBindings names '" + key + "', which is no track of the timeline '" + d->timeline->name +
                               "'" + (near.empty() ? "" : "; did you mean '" + near + "'?")});
     }

@@ -270,8 +270,11 @@ TEST(Director, TheMixerSeesEveryInputWeightAndTheBoundObject) {
   ProbeMixer::players = nullptr;
   EXPECT_EQ(weights, (std::vector<std::vector<float>>{{1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 1}}));
   EXPECT_EQ(players, std::vector<Object*>(4, bound));
-  for (auto& h : rig.hooks)
-    if (h.what.ends_with(".frame")) EXPECT_EQ(h.player, bound) << h.what;
+  for (auto& h : rig.hooks) {
+    if (h.what.ends_with(".frame")) {
+      EXPECT_EQ(h.player, bound) << h.what;
+    }
+  }
 }
 
 class Marker : public Component {
