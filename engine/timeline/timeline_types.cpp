@@ -22,7 +22,9 @@ void registerTimelineTypes(Registry& registry) {
   registry.add<Director>();
   registry.addAssetKind("timelines", &loadTimelineAsset);
   registry.addService<DirectorService>();
-  addSceneCheck(&checkTrackBindings);
+  static bool checkAdded = false;  // the check list is process-wide, registries are not
+  if (!checkAdded) addSceneCheck(&checkTrackBindings);
+  checkAdded = true;
 }
 
 }  // namespace exhibit
