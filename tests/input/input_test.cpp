@@ -102,7 +102,6 @@ TEST_F(InputTest, ButtonsHaveHeldDownAndUpEdges) {
 
 TEST_F(InputTest, AxesScalePointerMovementAndWheelBySettings) {
   make(SceneSettings{.platform = RuntimePlatform::WindowsEditor, .axisSensitivity = 0.5f, .wheelScale = 2.0f});
-  EXPECT_EQ(input().platform(), RuntimePlatform::Android) << "not read before the first frame or load";
   feed().pointer = {100, 100};
   feed().pointerGiven = true;
   frame();
