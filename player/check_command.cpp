@@ -14,6 +14,7 @@ int checkCommand(const std::string& scenePath) {
     std::vector<LoadError> found = runSceneChecks(*loaded.scene, *loaded.source);
     problems.insert(problems.end(), found.begin(), found.end());
   }
+  sortByPlace(problems);
   for (const LoadError& e : problems) std::cout << e.text() << "\n";
   return problems.empty() ? kExitOk : kExitUnusable;
 }

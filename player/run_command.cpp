@@ -22,6 +22,7 @@ int runCommand(const std::string& scenePath, double seconds, double fps) {
   options.log->setEcho(&echoLine, nullptr);
   LoadResult loaded = loadScene(scenePath, options);
   if (!loaded.ok()) {
+    sortByPlace(loaded.errors);
     for (const LoadError& e : loaded.errors) std::cerr << e.text() << "\n";
     return kExitUnusable;
   }

@@ -17,6 +17,24 @@ void echoLine(const LogLine& line, void*) {
   std::printf("    [frame %ld  t=%.3fs] %s\n", line.frame, line.time, line.text.c_str());
 }
 
+std::string targetText(const Target& t) {
+  if (!t.id.empty()) return "#" + t.id;
+  return "[" + Json(t.point.x).dump() + ", " + Json(t.point.y).dump() + "]";
+}
+
+std::string stepName(const Step& step) {
+  switch (step.kind) {
+    case StepKind::Tap: return "tap " + targetText(step.target);
+    case StepKind::Click: return "click " + targetText(step.target);
+    case StepKind::Press: return "press " + targetText(step.target);
+    case StepKind::Release: return "release " + targetText(step.target);
+    case StepKind::Drag: return "drag from " + targetText(step.target) + " to " + targetText(step.to);
+    case StepKind::Pinch: return "pinch at " + targetText(step.target);
+    case StepKind::Touches: return "touches";
+    default: return "input";
+  }
+}
+
 const char* kLocalizationManager = "Vendrake.Localization.LocalizationManager";
 
 class Run {
@@ -77,7 +95,7 @@ class Run {
           fail(step, "this build has no Input service: the step's input reaches nothing");
           warnedInput_ = true;
         }
-        if (!input_.run(scene, step, why)) fail(step, why);
+        if (!input_.run(scene, step, why)) fail(step, stepName(step) + ": " + why);
         break;
     }
     return true;

@@ -47,6 +47,7 @@ int testCommand(const std::vector<std::string>& paths, bool verbose) {
     Scenario scenario;
     std::vector<LoadError> errors;
     if (!readScenario(file, scenario, errors)) {
+      sortByPlace(errors);
       for (const LoadError& e : errors) std::cout << e.text() << "\n";
       unusable = true;
       ++failed;
@@ -55,6 +56,7 @@ int testCommand(const std::vector<std::string>& paths, bool verbose) {
     ScenarioOutcome outcome = runScenario(scenario, verbose);
     if (!outcome.usable) {
       std::cout << "FAIL " << scenario.name << "\n";
+      sortByPlace(outcome.errors);
       for (const LoadError& e : outcome.errors) std::cout << e.text() << "\n";
       unusable = true;
       ++failed;

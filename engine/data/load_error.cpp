@@ -1,5 +1,9 @@
 #include "engine/data/load_error.h"
 
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
 namespace exhibit {
 
 std::string LoadError::text() const {
@@ -14,6 +18,14 @@ std::string formatErrors(const std::vector<LoadError>& errors) {
   std::string out;
   for (const LoadError& e : errors) out += e.text() + "\n";
   return out;
+}
+
+void sortByPlace(std::vector<LoadError>& errors) {
+  std::unordered_map<std::string, size_t> rank;
+  for (const LoadError& e : errors) rank.emplace(e.file, rank.size());
+  std::stable_sort(errors.begin(), errors.end(), [&](const LoadError& a, const LoadError& b) {
+    return std::tuple(rank[a.file], a.line, a.column) < std::tuple(rank[b.file], b.line, b.column);
+  });
 }
 
 }  // namespace exhibit

@@ -19,5 +19,7 @@ struct LoadError {
 };
 
 std::string formatErrors(const std::vector<LoadError>& errors);
+// In the order they appear: by file (first mention first), line, column.
+void sortByPlace(std::vector<LoadError>& errors);
 
 }  // namespace exhibit

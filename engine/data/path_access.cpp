@@ -429,9 +429,11 @@ Json* child(Json& at, const PathStep& step, bool creating, std::string& why) {
     return nullptr;
   }
   if (at.is_array()) {
-    static const std::string axes = "xyzw";
-    if (step.key.size() == 1 && axes.find(step.key[0]) != std::string::npos) {
-      size_t i = axes.find(step.key[0]);
+    // Vectors by axis, colours by channel.
+    static const std::string axes = "xyzw", channels = "rgba";
+    size_t i = step.key.size() == 1 ? axes.find(step.key[0]) : std::string::npos;
+    if (i == std::string::npos && step.key.size() == 1) i = channels.find(step.key[0]);
+    if (i != std::string::npos) {
       if (i < at.size()) return &at[i];
       why = "'." + step.key + "' is past the end of a " + std::to_string(at.size()) + "-vector";
       return nullptr;
