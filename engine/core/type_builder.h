@@ -156,6 +156,13 @@ class TypeBuilder {
     return *this;
   }
 
+  // Marks the operation added last as call-only: it keeps its UI event name
+  // for scene data, but the UI event system does not deliver that event to it.
+  TypeBuilder& callOnly() {
+    if (!info_.ops.empty()) info_.ops.back().handlesEvent = false;
+    return *this;
+  }
+
   template <class T>
   TypeBuilder& staticField(std::string n, T* address) {
     info_.statics.push_back({std::move(n), &ValueTraits<T>::type(), address});

@@ -93,6 +93,10 @@ struct OpInfo {
   // Operations taking event data: invokes with the given data (the UI event
   // system's delivery); `invoke` passes empty data. Null for other kinds.
   void (*invokeEvent)(void* self, const PointerEventData& data) = nullptr;
+  // An operation named for a UI event (OnPointerDown, ...) that takes event
+  // data handles that event, unless it is marked call-only (scene data may
+  // still call it by name).
+  bool handlesEvent = true;
 };
 
 enum class TypeCategory { Component, Record, ClipAsset, Track, Action, Other };

@@ -4,9 +4,19 @@
 
 namespace exhibit {
 
-void UiButton::OnPointerClick(const PointerEventData&) { onClick.invoke(); }
+void UiButton::click() {
+  onClick.invoke();
+  for (size_t i = 0; i < listeners_.size(); ++i)
+    if (Component* owner = listeners_[i].owner.get()) listeners_[i].listener(*owner);
+}
 
-void UiButton::OnSubmit(const PointerEventData&) { onClick.invoke(); }
+void UiButton::addListener(Component& owner, Listener listener) {
+  if (listener) listeners_.push_back({Ref<Component>(&owner), listener});
+}
+
+void UiButton::OnPointerClick(const PointerEventData&) { click(); }
+
+void UiButton::OnSubmit(const PointerEventData&) { click(); }
 
 void UiButton::describe(TypeBuilder<UiButton>& t) {
   t.name("engine.UiButton")

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/authored_event.h"
 #include "engine/core/component.h"
 #include "engine/core/event_data.h"
@@ -11,10 +13,24 @@ class UiButton : public Component {
  public:
   AuthoredEvent onClick;
 
+  // A listener added by code, called after the authored calls, for as long
+  // as `owner` lives.
+  using Listener = void (*)(Component& owner);
+  void addListener(Component& owner, Listener listener);
+  // Runs the authored calls, then the listeners.
+  void click();
+
   void OnPointerClick(const PointerEventData& data);
   void OnSubmit(const PointerEventData& data);
 
   static void describe(TypeBuilder<UiButton>& t);
+
+ private:
+  struct Subscription {
+    Ref<Component> owner;
+    Listener listener;
+  };
+  std::vector<Subscription> listeners_;
 };
 
 }  // namespace exhibit

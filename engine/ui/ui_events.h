@@ -5,7 +5,7 @@
 namespace exhibit {
 
 // The events the UI event system delivers. A component handles one by having
-// an operation of that name taking PointerEventData (or no argument).
+// an operation of that name taking PointerEventData (not marked call-only).
 enum class UiEvent {
   PointerEnter,
   PointerExit,

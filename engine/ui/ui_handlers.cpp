@@ -13,9 +13,9 @@ const UiHandlerTable::Entry& UiHandlerTable::entryFor(const TypeInfo& type) cons
     e.resolved = true;
     for (int i = 0; i < kUiEventCount; ++i) {
       const OpInfo* op = type.findOp(kUiEventOps[i]);
-      // Only operations taking event data or nothing are handlers; an
-      // operation of that name with another argument is left to scene data.
-      if (op && (op->arg == ArgKind::EventData || op->arg == ArgKind::None)) {
+      // Only operations taking event data are handlers; one of that name
+      // with another argument, or marked call-only, is left to scene data.
+      if (op && op->arg == ArgKind::EventData && op->handlesEvent) {
         e.ops[i] = op;
         e.owners[i] = type.ownerOf(op);
       }
@@ -52,8 +52,7 @@ bool UiHandlerTable::send(GameObject& object, UiEvent event, const PointerEventD
     if (!handles(*c, event)) continue;
     const Entry& e = entryFor(*c->type());
     void* self = e.owners[slot]->self(c);
-    if (e.ops[slot]->invokeEvent) e.ops[slot]->invokeEvent(self, data);
-    else e.ops[slot]->invoke(self, Arg{});
+    e.ops[slot]->invokeEvent(self, data);
     any = true;
   }
   return any;

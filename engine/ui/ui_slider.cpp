@@ -27,6 +27,14 @@ void UiSlider::reapply() {
   if (value == notified_) return;
   notified_ = value;
   onValueChanged.invoke(value);
+  const float announced = value;
+  // By index: a listener may add another.
+  for (size_t i = 0; i < listeners_.size(); ++i)
+    if (Component* owner = listeners_[i].owner.get()) listeners_[i].listener(*owner, announced);
+}
+
+void UiSlider::addListener(Component& owner, Listener listener) {
+  if (listener) listeners_.push_back({Ref<Component>(&owner), listener});
 }
 
 void UiSlider::syncLoaded() {

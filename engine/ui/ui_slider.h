@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/authored_event.h"
 #include "engine/core/component.h"
 #include "engine/core/event_data.h"
@@ -15,6 +17,11 @@ class UiSlider : public Component {
   float min = 0.0f;
   float max = 1.0f;
   AuthoredEvent onValueChanged;
+
+  // A listener added by code, called after the authored calls with the new
+  // value, for as long as `owner` lives.
+  using Listener = void (*)(Component& owner, float value);
+  void addListener(Component& owner, Listener listener);
 
   // Clamps to [min, max] (below min gives min, otherwise above max gives
   // max; NaN gives min) and raises the event when the value changed.
@@ -37,6 +44,11 @@ class UiSlider : public Component {
   void reapply();
   float clamped(float v) const;
   float notified_ = 0.0f;  // the value last announced (or loaded)
+  struct Subscription {
+    Ref<Component> owner;
+    Listener listener;
+  };
+  std::vector<Subscription> listeners_;
 };
 
 }  // namespace exhibit

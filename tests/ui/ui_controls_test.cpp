@@ -94,6 +94,30 @@ TEST_F(UiControls, SliderRaisesItsEventOnEveryChangeAndClamps) {
   EXPECT_EQ(sink->values, (std::vector<float>{4, 10, 0, 7.5f, 10, 5}));
 }
 
+TEST_F(UiControls, CodeListenersRunAfterTheAuthoredCallsWhileTheirOwnerLives) {
+  auto* slider = scene->createObject("slider")->addComponent<UiSlider>();
+  auto* button = scene->createObject("button")->addComponent<UiButton>();
+  slider->onValueChanged = callSink("Take");
+  button->onClick = callSink("Clicked");
+  Sink* listener = scene->createObject("listener")->addComponent<Sink>();
+  slider->addListener(*listener, [](Component& owner, float v) {
+    auto& s = static_cast<Sink&>(owner);
+    s.values.push_back(v * 100 + static_cast<float>(s.values.size()));
+  });
+  button->addListener(*listener, [](Component& owner) { ++static_cast<Sink&>(owner).clicks; });
+  slider->setValue(0.5f);
+  button->click();
+  EXPECT_EQ(sink->values, std::vector<float>{0.5f});
+  EXPECT_EQ(listener->values, std::vector<float>{50});
+  EXPECT_EQ(sink->clicks, 1);
+  EXPECT_EQ(listener->clicks, 1);
+  scene->destroy(&listener->gameObject());
+  scene->flushDestroyed();
+  slider->setValue(0.25f);
+  button->click();
+  EXPECT_EQ(sink->values, (std::vector<float>{0.5f, 0.25f})) << "a destroyed listener is skipped";
+}
+
 TEST_F(UiControls, DraggingOverASliderSetsItsValueFromThePointer) {
   GameObject* o = element("slider", {200, 200}, {200, 20}, nullptr, false);  // x from 100 to 300
   auto* slider = o->addComponent<UiSlider>();

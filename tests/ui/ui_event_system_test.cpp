@@ -123,6 +123,18 @@ TEST_F(UiEvents, EventsBubbleToTheNearestHandler) {
       << "the panel stays selected";
 }
 
+TEST_F(UiEvents, ACallOnlyOperationIsNoHandler) {
+  GameObject* panel = scene->createObject("panel");
+  panel->addComponent<PressProbe>();
+  GameObject* icon = element("icon", {200, 200}, {100, 40}, panel, false);
+  auto* probe = icon->addComponent<CallOnlyProbe>();
+  touch(TouchPhase::Began, {200, 200});
+  touch(TouchPhase::Ended, {200, 200});
+  EXPECT_EQ(take(), (Events{"icon:Down"})) << "the up goes to the pressed object alone, which does not take it";
+  EXPECT_TRUE(scene->call(*probe, "OnPointerUp"));
+  EXPECT_EQ(take(), (Events{"icon:Up"})) << "scene data still reaches it";
+}
+
 TEST_F(UiEvents, EnterAndExitSkipTheSharedParent) {
   GameObject* panel = scene->createObject("panel");
   panel->addComponent<UiProbe>();

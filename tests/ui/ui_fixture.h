@@ -21,14 +21,17 @@ struct UiFixture : testing::Test {
   void SetUp() override {
     if (!TypeOf<UiProbe>::info) Registry::global().add<UiProbe>();
     if (!TypeOf<PressProbe>::info) Registry::global().add<PressProbe>();
+    if (!TypeOf<CallOnlyProbe>::info) Registry::global().add<CallOnlyProbe>();
     UiProbe::journal = &journal;
     PressProbe::journal = &journal;
+    CallOnlyProbe::journal = &journal;
     scene = std::make_unique<Scene>(settings());
   }
   void TearDown() override {
     scene.reset();
     UiProbe::journal = nullptr;
     PressProbe::journal = nullptr;
+    CallOnlyProbe::journal = nullptr;
   }
   virtual SceneSettings settings() const { return {}; }
 

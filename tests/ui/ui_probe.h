@@ -62,4 +62,19 @@ class PressProbe : public Component {
   }
 };
 
+// Handles pointer down; its OnPointerUp is call-only, for scene data alone.
+class CallOnlyProbe : public Component {
+ public:
+  static inline std::vector<std::string>* journal = nullptr;
+  void OnPointerDown(const PointerEventData&) { if (journal) journal->push_back(gameObject().name + ":Down"); }
+  void OnPointerUp(const PointerEventData&) { if (journal) journal->push_back(gameObject().name + ":Up"); }
+  static void describe(TypeBuilder<CallOnlyProbe>& t) {
+    t.name("test.CallOnlyProbe")
+        .base<Component>()
+        .op<&CallOnlyProbe::OnPointerDown>("OnPointerDown")
+        .op<&CallOnlyProbe::OnPointerUp>("OnPointerUp")
+        .callOnly();
+  }
+};
+
 }  // namespace exhibit::testing_support
