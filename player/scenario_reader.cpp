@@ -227,7 +227,8 @@ class ScenarioReader {
   }
 
   bool number(const Json& v, const std::string& at, double& out, double min) {
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min) {
+    // Values end up in floats: keep them well inside a float's range.
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || std::abs(v.get<double>()) > 1e30) {
       error(at, min == 0 ? "expected a number, 0 or more" : "expected a number");
       return false;
     }
@@ -293,7 +294,8 @@ class ScenarioReader {
       out.id = v.get<std::string>().substr(1);
       return true;
     }
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+    auto coordinate = [](const Json& c) { return c.is_number() && std::abs(c.get<double>()) < 1e7; };
+    if (v.is_array() && v.size() == 2 && coordinate(v[0]) && coordinate(v[1])) {
       out.point = {v[0].get<float>(), v[1].get<float>()};
       return true;
     }

@@ -5,6 +5,7 @@
 #include "player/commands.h"
 #include "player/scenario.h"
 #include "player/scenario_runner.h"
+#include "player/static_fields.h"
 
 namespace exhibit {
 
@@ -42,8 +43,12 @@ int testCommand(const std::vector<std::string>& paths, bool verbose) {
     }
   }
 
+  StaticSnapshot statics;
+  statics.take();
   int passed = 0, failed = 0;
   for (const std::string& file : files) {
+    for (const std::string& name : statics.restore())
+      std::cout << "warning: the static field " << name << " could not be reset before " << file << "\n";
     Scenario scenario;
     std::vector<LoadError> errors;
     if (!readScenario(file, scenario, errors)) {
