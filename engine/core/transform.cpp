@@ -23,6 +23,17 @@ glm::mat4 Transform::localToWorld() const {
   return p ? p->localToWorld() * local : local;
 }
 
+void Transform::worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
+  position = localPosition;
+  rotation = localRotation;
+  scale = localScale;
+  for (const Transform* p = parent(); p; p = p->parent()) {
+    position = p->localPosition + p->localRotation * (p->localScale * position);
+    rotation = p->localRotation * rotation;
+    scale = p->localScale * scale;
+  }
+}
+
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 glm::vec3 Transform::position() const {

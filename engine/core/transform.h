@@ -27,6 +27,9 @@ class Transform : public Component {
   void setEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
 
+  // World position, rotation and scale in one walk up the parent chain,
+  // without building matrices (scale composes per axis, as for lossyScale).
+  void worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
   glm::mat4 localToWorld() const;
   glm::mat4 worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& local) const;

@@ -10,10 +10,10 @@
 namespace exhibit {
 
 void BoxCollider::worldBox(glm::vec3& centre, glm::quat& rotation, glm::vec3& halfExtents) const {
-  const Transform& t = transform();
-  centre = t.transformPoint(center);
-  rotation = t.rotation();
-  halfExtents = glm::abs(size) * 0.5f * glm::abs(t.lossyScale());
+  glm::vec3 position, scale;
+  transform().worldPose(position, rotation, scale);
+  centre = position + rotation * (scale * center);
+  halfExtents = glm::abs(size) * 0.5f * glm::abs(scale);
 }
 
 bool BoxCollider::contains(const glm::vec3& point) const {

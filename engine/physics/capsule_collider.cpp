@@ -9,16 +9,18 @@
 namespace exhibit {
 
 void CapsuleCollider::worldCapsule(glm::vec3& a, glm::vec3& b, float& worldRadius) const {
-  const Transform& t = transform();
-  const glm::vec3 s = glm::abs(t.lossyScale());
+  glm::vec3 position, scale;
+  glm::quat rotation;
+  transform().worldPose(position, rotation, scale);
+  const glm::vec3 s = glm::abs(scale);
   const int axis = direction >= 0 && direction <= 2 ? direction : 1;
   const int u = (axis + 1) % 3, v = (axis + 2) % 3;
   worldRadius = std::abs(radius) * std::max(s[u], s[v]);
   const float half = std::max(0.0f, std::abs(height) * s[axis] * 0.5f - worldRadius);
   glm::vec3 local(0.0f);
   local[axis] = 1.0f;
-  const glm::vec3 along = t.rotation() * local;
-  const glm::vec3 c = t.transformPoint(center);
+  const glm::vec3 along = rotation * local;
+  const glm::vec3 c = position + rotation * (scale * center);
   a = c - along * half;
   b = c + along * half;
 }

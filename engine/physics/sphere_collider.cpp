@@ -9,9 +9,11 @@
 namespace exhibit {
 
 void SphereCollider::worldSphere(glm::vec3& centre, float& worldRadius) const {
-  const Transform& t = transform();
-  const glm::vec3 s = glm::abs(t.lossyScale());
-  centre = t.transformPoint(center);
+  glm::vec3 position, scale;
+  glm::quat rotation;
+  transform().worldPose(position, rotation, scale);
+  const glm::vec3 s = glm::abs(scale);
+  centre = position + rotation * (scale * center);
   worldRadius = std::abs(radius) * std::max({s.x, s.y, s.z});
 }
 
