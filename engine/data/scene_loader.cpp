@@ -178,7 +178,14 @@ class SceneLoader {
     ctx_.scene()->assets().add(kind, name, std::move(asset));
   }
 
-  void createObject(const Json& json, const std::string& pointer, GameObject* parent) {
+  // Deeper hierarchies than this are refused rather than risking the stack.
+  static constexpr int kMaxDepth = 256;
+
+  void createObject(const Json& json, const std::string& pointer, GameObject* parent, int depth = 0) {
+    if (depth > kMaxDepth) {
+      ctx_.errorAt(pointer, "objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
+      return;
+    }
     static const std::vector<std::string> keys = {"name",  "id",    "active",     "layer",   "position",
                                                   "rotation", "scale", "components", "children"};
     if (!json.is_object()) {
@@ -238,7 +245,7 @@ class SceneLoader {
       std::string listPointer = pointerChild(pointer, "children");
       if (!list.is_array()) ctx_.errorAt(listPointer, "expected an array of objects");
       else
-        for (size_t i = 0; i < list.size(); ++i) createObject(list[i], pointerChild(listPointer, i), o);
+        for (size_t i = 0; i < list.size(); ++i) createObject(list[i], pointerChild(listPointer, i), o, depth + 1);
     }
   }
 

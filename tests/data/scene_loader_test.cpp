@@ -189,6 +189,16 @@ TEST_F(LoaderTest, EveryErrorIsReportedAndNothingHalfLoads) {
   EXPECT_TRUE(journal.empty()) << "no hook may run for a scene that does not load";
 }
 
+TEST_F(LoaderTest, DeepNestingIsRefusedNotACrash) {
+  std::string text = "{\"objects\": [";
+  for (int i = 0; i < 400; ++i) text += "{\"name\": \"n\", \"children\": [";
+  for (int i = 0; i < 400; ++i) text += "]}";
+  text += "]}";
+  LoadResult r = loadText(text);
+  ASSERT_EQ(r.errors.size(), 1u) << formatErrors(r.errors);
+  EXPECT_NE(r.errors[0].message.find("levels deep"), std::string::npos);
+}
+
 TEST_F(LoaderTest, ModuleFolderAndMissingFiles) {
   std::ofstream(folder / "scene.json") << "{\"objects\": [{\"name\": \"Only\"}]}";
   LoadResult r = loadScene(folder.string());
