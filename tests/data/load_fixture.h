@@ -142,8 +142,9 @@ inline void registerProbes() {
   Registry::global().addAssetKind(ProbeClip::kKind, &loadProbeClip);
 }
 
-inline LoadResult loadText(const std::string& text, const LoadOptions& options = {}) {
-  return loadSceneText((std::filesystem::temp_directory_path() / "exhibit-load-test" / "scene.json").string(), text, options);
+inline LoadResult loadText(const std::string& text, const LoadOptions& options = {},
+                           const std::filesystem::path& folder = std::filesystem::temp_directory_path() / "exhibit-load-test") {
+  return loadSceneText((folder / "scene.json").string(), text, options);
 }
 
 

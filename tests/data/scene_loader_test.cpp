@@ -36,11 +36,13 @@ Marked mark(const std::string& withMarker) {
 struct LoaderTest : testing::Test {
   void SetUp() override {
     registerProbes();
-    folder = fs::temp_directory_path() / "exhibit-load-test";
+    // A folder of its own per test: CTest runs tests in parallel.
+    folder = fs::temp_directory_path() / "exhibit-load" / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder / "lang");
     std::ofstream(folder / "lang" / "en.txt") << "hello";
-    std::ofstream(fs::temp_directory_path() / "exhibit-outside.txt") << "secret";
   }
+  void TearDown() override { fs::remove_all(folder); }
+  LoadResult load(const std::string& text, const LoadOptions& options = {}) { return loadText(text, options, folder); }
   fs::path folder;
 };
 
@@ -106,7 +108,7 @@ TEST_F(LoaderTest, ErrorsNameThePlaceAndWhatWasExpected) {
   };
   for (const BadCase& c : cases) {
     Marked m = mark(c.scene);
-    LoadResult r = loadText(m.text);
+    LoadResult r = load(m.text);
     EXPECT_FALSE(r.ok()) << c.name;
     ASSERT_FALSE(r.errors.empty()) << c.name;
     const LoadError& e = r.errors.front();
@@ -120,7 +122,7 @@ TEST_F(LoaderTest, ErrorsNameThePlaceAndWhatWasExpected) {
 TEST_F(LoaderTest, EveryFieldKindLoads) {
   std::vector<std::string> journal;
   LoadProbe::journal = &journal;
-  LoadResult r = loadText(R"({
+  LoadResult r = load(R"({
     "format": "exhibit-scene/1",
     "_comment": "keys starting with an underscore are ignored anywhere",
     "settings": {"screen": [800, 600], "platform": "WebGLPlayer", "seed": 4, "_why": "test"},
@@ -182,7 +184,7 @@ TEST_F(LoaderTest, EveryFieldKindLoads) {
 TEST_F(LoaderTest, EveryErrorIsReportedAndNothingHalfLoads) {
   std::vector<std::string> journal;
   LoadProbe::journal = &journal;
-  LoadResult r = loadText(withProbe("\"spede\": 1, \"mood\": \"Sad\", \"other\": \"#x\""));
+  LoadResult r = load(withProbe("\"spede\": 1, \"mood\": \"Sad\", \"other\": \"#x\""));
   LoadProbe::journal = nullptr;
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.errors.size(), 3u) << formatErrors(r.errors);
@@ -194,7 +196,7 @@ TEST_F(LoaderTest, DeepNestingIsRefusedNotACrash) {
   for (int i = 0; i < 400; ++i) text += "{\"name\": \"n\", \"children\": [";
   for (int i = 0; i < 400; ++i) text += "]}";
   text += "]}";
-  LoadResult r = loadText(text);
+  LoadResult r = load(text);
   ASSERT_EQ(r.errors.size(), 1u) << formatErrors(r.errors);
   EXPECT_NE(r.errors[0].message.find("levels deep"), std::string::npos);
 }
@@ -214,7 +216,7 @@ TEST_F(LoaderTest, ModuleFolderAndMissingFiles) {
 TEST_F(LoaderTest, SettingsOverridesMergeKeyByKey) {
   LoadOptions options;
   options.settings = {{"seed", 9}};
-  LoadResult r = loadText("{\"settings\": {\"seed\": 2, \"wheelScale\": 3}}", options);
+  LoadResult r = load("{\"settings\": {\"seed\": 2, \"wheelScale\": 3}}", options);
   ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
   EXPECT_EQ(r.scene->settings().seed, 9);
   EXPECT_FLOAT_EQ(r.scene->settings().wheelScale, 3.0f);
@@ -225,7 +227,7 @@ TEST_F(LoaderTest, SettingsOverridesMergeKeyByKey) {
   ASSERT_TRUE(parseJsonDocument("my.scenario.json", "{\n  \"settings\": {\"sede\": 1}\n}", scenario, errors));
   options.settings = scenario.json["settings"];
   options.settingsDocument = &scenario;
-  LoadResult bad = loadText("{}", options);
+  LoadResult bad = load("{}", options);
   ASSERT_EQ(bad.errors.size(), 1u);
   EXPECT_EQ(bad.errors[0].text(), "my.scenario.json:2:16: unknown setting 'sede'; did you mean 'seed'? (at /settings/sede)");
 }
@@ -234,7 +236,7 @@ TEST_F(LoaderTest, SharedLogSurvivesTheScene) {
   LoadOptions options;
   options.log = std::make_shared<Log>();
   {
-    LoadResult r = loadText(withProbe("\"onHit\": [{\"target\": \"#a\", \"call\": \"Hit\", \"arg\": 1}]"), options);
+    LoadResult r = load(withProbe("\"onHit\": [{\"target\": \"#a\", \"call\": \"Hit\", \"arg\": 1}]"), options);
     ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
     r.scene->objectById("a")->getComponent<LoadProbe>()->onHit.invoke();
   }
