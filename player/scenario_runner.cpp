@@ -163,8 +163,9 @@ class Run {
     for (const Expectation& e : step.expects) {
       Json actual;
       std::string why;
-      if (!readValuePath(*scene_, e.path, actual, why)) fail(step, e.path.text + ": expected " + e.value.dump() + ", but " + why);
-      else if (!valueMatches(e.value, actual)) fail(step, e.path.text + ": expected " + e.value.dump() + ", got " + actual.dump());
+      if (!readValuePath(*scene_, e.path, actual, why)) fail(step, e.path.text + ": expected " + displayJson(e.value) + ", but " + why);
+      else if (!valueMatches(e.value, actual))
+        fail(step, e.path.text + ": expected " + displayJson(e.value) + ", got " + displayJson(actual));
     }
   }
 
@@ -207,7 +208,7 @@ class Run {
            (!e.pitch || std::abs(*e.pitch - started[i].pitch) <= 1e-4f);
     }
     soundCursor_ = started.size();
-    if (!ok) fail(step, "expectSounds: expected " + expected.dump() + ", got " + actual.dump());
+    if (!ok) fail(step, "expectSounds: expected " + displayJson(expected) + ", got " + displayJson(actual));
   }
 
   const Scenario& sc_;

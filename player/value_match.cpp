@@ -1,6 +1,7 @@
 #include "player/value_match.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace exhibit {
 
@@ -51,5 +52,28 @@ bool near(const Json& expected, const Json& actual, double tol) {
 }  // namespace
 
 bool valueMatches(const Json& expected, const Json& actual) { return near(expected, actual, kDefaultTolerance); }
+
+namespace {
+Json rounded(const Json& value) {
+  if (value.is_number_float()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", value.get<double>());
+    return Json::parse(text, nullptr, false).is_discarded() ? value : Json::parse(text);
+  }
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const Json& e : value) out.push_back(rounded(e));
+    return out;
+  }
+  if (value.is_object()) {
+    Json out = Json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = rounded(it.value());
+    return out;
+  }
+  return value;
+}
+}  // namespace
+
+std::string displayJson(const Json& value) { return rounded(value).dump(); }
 
 }  // namespace exhibit

@@ -11,4 +11,8 @@ namespace exhibit {
 // Texts, bools and null match exactly; arrays and objects element by element.
 bool valueMatches(const Json& expected, const Json& actual);
 
+// JSON text for messages, with floats shown to 7 significant digits (a float
+// field's 0.32 reads back as 0.3199999928 in double precision).
+std::string displayJson(const Json& value);
+
 }  // namespace exhibit
