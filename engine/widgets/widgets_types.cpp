@@ -4,6 +4,7 @@
 #include "engine/widgets/event_camera_service.h"
 #include "engine/widgets/interface_sound.h"
 #include "engine/widgets/sprite.h"
+#include "engine/widgets/widget_event_trigger.h"
 #include "engine/widgets/widget_label.h"
 #include "engine/widgets/widget_loader_sync.h"
 
@@ -13,6 +14,7 @@ void registerWidgetTypes(Registry& registry) {
   registry.add<WidgetLabel>();
   registry.add<Sprite>();
   registry.add<EventCamera>();
+  registry.add<WidgetEventTrigger>();
   registry.addService<WidgetLoadSync>();
   registry.addService<InterfaceSound>();
   // After the UI event system, which takes the pointers over UI elements.
