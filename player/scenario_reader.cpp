@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "engine/core/registry.h"
+#include "engine/data/scene_load_context.h"
+#include "engine/data/settings_reader.h"
 #include "player/scenario.h"
 
 namespace exhibit {
@@ -82,8 +84,17 @@ class ScenarioReader {
       else sc_.fps = f.get<double>();
     }
     if (root.contains("settings")) {
-      if (!root["settings"].is_object()) error("/settings", "expected an object of settings");
-      else sc_.settings = root["settings"];
+      if (!root["settings"].is_object()) {
+        error("/settings", "expected an object of settings");
+      } else {
+        // Checked now, so that a typo here is reported with the other
+        // problems of the file rather than only once the scene loads.
+        sc_.settings = root["settings"];
+        SceneLoadContext ctx(doc_, fs::path(doc_.file).parent_path());
+        SceneSettings ignored;
+        readSettings(sc_.settings, ignored, ctx, "/settings");
+        errors_.insert(errors_.end(), ctx.errors().begin(), ctx.errors().end());
+      }
     }
     if (!root.contains("steps") || !root["steps"].is_array()) {
       error(root.contains("steps") ? "/steps" : "", "a scenario needs \"steps\": an array of steps");
