@@ -25,8 +25,9 @@ int testCommand(const std::vector<std::string>& paths, bool verbose) {
   for (const std::string& path : paths) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
+      // Linked folders are not followed: a link back up would list files twice.
       std::vector<std::string> found;
-      for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::follow_directory_symlink, ec);
+      for (auto it = fs::recursive_directory_iterator(path, ec);
            it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec) && isScenarioFile(it->path())) found.push_back(it->path().string());
       std::sort(found.begin(), found.end());
