@@ -156,10 +156,10 @@ bool InputDriver::pinch(Scene& scene, const Step& step, std::string& why) {
 bool InputDriver::touches(Scene& scene, const Step& step, std::string& why) {
   Frame f;
   std::vector<Touch> list;
-  for (const TouchSpec& spec : step.touches) {
+  for (const AuthoredTouch& touch : step.touches) {
     glm::vec2 p;
-    if (!point(scene, spec.at, p, why)) return false;
-    list.push_back({spec.id, spec.phase, p, {0, 0}});
+    if (!point(scene, touch.at, p, why)) return false;
+    list.push_back({touch.id, touch.phase, p, {0, 0}});
   }
   f.touches = list;
   f.exactTouches = true;

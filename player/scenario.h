@@ -33,7 +33,7 @@ struct SoundExpectation {
   std::optional<float> volume, pitch;
 };
 
-struct TouchSpec {
+struct AuthoredTouch {
   int id = 0;
   TouchPhase phase = TouchPhase::Began;
   Target at;
@@ -71,7 +71,7 @@ struct Step {
   double seconds = 0;
   float from = 0, until = 0;  // pinch distances
   // touches
-  std::vector<TouchSpec> touches;
+  std::vector<AuthoredTouch> touches;
   std::optional<std::vector<int>> buttons;
   std::optional<Target> pointerAt;
   // axis

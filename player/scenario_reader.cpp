@@ -381,23 +381,23 @@ class ScenarioReader {
         continue;
       }
       checkKeys(t, p, {"id", "phase", "at"});
-      TouchSpec spec;
+      AuthoredTouch touch;
       long id = 0;
-      if (t.contains("id") && wholeNumber(t["id"], pointerChild(p, "id"), id)) spec.id = static_cast<int>(id);
+      if (t.contains("id") && wholeNumber(t["id"], pointerChild(p, "id"), id)) touch.id = static_cast<int>(id);
       bool known = false;
       std::vector<std::string> names;
       for (auto& [name, phase] : phases) {
         names.push_back(name);
         if (t["phase"] == name) {
-          spec.phase = phase;
+          touch.phase = phase;
           known = true;
         }
       }
       if (!known)
         error(pointerChild(p, "phase"), "expected a phase: began, moved, stationary, ended or canceled" +
                                             (t["phase"].is_string() ? suggest(nearestName(t["phase"].get<std::string>(), names)) : ""));
-      target(t["at"], pointerChild(p, "at"), spec.at);
-      step.touches.push_back(spec);
+      target(t["at"], pointerChild(p, "at"), touch.at);
+      step.touches.push_back(touch);
     }
     if (json.contains("buttons")) {
       const Json& b = json["buttons"];

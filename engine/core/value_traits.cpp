@@ -62,7 +62,7 @@ ValueType makeVecType(const char* name, const char* expected) {
     }
     V v;
     for (int i = 0; i < N; ++i) {
-      double d;
+      double d = 0.0;
       if (!readFloat(in[i], d)) {
         io.error(std::string("expected an array of ") + std::to_string(N) + " numbers");
         return false;
@@ -120,7 +120,7 @@ const ValueType& intType() {
 const ValueType& floatType() {
   static const ValueType t{"float", [](const void* src, Json& out) { out = floatJson(*static_cast<const float*>(src)); },
                            [](void* dst, const Json& in, ValueIo& io) {
-                             double d;
+                             double d = 0.0;
                              if (!expect(readFloat(in, d), io, "a number", in)) return false;
                              *static_cast<float*>(dst) = static_cast<float>(d);
                              return true;
@@ -131,7 +131,7 @@ const ValueType& floatType() {
 const ValueType& doubleType() {
   static const ValueType t{"double", [](const void* src, Json& out) { out = floatJson(*static_cast<const double*>(src)); },
                            [](void* dst, const Json& in, ValueIo& io) {
-                             double d;
+                             double d = 0.0;
                              if (!expect(readFloat(in, d), io, "a number", in)) return false;
                              *static_cast<double*>(dst) = d;
                              return true;
