@@ -53,6 +53,7 @@ void Input::readSettings(const SceneSettings& settings) {
   wheelScale_ = settings.wheelScale;
   pointerFromTouch_ = settings.pointerFromTouch;
   platform_ = settings.platform;
+  playMode_ = settings.playMode;
 }
 
 void Input::onLoaded(Scene& scene) {

@@ -90,6 +90,8 @@ class Input : public SceneService {
   bool fire1Up() const { return !fire1_ && prevFire1_; }
 
   RuntimePlatform platform() const { return platform_; }
+  // False when the scene runs as a preview outside play mode (settings.playMode).
+  bool isPlaying() const { return playMode_; }
   // Phones and tablets (Android, iPhone) report touches.
   bool touchSupported() const;
 
@@ -125,6 +127,7 @@ class Input : public SceneService {
   int pointerFinger_ = -1;  // finger acting as the pointer, -1 for none
   bool hasFinger_ = false;
   RuntimePlatform platform_ = RuntimePlatform::Android;
+  bool playMode_ = true;
   Scene* scene_ = nullptr;
   mutable std::vector<std::string> reported_;  // unknown names already logged
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -12,7 +13,7 @@ namespace exhibit {
 // host's business; the engine keeps the values that modules set and read.
 class SdfText : public Component {
  public:
-  std::string text;
+  std::optional<std::string> text = std::string();  // none (null) is not ""
   SdfFont* font = nullptr;
   glm::vec4 color{1.0f};
 

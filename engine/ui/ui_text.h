@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -12,7 +13,7 @@ class Font;
 // pointer events over its rect, like an image.
 class UiText : public Component {
  public:
-  std::string text;
+  std::optional<std::string> text = std::string();  // none (null) is not ""
   Font* font = nullptr;
   glm::vec4 color{0.196f, 0.196f, 0.196f, 1.0f};
   bool raycastTarget = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -16,7 +17,7 @@ class Font;
 // keeps the rectangle where it is on screen and moves the object instead.
 class WidgetLabel : public Component {
  public:
-  std::string text;
+  std::optional<std::string> text = std::string();  // none (null) is not ""
   Font* font = nullptr;  // the dynamic (TrueType) font
   glm::vec2 size{100.0f, 30.0f};
   glm::vec4 color{1.0f};

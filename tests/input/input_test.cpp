@@ -131,6 +131,13 @@ TEST_F(InputTest, AxesScalePointerMovementAndWheelBySettings) {
   EXPECT_EQ(errors, 2) << "each unknown name is reported once";
 }
 
+TEST_F(InputTest, PlayModeIsReadFromTheSettings) {
+  EXPECT_TRUE(input().isPlaying());
+  make(SceneSettings{.playMode = false});
+  frame();
+  EXPECT_FALSE(input().isPlaying()) << "a preview still runs frames but is not in play mode";
+}
+
 TEST_F(InputTest, Fire1HasEdges) {
   const bool held[] = {false, true, true, false, false};
   const bool down[] = {false, true, false, false, false};
