@@ -146,6 +146,10 @@ class Run {
   bool reload(const Step& step) {
     // Static fields live in the process and keep their values; the log is
     // shared, so log expectations carry on across the reload.
+    // Sounds started in the old scene and not yet expected still count for
+    // the next sound expectation.
+    if (SoundLog* sounds = scene_->service<SoundLog>())
+      for (size_t i = soundCursor_; i < sounds->started().size(); ++i) carriedSounds_.push_back(sounds->started()[i]);
     scene_.reset();
     input_.reset();
     soundCursor_ = 0;
@@ -197,17 +201,19 @@ class Run {
       fail(step, "expectSounds: this build keeps no record of sounds (no SoundLog service)");
       return;
     }
-    const auto& started = sounds->started();
+    std::vector<SoundRecord> started = std::move(carriedSounds_);
+    carriedSounds_.clear();
+    started.insert(started.end(), sounds->started().begin() + static_cast<long>(soundCursor_), sounds->started().end());
+    soundCursor_ = sounds->started().size();
     Json actual = Json::array();
-    bool ok = started.size() - soundCursor_ == step.sounds.size();
-    for (size_t i = soundCursor_; i < started.size(); ++i) {
+    bool ok = started.size() == step.sounds.size();
+    for (size_t i = 0; i < started.size(); ++i) {
       actual.push_back(soundJson(started[i]));
       if (!ok) continue;
-      const SoundExpectation& e = step.sounds[i - soundCursor_];
+      const SoundExpectation& e = step.sounds[i];
       ok = started[i].clip == e.clip && (!e.volume || std::abs(*e.volume - started[i].volume) <= 1e-4f) &&
            (!e.pitch || std::abs(*e.pitch - started[i].pitch) <= 1e-4f);
     }
-    soundCursor_ = started.size();
     if (!ok) fail(step, "expectSounds: expected " + displayJson(expected) + ", got " + displayJson(actual));
   }
 
@@ -218,6 +224,7 @@ class Run {
   ScenarioOutcome out_;
   size_t logCursor_ = 0;
   size_t soundCursor_ = 0;
+  std::vector<SoundRecord> carriedSounds_;  // not yet expected when the scene was reloaded
   bool warnedInput_ = false;
 };
 
