@@ -51,6 +51,22 @@ const std::vector<KindInfo>& kinds() {
 std::string suggest(const std::string& near) { return near.empty() ? "" : "; did you mean '" + near + "'?"; }
 bool isComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
 
+// An expected value or a text match, with its comment keys dropped at every depth.
+Json withoutComments(const Json& v) {
+  if (v.is_object()) {
+    Json out = Json::object();
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (!isComment(it.key())) out[it.key()] = withoutComments(it.value());
+    return out;
+  }
+  if (v.is_array()) {
+    Json out = Json::array();
+    for (const Json& x : v) out.push_back(withoutComments(x));
+    return out;
+  }
+  return v;
+}
+
 class ScenarioReader {
  public:
   ScenarioReader(Scenario& out, std::vector<LoadError>& errors) : sc_(out), doc_(out.document), errors_(errors) {}
@@ -314,7 +330,8 @@ class ScenarioReader {
     return false;
   }
 
-  void textMatch(const Json& v, const std::string& at, TextMatch& out) {
+  void textMatch(const Json& authored, const std::string& at, TextMatch& out) {
+    const Json v = withoutComments(authored);
     if (v.is_string()) {
       out = {v.get<std::string>(), false};
     } else if (v.is_object() && v.size() == 1 && v.contains("startsWith") && v["startsWith"].is_string()) {
@@ -451,7 +468,7 @@ class ScenarioReader {
         error(p, "bad path \"" + it.key() + "\": " + why, true);
         continue;
       }
-      const Json& value = it.value();
+      const Json value = withoutComments(it.value());
       if (value.is_object() && value.contains("approx")) {
         bool ok = value.size() <= 2 && (value.size() == 1 || (value.contains("tol") && value["tol"].is_number() && value["tol"].get<double>() >= 0));
         const Json& a = value["approx"];
