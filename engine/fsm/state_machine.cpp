@@ -102,6 +102,8 @@ int StateMachine::transitionFor(int event) const {
 
 void StateMachine::sendEvent(std::string_view event) {
   if (!started_ || current_ < 0 || !isActiveAndEnabled()) return;
+  int id = eventId(event);
+  if (id < 0) return;  // no state or global transition names it
   if (exiting_) {
     // The machine is between states; there is no state the event could leave.
     scene().log().warning("State machine '" + name + "' on '" + gameObject().name + "': the event '" +
@@ -109,8 +111,6 @@ void StateMachine::sendEvent(std::string_view event) {
                           "' and is ignored");
     return;
   }
-  int id = eventId(event);
-  if (id < 0) return;  // no state or global transition names it
   pending_.push_back({id, entrySerial_});
   if (busy_ > 0) return;  // handled when the running hook returns
   ++busy_;
@@ -120,6 +120,12 @@ void StateMachine::sendEvent(std::string_view event) {
 }
 
 int StateMachine::takeTransition(bool thisEntryOnly) {
+  if (!isActiveAndEnabled()) {
+    // A hook disabled the machine or deactivated its object: it ignores
+    // events from now on, including those its hooks sent before.
+    pending_.clear();
+    return -1;
+  }
   for (size_t i = 0; i < pending_.size();) {
     if (thisEntryOnly && pending_[i].entry != entrySerial_) {
       ++i;
@@ -173,7 +179,8 @@ int StateMachine::enter(int target) {
     int next = takeTransition(true);
     if (next >= 0) return next;  // the later actions are not entered
   }
-  if (unfinished_ == 0) {
+  // A machine that a hook stopped gets FINISHED in its first update once it runs again.
+  if (unfinished_ == 0 && isActiveAndEnabled()) {
     finishedSent_ = true;
     if (finishedEvent_ >= 0) pending_.push_back({finishedEvent_, entrySerial_});
   }
@@ -203,7 +210,7 @@ void StateMachine::update() {
       return;
     }
   }
-  if (unfinished_ == 0 && !finishedSent_) {
+  if (unfinished_ == 0 && !finishedSent_ && isActiveAndEnabled()) {
     finishedSent_ = true;
     int target = finishedEvent_ >= 0 ? transitionFor(finishedEvent_) : -1;
     if (target >= 0) run(target);

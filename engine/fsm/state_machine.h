@@ -24,7 +24,10 @@ class FsmDefinitionReader;
 // the machine is inside one of its actions' hooks waits until that hook
 // returns. An event with no transition from the active state and no global
 // transition is ignored, as is every event before the machine has started and
-// while its component is disabled or its object inactive.
+// while its component is disabled or its object inactive. A hook that stops
+// its own machine that way lets the running entry or update pass end, but the
+// machine takes no transition after it: queued events are dropped and a
+// FINISHED due is delivered in its first update once it runs again.
 class StateMachine : public Component {
  public:
   // More transitions than this in one go (one send, one update, the start)

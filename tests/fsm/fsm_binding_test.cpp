@@ -130,6 +130,43 @@ TEST_F(FsmBindingTest, EnumValuesKnowTheirEnumeration) {
   EXPECT_EQ(literal.as<DirectorUpdateMode>(), std::nullopt);
 }
 
+TEST_F(FsmBindingTest, EnumVariablesOfTheDirectorsEnumerations) {
+  load(R"("variables": {
+      "wrap": {"type": "enum", "enumType": "DirectorWrapMode", "value": "Hold"},
+      "update": {"type": "enum", "enumType": "DirectorUpdateMode", "value": "GameTime"},
+      "play": {"type": "enum", "enumType": "PlayState", "value": 1},
+      "unset": {"type": "enum", "enumType": "PlayState"}},
+    "states": {"S": {"actions": [{"type": "test.fsm.Values", "e": {"var": "play"}}]}})");
+  struct Case {
+    const char* name;
+    const char* initial;
+    Json written;  // a member name or its number
+    const char* reads;
+  };
+  const Case cases[] = {
+      {"wrap", "Hold", "Loop", "Loop"},       {"wrap", "Loop", 2, "None"},
+      {"update", "GameTime", 0, "DSPClock"},  {"update", "DSPClock", "UnscaledGameTime", "UnscaledGameTime"},
+      {"update", "UnscaledGameTime", 3, "Manual"},
+      {"play", "Playing", "Delayed", "Delayed"}, {"play", "Delayed", 0, "Paused"},
+      {"unset", nullptr, "Playing", "Playing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " := " + c.written.dump());
+    std::string path = "#m:engine.StateMachine.variables." + std::string(c.name);
+    Json read;
+    ASSERT_TRUE(readPath(path, read)) << why;
+    EXPECT_EQ(read, c.initial ? Json(c.initial) : Json(nullptr));
+    ASSERT_TRUE(writePath(path, c.written)) << why;
+    ASSERT_TRUE(readPath(path, read)) << why;
+    EXPECT_EQ(read, c.reads);
+  }
+  EXPECT_FALSE(writePath("#m:engine.StateMachine.variables.play", 3)) << "PlayState has no member 3";
+  EXPECT_FALSE(writePath("#m:engine.StateMachine.variables.wrap", "Manual")) << "a member of another enumeration";
+  auto& a = static_cast<ValuesAction&>(*machine().actions(0)[0]);
+  EXPECT_EQ(a.e.as<PlayState>(), PlayState::Paused) << "the action sees what the path wrote";
+  EXPECT_EQ(a.e.as<DirectorWrapMode>(), std::nullopt);
+}
+
 TEST_F(FsmBindingTest, ObjectsAndOwners) {
   ValuesAction& a = values(R"("o": {"var": "clip"}, "who": "owner", "go": {"var": "here"})");
   ASSERT_NE(a.o.as<AudioClip>(), nullptr);
@@ -154,6 +191,25 @@ TEST_F(FsmBindingTest, AStaticCopyOfABindingOutlivesItsMachine) {
   kept.set(1.0f);  // nothing to write to; no harm
   kept = FsmFloat(3.0f);
   EXPECT_EQ(kept.value(), 3.0f);
+}
+
+TEST_F(FsmBindingTest, SharedBindingsTakeLiteralsAndNoneByPath) {
+  values(R"("f": 0)");
+  Json read;
+  ASSERT_TRUE(writePath("test.fsm.Values.sharedFlag", true)) << why;
+  ASSERT_TRUE(readPath("test.fsm.Values.sharedFlag", read)) << why;
+  EXPECT_EQ(read, true);
+  EXPECT_TRUE(ValuesAction::sharedFlag.value());
+  EXPECT_FALSE(writePath("test.fsm.Values.sharedFlag", Json{{"var", "b"}})) << "no machine to name a variable of";
+  ASSERT_TRUE(writePath("test.fsm.Values.sharedObject", "#m")) << why;
+  ASSERT_TRUE(readPath("test.fsm.Values.sharedObject", read)) << why;
+  EXPECT_EQ(read, "#m");
+  EXPECT_EQ(ValuesAction::sharedObject.object(), loaded.scene->objectById("m"));
+  ASSERT_TRUE(writePath("test.fsm.Values.sharedFlag", nullptr)) << why;
+  EXPECT_TRUE(ValuesAction::sharedFlag.isNone());
+  loaded = {};
+  EXPECT_EQ(ValuesAction::sharedObject.object(), nullptr) << "the object went with its scene";
+  ValuesAction::sharedObject.clear();
 }
 
 }  // namespace

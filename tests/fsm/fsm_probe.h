@@ -18,6 +18,7 @@ class ProbeAction : public FsmAction {
   FsmEvent sendOnUpdate;
   FsmEvent sendOnExit;
   std::vector<std::string> alsoOnEnter;  // further events sent from the same enter hook
+  FsmOwnerDefault deactivateOnEnter;  // deactivated after the enter hook's sends
   bool finishOnEnter = false;
   int finishAfterUpdates = 0;  // 0: never
   int updates = 0;
@@ -31,6 +32,7 @@ class ProbeAction : public FsmAction {
     updates = 0;
     sendEvent(sendOnEnter);
     for (const std::string& e : alsoOnEnter) sendEvent(e);
+    if (GameObject* o = resolve(deactivateOnEnter)) o->setActive(false);
     if (finishOnEnter) finish();
   }
   void onUpdate() override {
@@ -52,6 +54,7 @@ class ProbeAction : public FsmAction {
         .field<&ProbeAction::sendOnUpdate>("sendOnUpdate")
         .field<&ProbeAction::sendOnExit>("sendOnExit")
         .field<&ProbeAction::alsoOnEnter>("alsoOnEnter")
+        .field<&ProbeAction::deactivateOnEnter>("deactivateOnEnter")
         .field<&ProbeAction::finishOnEnter>("finishOnEnter")
         .field<&ProbeAction::finishAfterUpdates>("finishAfterUpdates")
         .field<&ProbeAction::problem>("problem");
@@ -74,6 +77,9 @@ class ValuesAction : public FsmAction {
   FsmOwnerDefault who;
   FsmEvent ev;
   std::vector<FsmOwnerDefault> many;
+  // Class-wide bindings, one value for every instance, as shared action fields are.
+  static inline FsmBool sharedFlag;
+  static inline FsmGameObject sharedObject;
 
   void onEnter() override { fOut.set(f.value()); }
 
@@ -82,7 +88,8 @@ class ValuesAction : public FsmAction {
         .field<&ValuesAction::f>("f").field<&ValuesAction::fOut>("fOut").field<&ValuesAction::i>("i")
         .field<&ValuesAction::b>("b").field<&ValuesAction::s>("s").field<&ValuesAction::v>("v")
         .field<&ValuesAction::o>("o").field<&ValuesAction::go>("go").field<&ValuesAction::e>("e")
-        .field<&ValuesAction::who>("who").field<&ValuesAction::ev>("ev").field<&ValuesAction::many>("many");
+        .field<&ValuesAction::who>("who").field<&ValuesAction::ev>("ev").field<&ValuesAction::many>("many")
+        .staticField("sharedFlag", &ValuesAction::sharedFlag).staticField("sharedObject", &ValuesAction::sharedObject);
   }
 };
 
