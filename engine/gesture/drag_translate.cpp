@@ -26,7 +26,9 @@ void DragTranslate::update() {
   if (requiredFingerCount_ > 0 && down != requiredFingerCount_) return;
   Camera* camera = Camera::main(scene());
   if (!camera) return;
-  const glm::vec2 delta = sum / static_cast<float>(moving);
+  // The drag of the fingers is the movement of their centre: fingers that
+  // stayed still this frame count with no movement.
+  const glm::vec2 delta = sum / static_cast<float>(down);
   Transform& t = transform();
   const glm::vec3 world = t.position();
   const glm::vec3 screen = camera->worldToScreen(world);

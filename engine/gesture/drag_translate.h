@@ -5,9 +5,10 @@ namespace exhibit {
 
 // Moves its object by the screen-space drag of the fingers on the screen,
 // only while their number equals `requiredFingerCount` (0 or less: any
-// number). Each frame the average movement of the fingers that moved is
-// turned into a world translation at the object's depth in front of the
-// main camera, so the object follows the fingers on screen.
+// number). Each frame the movement of the fingers' centre (their average
+// movement, a still finger counting as 0) is turned into a world
+// translation at the object's depth in front of the main camera, so the
+// object follows the fingers on screen.
 class DragTranslate : public Component {
  public:
   int requiredFingerCount() const { return requiredFingerCount_; }

@@ -26,9 +26,15 @@ class UiEventSystem : public SceneService {
   // raycastTarget or an enabled UiText with raycastTarget; topmost is the
   // one latest in scene order (drawn last). Null when there is none.
   GameObject* elementAt(const Scene& scene, glm::vec2 screenPoint) const;
+  // The object that takes a pointer's events at a screen point: elementAt,
+  // or, over no UI element, the collider's object met through the first
+  // enabled engine.PhysicsRaycaster in scene order whose ray meets one (see
+  // cameraRaycast). Null when there is none.
+  GameObject* objectAt(const Scene& scene, glm::vec2 screenPoint) const;
 
-  // Whether the pointer was over a UI element this frame, as found before any
-  // handler ran (the widget event camera leaves such pointers to the UI).
+  // Whether the pointer was over a UI element this frame (3D objects met by
+  // a physics raycaster do not count), as found before any handler ran (the
+  // widget event camera leaves such pointers to the UI).
   // For a pointer this frame did not see, asks elementAt now.
   bool pointerOverUi(const Scene& scene, int pointerId, glm::vec2 at) const;
 

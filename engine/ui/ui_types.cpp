@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 #include "engine/engine_types.h"
+#include "engine/ui/physics_raycaster.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_image.h"
@@ -15,6 +16,7 @@ void registerUiTypes(Registry& registry) {
   registry.add<UiText>();
   registry.add<UiButton>();
   registry.add<UiSlider>();
+  registry.add<PhysicsRaycaster>();
   // Runs before the widget event camera in the pointer-events phase.
   registry.addService<UiEventSystem>();
 }

@@ -4,8 +4,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/physics/raycast.h"
 #include "engine/render/camera.h"
+#include "engine/ui/physics_raycaster.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/widgets/event_camera.h"
 
@@ -14,7 +14,6 @@ namespace exhibit {
 namespace {
 const std::string kOnPress = "OnPress";
 const std::string kOnClick = "OnClick";
-constexpr int kIgnoreRaycastLayer = 2;
 }  // namespace
 
 GameObject* EventCameraService::hitAt(Scene& scene, glm::vec2 point) const {
@@ -23,18 +22,14 @@ GameObject* EventCameraService::hitAt(Scene& scene, glm::vec2 point) const {
   int bestOrder = 0;
   for (Component* c : scene.componentsOf<EventCamera>()) {
     if (!c->isActiveAndEnabled()) continue;
-    Camera* camera = static_cast<EventCamera*>(c)->camera();
-    if (!camera || !camera->isActiveAndEnabled()) continue;
     const int order = scene.orderOf(c->gameObject());
     if (best && order > bestOrder) continue;
-    LayerMask mask{camera->cullingMask.value & ~(1 << kIgnoreRaycastLayer)};
-    RaycastHit hit;
-    const float range = camera->farClip - camera->nearClip;
-    if (!raycast(scene, camera->screenPointToRay(point), hit, range > 0.0f ? range : 0.0f, mask)) continue;
-    Collider* collider = hit.collider.get();
-    if (!collider) continue;
-    best = &collider->gameObject();
-    bestOrder = order;
+    Camera* camera = static_cast<EventCamera*>(c)->camera();
+    if (!camera || !camera->isActiveAndEnabled()) continue;
+    if (GameObject* hit = cameraRaycast(scene, *camera, point)) {
+      best = hit;
+      bestOrder = order;
+    }
   }
   return best;
 }

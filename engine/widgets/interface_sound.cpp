@@ -20,9 +20,28 @@ bool InterfaceSound::play(Scene& scene, AudioClip* clip, float volume, float pit
   const float scaled = volume * soundVolume(scene);
   if (!(scaled > kMinVolume)) return false;  // also refuses NaN
   const double now = scene.time().unscaledTime;
-  if (clip == last_ && now - lastTime_ < kRepeatWindow) return false;
-  last_ = clip;
-  lastTime_ = now;
+  // The clip's own entry if it has one, else a free or expired entry, else
+  // the one started longest ago.
+  Started* slot = nullptr;
+  for (Started& s : recent_)
+    if (s.clip == clip) {
+      if (now - s.time < kRepeatWindow) return false;
+      slot = &s;
+      break;
+    }
+  if (!slot) {
+    slot = &recent_[0];
+    for (Started& s : recent_) {
+      if (!s.clip || now - s.time >= kRepeatWindow) {
+        slot = &s;
+        break;
+      }
+      if (s.serial < slot->serial) slot = &s;
+    }
+  }
+  slot->clip = clip;
+  slot->time = now;
+  slot->serial = ++serial_;
   if (SoundLog* log = scene.service<SoundLog>()) log->record(clip->name, scaled, pitch);
   return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/core/service.h"
 
 namespace exhibit {
@@ -19,15 +21,26 @@ class InterfaceSound : public SceneService {
 
   // Plays `clip` once at volume × the global volume and `pitch`, recording it
   // in the scene's sound log. Nothing happens for an unset clip, a scaled
-  // volume of 0.01 or less, or the clip played last when it started less
-  // than 0.1 s ago. Returns whether the clip started.
+  // volume of 0.01 or less, or a clip that started less than 0.1 s ago
+  // (each clip has its own guard: another clip in between does not lift
+  // it; a request that is ignored does not extend it). Returns whether the
+  // clip started.
   bool play(Scene& scene, AudioClip* clip, float volume, float pitch);
 
+  // How many clips the repeat guard follows at once: with more distinct
+  // clips started within 0.1 s, the one started longest ago loses its guard.
+  static constexpr int kGuardCapacity = 16;
+
  private:
+  struct Started {
+    const AudioClip* clip = nullptr;
+    double time = 0.0;
+    long serial = 0;  // order of starts, for choosing the entry to give up
+  };
   bool volumeSet_ = false;
   float volume_ = 1.0f;
-  const AudioClip* last_ = nullptr;
-  double lastTime_ = 0.0;
+  std::array<Started, kGuardCapacity> recent_{};
+  long serial_ = 0;
 };
 
 // The toolkit's interface-sound call (see InterfaceSound::play).

@@ -83,5 +83,36 @@ TEST_F(DragTranslateTest, FingerCountIsAField) {
   EXPECT_EQ(*static_cast<int*>(f->address(drag)), 100);
 }
 
+TEST_F(DragTranslateTest, TheObjectFollowsTheCentreOfTheFingers) {
+  drag->setRequiredFingerCount(0);
+  fingers(2, {0, 0});
+  auto& feed = scene.service<Input>()->feed();
+  const glm::vec3 before = camera->worldToScreen(model->transform().position());
+  feed.touches[0].phase = TouchPhase::Moved;
+  feed.touches[0].position += glm::vec2(40, -20);
+  feed.touches[0].deltaPosition = {40, -20};
+  feed.touches[1].phase = TouchPhase::Stationary;
+  scene.frame(1.0f / 60);
+  EXPECT_TRUE(near(camera->worldToScreen(model->transform().position()), before + glm::vec3(20, -10, 0)))
+      << "one of two fingers moved: their centre moved half as far";
+}
+
+TEST_F(DragTranslateTest, AFingerLiftingChangesTheCountInItsLastFrame) {
+  drag->setRequiredFingerCount(2);
+  fingers(2, {0, 0});
+  auto& feed = scene.service<Input>()->feed();
+  const glm::vec3 before = model->transform().position();
+  feed.touches[0].phase = TouchPhase::Moved;
+  feed.touches[0].position += glm::vec2(30, 0);
+  feed.touches[0].deltaPosition = {30, 0};
+  feed.touches[1].phase = TouchPhase::Ended;
+  scene.frame(1.0f / 60);
+  EXPECT_EQ(model->transform().position(), before) << "one finger is left on the screen: not the required two";
+  drag->setRequiredFingerCount(-3);
+  feed.touches = {Touch{0, TouchPhase::Moved, {360, 300}, {30, 0}}};
+  scene.frame(1.0f / 60);
+  EXPECT_NE(model->transform().position(), before) << "a negative count accepts any number";
+}
+
 }  // namespace
 }  // namespace exhibit

@@ -129,5 +129,56 @@ TEST_F(AudioFixture, ChangingTheClipStopsIt) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioFixture, ChangingThePitchWhilePlayingChangesWhenItEnds) {
+  source->setClip(yes);  // 0.5 s at pitch 1
+  source->Play();
+  frames(15);  // 0.25 s of the clip played
+  source->pitch = 2.0f;
+  frames(7);  // 0.483 s
+  EXPECT_TRUE(source->isPlaying());
+  frames(1);
+  EXPECT_FALSE(source->isPlaying()) << "the second half ran at twice the speed";
+
+  source->pitch = 1.0f;
+  source->Play();
+  frames(15);
+  source->pitch = 0.0f;
+  frames(300);
+  EXPECT_TRUE(source->isPlaying()) << "pitch 0 holds it";
+  EXPECT_NEAR(source->time(), 0.25f, 1e-4f);
+  source->pitch = -1.0f;
+  frames(14);
+  EXPECT_TRUE(source->isPlaying());
+  frames(1);
+  EXPECT_FALSE(source->isPlaying()) << "a negative pitch plays the rest at the same speed";
+}
+
+TEST_F(AudioFixture, AMutedSourcePlaysForItsLengthAndAOneShotRestartsNothing) {
+  // An audio state action waits for the end of a clip the language manager may have muted.
+  source->setClip(no);  // 0.25 s
+  source->mute = true;
+  source->Play();
+  frames(14);
+  EXPECT_TRUE(source->isPlaying());
+  source->mute = false;  // unmuting does not restart or record it
+  frames(1);
+  EXPECT_FALSE(source->isPlaying());
+  ASSERT_EQ(sounds().size(), 1u);
+  EXPECT_TRUE(sounds()[0].muted);
+}
+
+TEST_F(AudioFixture, ASourceEnabledAgainPlaysOnlyWhenToldTo) {
+  // An audio state action ends on its first update when the source did not start.
+  source->setEnabled(false);
+  source->setClip(yes);
+  source->Play();
+  frames(1);
+  EXPECT_FALSE(source->isPlaying());
+  source->setEnabled(true);
+  EXPECT_FALSE(source->isPlaying()) << "the refused Play is not remembered";
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+}
+
 }  // namespace
 }  // namespace exhibit

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/physics_raycaster.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_text.h"
 #include "test_support/allocation_counter.h"
@@ -245,6 +248,103 @@ TEST_F(UiEvents, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 60; ++i) {
       input().feed().touches[0].phase = TouchPhase::Moved;
       input().feed().touches[0].position = {200.0f + i * 10.0f, 200};
+      frame();
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+}
+
+TEST_F(UiEvents, APressedElementDestroyedBeforeTheReleaseGetsNothingMore) {
+  element("a", {200, 200});
+  touch(TouchPhase::Began, {200, 200});
+  touch(TouchPhase::Moved, {230, 200});
+  EXPECT_EQ(take(), (Events{"a:Enter", "a:Select", "a:Down", "a:BeginDrag", "a:Drag"}));
+  scene->destroy(scene->findObject("a"));
+  scene->flushDestroyed();
+  touch(TouchPhase::Moved, {260, 200});
+  touch(TouchPhase::Ended, {260, 200});
+  EXPECT_EQ(take(), Events{}) << "no drag, up, click or end drag for a destroyed element, and no crash";
+  EXPECT_EQ(scene->service<UiEventSystem>()->selected(), nullptr);
+  element("b", {200, 200});
+  touch(TouchPhase::Began, {200, 200});
+  touch(TouchPhase::Ended, {200, 200});
+  EXPECT_EQ(take(), (Events{"b:Enter", "b:Select", "b:Down", "b:Up", "b:Click", "b:Exit"}));
+}
+
+// A camera with a physics raycaster lets 3D objects with colliders take the
+// UI events, as a pointer-event forwarder on a model part needs.
+struct UiEventsOn3dObjects : UiFixture {
+  Camera* camera = nullptr;
+  glm::vec2 boxAt{0.0f};
+  void SetUp() override {
+    UiFixture::SetUp();
+    GameObject* cam = scene->createObject("camera");
+    camera = cam->addComponent<Camera>();
+    camera->isMain = true;
+    cam->addComponent<PhysicsRaycaster>();
+    GameObject* box = scene->createObject("box");
+    box->transform().setPosition({0, 0, 10});
+    box->addComponent<BoxCollider>();
+    box->addComponent<UiProbe>();
+    boxAt = glm::vec2(camera->worldToScreen({0, 0, 10}));
+  }
+};
+
+TEST_F(UiEventsOn3dObjects, AColliderUnderThePointerTakesTheEvents) {
+  touch(TouchPhase::Began, boxAt);
+  touch(TouchPhase::Moved, boxAt + glm::vec2(300, 0));
+  touch(TouchPhase::Ended, boxAt + glm::vec2(300, 0));
+  EXPECT_EQ(take(), (Events{"box:Enter", "box:Select", "box:Down", "box:Exit", "box:BeginDrag", "box:Drag", "box:Up",
+                            "box:EndDrag"}))
+      << "the drag ends on the box, where it began";
+  touch(TouchPhase::Began, boxAt);
+  touch(TouchPhase::Ended, boxAt);
+  EXPECT_EQ(take(), (Events{"box:Enter", "box:Down", "box:Up", "box:Click", "box:Exit"}));
+  EXPECT_FALSE(scene->service<UiEventSystem>()->pointerOverUi(*scene, 0, boxAt)) << "a 3D hit is not UI";
+}
+
+TEST_F(UiEventsOn3dObjects, UiElementsInFrontWinAndTheRaycasterCanBeSwitchedOff) {
+  struct Case {
+    const char* what;
+    bool panel, raycasterOn, colliderOn;
+    const char* receiver;
+  };
+  const Case cases[] = {
+      {"a UI element over the box takes the press", true, true, true, "panel"},
+      {"a disabled raycaster makes no 3D hits", false, false, true, nullptr},
+      {"a disabled collider is not met", false, true, false, nullptr},
+      {"otherwise the box", false, true, true, "box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* panel = c.panel ? element("panel", boxAt, {50, 50}) : nullptr;
+    scene->findObject("camera")->getComponent<PhysicsRaycaster>()->setEnabled(c.raycasterOn);
+    scene->findObject("box")->getComponent<BoxCollider>()->setEnabled(c.colliderOn);
+    touch(TouchPhase::Began, boxAt);
+    touch(TouchPhase::Ended, boxAt);
+    const std::vector<std::string> events = take();
+    if (!c.receiver) {
+      EXPECT_EQ(events, Events{});
+    } else {
+      ASSERT_FALSE(events.empty());
+      EXPECT_EQ(events.front(), std::string(c.receiver) + ":Enter");
+      for (const std::string& e : events) EXPECT_EQ(e.rfind(c.receiver, 0), 0u) << e;
+    }
+    if (panel) {
+      scene->destroy(panel);
+      scene->flushDestroyed();
+    }
+  }
+}
+
+TEST_F(UiEventsOn3dObjects, SteadyFramesOverA3dObjectAllocateNothing) {
+  touch(TouchPhase::Began, boxAt);
+  touch(TouchPhase::Moved, boxAt + glm::vec2(20, 0));
+  UiProbe::journal = nullptr;  // the journal's strings would allocate
+  long allocations = countDuring([&] {
+    for (int i = 0; i < 60; ++i) {
+      input().feed().touches[0].phase = TouchPhase::Moved;
+      input().feed().touches[0].position = boxAt + glm::vec2(i % 2 ? -5.0f : 5.0f, 0);
       frame();
     }
   });

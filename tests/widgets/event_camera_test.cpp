@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -143,6 +144,55 @@ TEST_F(EventCameraTest, ADisabledEventCameraTakesNoPresses) {
   touch(TouchPhase::Began, left);
   touch(TouchPhase::Ended, left);
   EXPECT_EQ(take(), Journal{});
+}
+
+TEST_F(EventCameraTest, APressedObjectThatIsGoneOrHiddenAtTheReleaseGetsNothing) {
+  touch(TouchPhase::Began, left);
+  scene->destroy(scene->findObject("left"));
+  scene->flushDestroyed();
+  touch(TouchPhase::Ended, left);
+  EXPECT_EQ(take(), Journal{"left:press"}) << "destroyed before its release: no release, no click, no crash";
+
+  touch(TouchPhase::Began, right);
+  GameObject* r = scene->findObject("right");
+  r->setActive(false);
+  touch(TouchPhase::Ended, right);
+  r->setActive(true);
+  EXPECT_EQ(take(), Journal{"right:press"}) << "an inactive object receives no scene message";
+
+  touch(TouchPhase::Began, right);
+  touch(TouchPhase::Ended, right);
+  EXPECT_EQ(take(), (Journal{"right:press", "right:release", "right:click"})) << "the next tap works";
+}
+
+TEST_F(EventCameraTest, APressOnNothingClicksNothingWhereverItEnds) {
+  touch(TouchPhase::Began, {640, 650});
+  touch(TouchPhase::Moved, left);
+  touch(TouchPhase::Ended, left);
+  EXPECT_EQ(take(), Journal{});
+}
+
+TEST_F(EventCameraTest, EachFingerPressesAndClicksItsOwnObject) {
+  input().feed().touches = {Touch{0, TouchPhase::Began, left, {}}, Touch{1, TouchPhase::Began, right, {}}};
+  scene->frame(1.0f / 60);
+  input().feed().touches = {Touch{0, TouchPhase::Stationary, left, {}}, Touch{1, TouchPhase::Ended, left, {}}};
+  scene->frame(1.0f / 60);
+  input().feed().touches = {Touch{0, TouchPhase::Ended, left, {}}};
+  scene->frame(1.0f / 60);
+  input().feed().touches.clear();
+  scene->frame(1.0f / 60);
+  EXPECT_EQ(take(), (Journal{"left:press", "right:press", "right:release", "left:release", "left:click"}))
+      << "finger 1 ended over the left box: its right box gets no click";
+}
+
+TEST_F(EventCameraTest, TheHitIsTheCollidersOwnObjectNotItsRigidBody) {
+  GameObject* parent = scene->createObject("body");
+  parent->addComponent<Rigidbody>();
+  parent->addComponent<Tappable>();
+  scene->findObject("left")->setParent(parent);
+  touch(TouchPhase::Began, left);
+  touch(TouchPhase::Ended, left);
+  EXPECT_EQ(take(), (Journal{"left:press", "left:release", "left:click"}));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(InterfaceSoundTest, GlobalVolumeStartsAtTheSceneSetting) {
   EXPECT_TRUE(playInterfaceSound(scene, &yes));
 }
 
-TEST_F(InterfaceSoundTest, TheSameClipWithinATenthOfASecondIsIgnored) {
+TEST_F(InterfaceSoundTest, EachClipIsIgnoredWithinATenthOfASecondOfItsStart) {
   Scene scene;
   const float step = 1.0f / 32;  // exact in binary: 3 steps < 0.1 s < 4 steps
   EXPECT_TRUE(playInterfaceSound(scene, &yes));
@@ -62,12 +62,38 @@ TEST_F(InterfaceSoundTest, TheSameClipWithinATenthOfASecondIsIgnored) {
   EXPECT_TRUE(playInterfaceSound(scene, &no)) << "another clip";
   for (int i = 0; i < 3; ++i) scene.frame(step);
   EXPECT_FALSE(playInterfaceSound(scene, &no)) << "0.094 s after it";
-  EXPECT_TRUE(playInterfaceSound(scene, &yes)) << "'no' played last";
+  EXPECT_FALSE(playInterfaceSound(scene, &yes)) << "'no' in between does not lift the guard of 'yes'";
   scene.frame(step);
-  EXPECT_FALSE(playInterfaceSound(scene, &yes));
+  EXPECT_TRUE(playInterfaceSound(scene, &yes)) << "0.125 s after its start; the ignored request did not extend it";
+  EXPECT_TRUE(playInterfaceSound(scene, &no));
+  scene.frame(step);
+  EXPECT_FALSE(playInterfaceSound(scene, &yes)) << "0.031 s after its new start";
   for (int i = 0; i < 3; ++i) scene.frame(step);
-  EXPECT_TRUE(playInterfaceSound(scene, &yes)) << "0.125 s after it";
-  EXPECT_EQ(clips(scene), (std::vector<std::string>{"yes", "no", "yes", "yes"}));
+  EXPECT_FALSE(playInterfaceSound(scene, &yes, 0.005f)) << "too quiet: not started, so no new guard";
+  EXPECT_TRUE(playInterfaceSound(scene, &yes));
+  EXPECT_EQ(clips(scene), (std::vector<std::string>{"yes", "no", "yes", "no", "yes"}));
+}
+
+TEST_F(InterfaceSoundTest, TwoRightAnswersSharingAClipPlayItOnce) {
+  // A locate quiz: right taps on two targets within 0.1 s, a wrong one between.
+  Scene scene;
+  EXPECT_TRUE(playInterfaceSound(scene, &yes, 0.8f, 1.2f));
+  scene.frame(1.0f / 60);
+  EXPECT_TRUE(playInterfaceSound(scene, &no, 0.8f, 1.2f));
+  scene.frame(1.0f / 60);
+  EXPECT_FALSE(playInterfaceSound(scene, &yes, 0.8f, 1.2f));
+  EXPECT_EQ(clips(scene), (std::vector<std::string>{"yes", "no"}));
+}
+
+TEST_F(InterfaceSoundTest, MoreClipsThanTheGuardFollowsGiveUpTheOldestGuard) {
+  Scene scene;
+  std::vector<AudioClip> many(InterfaceSound::kGuardCapacity + 1);
+  for (size_t i = 0; i < many.size(); ++i) {
+    many[i].name = "c" + std::to_string(i);
+    EXPECT_TRUE(playInterfaceSound(scene, &many[i]));
+  }
+  EXPECT_TRUE(playInterfaceSound(scene, &many[0])) << "the first clip's guard was given up for the last";
+  for (size_t i = 2; i < many.size(); ++i) EXPECT_FALSE(playInterfaceSound(scene, &many[i])) << many[i].name;
 }
 
 }  // namespace
