@@ -16,6 +16,15 @@ void echoLine(const LogLine& line, void*) {
 }  // namespace
 
 int runCommand(const std::string& scenePath, double seconds, double fps) {
+  // Kept to what a run can do: a whole number of frames of a positive length.
+  constexpr double kMaxFrames = 1e9;
+  if (!std::isfinite(seconds) || seconds < 0 || !std::isfinite(fps) || fps <= 0 || fps > 10000 ||
+      std::round(seconds * fps) > kMaxFrames) {
+    std::cerr << "exhibit run: --seconds " << seconds << " --fps " << fps
+              << ": expected seconds of 0 or more and frames per second above 0 and at most 10000, "
+                 "together at most 1e9 frames\n";
+    return kExitUnusable;
+  }
   LoadOptions options;
   options.log = std::make_shared<Log>();
   // Lines written while loading (creation and enable hooks) are printed too.
@@ -26,7 +35,7 @@ int runCommand(const std::string& scenePath, double seconds, double fps) {
     for (const LoadError& e : loaded.errors) std::cerr << e.text() << "\n";
     return kExitUnusable;
   }
-  const long frames = std::lround(seconds * fps);
+  const long frames = static_cast<long>(std::round(seconds * fps));
   const float dt = static_cast<float>(1.0 / fps);
   for (long i = 0; i < frames; ++i) loaded.scene->frame(dt);
   loaded.scene->quit();

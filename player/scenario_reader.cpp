@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/registry.h"
@@ -93,10 +94,15 @@ class ScenarioReader {
     } else {
       fs::path base = fs::path(doc_.file).parent_path();
       sc_.sceneFile = (base / root["scene"].get<std::string>()).lexically_normal().string();
+      std::error_code ec;
+      if (!fs::exists(sc_.sceneFile, ec))
+        error("/scene", "no scene file or module folder at " + sc_.sceneFile);
+      else if (fs::is_directory(sc_.sceneFile, ec) && !fs::exists(fs::path(sc_.sceneFile) / "scene.json", ec))
+        error("/scene", "the module folder " + sc_.sceneFile + " has no scene.json");
     }
     if (root.contains("fps")) {
       const Json& f = root["fps"];
-      if (!f.is_number() || f.get<double>() <= 0 || f.get<double>() > 10000) error("/fps", "expected frames per second, a number greater than 0");
+      if (!f.is_number() || f.get<double>() <= 0 || f.get<double>() > 10000) error("/fps", "expected frames per second, a number greater than 0 and at most 10000");
       else sc_.fps = f.get<double>();
     }
     if (root.contains("settings")) {
@@ -172,7 +178,7 @@ class ScenarioReader {
     size_t before = errors_.size();
     switch (step.kind) {
       case StepKind::Wait:
-        if (number(v, at, step.seconds, 0)) step.frames = std::lround(step.seconds * sc_.fps);
+        if (number(v, at, step.seconds, 0)) framesOf(step.seconds, at, step.frames);
         break;
       case StepKind::Frames:
         wholeNumber(v, at, step.frames);
@@ -206,10 +212,10 @@ class ScenarioReader {
         break;
       case StepKind::Click:
         if (target(v, at, step.target) && json.contains("button")) {
-          long b = 0;
-          if (wholeNumber(json["button"], pointerChild(step.pointer, "button"), b) && b > 2)
+          const Json& b = json["button"];
+          if (!b.is_number_integer() || b.get<long long>() < 0 || b.get<long long>() > 2)
             error(pointerChild(step.pointer, "button"), "expected pointer button 0, 1 or 2");
-          step.button = static_cast<int>(b);
+          else step.button = b.get<int>();
         }
         break;
       case StepKind::Drag: readDrag(v, at, step); break;
@@ -263,6 +269,21 @@ class ScenarioReader {
     return true;
   }
 
+  // round(S x fps), kept to the same bound as a step's "frames".
+  bool framesOf(double seconds, const std::string& at, long& out) {
+    const double frames = std::round(seconds * sc_.fps);
+    if (!(frames <= kMaxFrames)) {
+      char text[96];
+      std::snprintf(text, sizeof text, "too long: at most %g seconds at %g frames per second", kMaxFrames / sc_.fps, sc_.fps);
+      error(at, text);
+      return false;
+    }
+    out = static_cast<long>(frames);
+    return true;
+  }
+
+  static constexpr double kMaxFrames = 100000000;
+
   bool wholeNumber(const Json& v, const std::string& at, long& out) {
     if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100000000) {
       error(at, "expected a whole number, 0 or more");
@@ -298,8 +319,16 @@ class ScenarioReader {
   void argument(const Json& json, Step& step) {
     if (!json.contains("arg")) return;
     const Json& a = json["arg"];
-    if (a.is_array() || a.is_object()) error(pointerChild(step.pointer, "arg"), "expected no argument, a bool, a number or a text");
-    else step.arg = a;
+    if (a.is_array() || a.is_object()) {
+      error(pointerChild(step.pointer, "arg"), "expected no argument, a bool, a number or a text");
+    } else if (a.is_number_integer() && (a.is_number_unsigned() ? a.get<unsigned long long>() > 2147483647ull
+                                                               : a.get<long long>() < -2147483648ll || a.get<long long>() > 2147483647ll)) {
+      error(pointerChild(step.pointer, "arg"), "a whole number out of range: operations take numbers from -2147483648 to 2147483647");
+    } else if (a.is_number_float() && !(std::abs(a.get<double>()) <= 3.4e38)) {
+      error(pointerChild(step.pointer, "arg"), "a number out of range: operations take floats, at most 3.4e38");
+    } else {
+      step.arg = a;
+    }
   }
 
   bool path(const Json& v, const std::string& at, ValuePath& out) {
@@ -364,7 +393,7 @@ class ScenarioReader {
                                             (w.is_string() ? suggest(nearestName(w.get<std::string>(), withs)) : ""));
       else step.with = w.get<std::string>();
     }
-    step.frames = std::max(1L, std::lround(step.seconds * sc_.fps));
+    if (framesOf(step.seconds, pointerChild(at, "seconds"), step.frames)) step.frames = std::max(1L, step.frames);
   }
 
   void readPinch(const Json& v, const std::string& at, Step& step) {
@@ -378,7 +407,7 @@ class ScenarioReader {
     if (number(v["from"], pointerChild(at, "from"), d0, 0)) step.from = static_cast<float>(d0);
     if (number(v["to"], pointerChild(at, "to"), d1, 0)) step.until = static_cast<float>(d1);
     if (v.contains("seconds")) number(v["seconds"], pointerChild(at, "seconds"), step.seconds, 0);
-    step.frames = std::max(1L, std::lround(step.seconds * sc_.fps));
+    if (framesOf(step.seconds, pointerChild(at, "seconds"), step.frames)) step.frames = std::max(1L, step.frames);
   }
 
   void readTouches(const Json& json, const std::string& at, Step& step) {
@@ -451,7 +480,8 @@ class ScenarioReader {
       if (number(it.value(), p, value, -1e9)) step.axes.push_back({it.key(), static_cast<float>(value)});
     }
     if (!json.contains("seconds")) error(step.pointer, "an axis step needs \"seconds\": how long the axes are held");
-    else if (number(json["seconds"], pointerChild(step.pointer, "seconds"), step.seconds, 0)) step.frames = std::lround(step.seconds * sc_.fps);
+    else if (number(json["seconds"], pointerChild(step.pointer, "seconds"), step.seconds, 0))
+      framesOf(step.seconds, pointerChild(step.pointer, "seconds"), step.frames);
   }
 
   void readExpect(const Json& v, const std::string& at, Step& step) {
@@ -469,22 +499,38 @@ class ScenarioReader {
         continue;
       }
       const Json value = withoutComments(it.value());
-      if (value.is_object() && value.contains("approx")) {
-        bool ok = value.size() <= 2 && (value.size() == 1 || (value.contains("tol") && value["tol"].is_number() && value["tol"].get<double>() >= 0));
-        const Json& a = value["approx"];
-        bool numbers = a.is_number() || a.is_string();
-        if (a.is_array()) {
-          numbers = !a.empty();
-          for (const Json& x : a) numbers = numbers && (x.is_number() || x.is_string());
-        }
-        if (!ok || !numbers) {
-          error(p, "expected {\"approx\": V, \"tol\": T} with V a number or an array of numbers and T a number, 0 or more");
-          continue;
-        }
-      }
+      if (!expectedValue(value, p)) continue;
       e.value = value;
       step.expects.push_back(std::move(e));
     }
+  }
+
+  // An expected value: {"approx": V, "tol": T} may stand for a number or a
+  // vector anywhere inside it, and "inf", "-inf", "nan" for floats.
+  bool expectedValue(const Json& value, const std::string& p) {
+    if (value.is_object() && value.contains("approx")) {
+      bool ok = value.size() <= 2 && (value.size() == 1 || (value.contains("tol") && value["tol"].is_number() && value["tol"].get<double>() >= 0));
+      const Json& a = value["approx"];
+      auto number = [](const Json& x) {
+        return x.is_number() || (x.is_string() && (x == "inf" || x == "-inf" || x == "nan"));
+      };
+      bool numbers = number(a);
+      if (a.is_array()) {
+        numbers = !a.empty();
+        for (const Json& x : a) numbers = numbers && number(x);
+      }
+      if (!ok || !numbers) {
+        error(p, "expected {\"approx\": V, \"tol\": T} with V a number or an array of numbers (or \"inf\", \"-inf\", \"nan\") and T a number, 0 or more");
+        return false;
+      }
+      return true;
+    }
+    bool ok = true;
+    if (value.is_array())
+      for (size_t i = 0; i < value.size(); ++i) ok = expectedValue(value[i], p) && ok;
+    if (value.is_object())
+      for (auto it = value.begin(); it != value.end(); ++it) ok = expectedValue(it.value(), p) && ok;
+    return ok;
   }
 
   void readSounds(const Json& v, const std::string& at, Step& step) {

@@ -140,7 +140,9 @@ class Run {
       fail(step, std::string("language \"") + step.text + "\": the scene has no " + kLocalizationManager);
       return;
     }
-    if (!scene_->call(*manager, "SetLanguage", step.text)) fail(step, "language \"" + step.text + "\": SetLanguage failed");
+    const std::string label = std::string("language \"") + step.text + "\": ";
+    if (!manager->type()->findOp("SetLanguage")) fail(step, label + std::string(kLocalizationManager) + " has no operation 'SetLanguage'");
+    else if (!scene_->call(*manager, "SetLanguage", step.text)) fail(step, label + "SetLanguage does not take a text");
   }
 
   bool reload(const Step& step) {
@@ -181,7 +183,9 @@ class Run {
     logCursor_ = lines.size();
     if (step.kind == StepKind::ExpectLog && seen == 0) fail(step, "expectLog: expected " + step.match.describe() + ", none was written");
     if (step.kind == StepKind::ExpectNoLog && seen > 0)
-      fail(step, "expectNoLog: expected no " + step.match.describe() + ", got " + std::to_string(seen));
+      fail(step, "expectNoLog: expected no " +
+                     (step.match.prefix ? "line starting with " + Json(step.match.text).dump() : step.match.describe()) +
+                     ", got " + std::to_string(seen));
     if (step.kind == StepKind::ExpectLogCount && seen != step.count)
       fail(step, "expectLogCount " + step.match.describe() + ": expected " + std::to_string(step.count) + ", got " + std::to_string(seen));
   }

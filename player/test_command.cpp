@@ -53,6 +53,13 @@ int testCommand(const std::vector<std::string>& paths, bool verbose) {
     Scenario scenario;
     std::vector<LoadError> errors;
     if (!readScenario(file, scenario, errors)) {
+      // Still one line per scenario: named by its file when its name could not be read.
+      std::string name = scenario.name;
+      if (name.empty()) {
+        name = fs::path(file).filename().string();
+        if (isScenarioFile(name)) name.erase(name.size() - std::string(".scenario.json").size());
+      }
+      std::cout << "FAIL " << name << "\n";
       sortByPlace(errors);
       for (const LoadError& e : errors) std::cout << e.text() << "\n";
       unusable = true;

@@ -73,6 +73,10 @@ bool parseSteps(const std::string& s, size_t i, std::vector<PathStep>& steps, st
           why = "expected [index] with a whole number, or [\"KEY\"]";
           return false;
         }
+        if (digits.size() > 9) {
+          why = "the index [" + digits + "] is too large";
+          return false;
+        }
         steps.push_back({true, "", std::stoul(digits)});
         i = close + 1;
       }
@@ -310,6 +314,10 @@ bool objectSlot(Scene& scene, GameObject* o, const std::string& property, Slot& 
           return false;
         }
       }
+      if (p && (p == o || p->isChildOf(o))) {
+        why = "'" + o->name + "' cannot become a child of itself or of its own descendant '" + p->name + "'";
+        return false;
+      }
       o->setParent(p, true);
       return true;
     };
@@ -356,7 +364,8 @@ bool objectSlot(Scene& scene, GameObject* o, const std::string& property, Slot& 
 // The slot a path names before its steps, or a reason it names nothing.
 // `whole` is set instead for paths that read a reference (an object or a
 // component itself).
-bool rootSlot(Scene& scene, const ValuePath& path, Slot& slot, Json* whole, std::string& why) {
+bool rootSlot(Scene& scene, const ValuePath& path, Slot& slot, Json* whole, size_t& firstStep, std::string& why) {
+  firstStep = 0;
   switch (path.root) {
     case ValuePath::Root::Object:
     case ValuePath::Root::Component: {
@@ -392,8 +401,6 @@ bool rootSlot(Scene& scene, const ValuePath& path, Slot& slot, Json* whole, std:
     }
     case ValuePath::Root::Static: {
       const StaticFieldInfo* s = path.staticField;
-      SceneLoadContext* none = nullptr;
-      (void)none;
       slot.read = [s](Json& j, std::string&) { s->type->read(s->address, j); return true; };
       slot.write = [&scene, s](const Json& v, std::string& why) {
         SceneLoadContext ctx(scene);
@@ -403,8 +410,23 @@ bool rootSlot(Scene& scene, const ValuePath& path, Slot& slot, Json* whole, std:
       };
       return true;
     }
-    case ValuePath::Root::Asset:
+    case ValuePath::Root::Asset: {
+      // Asset names may hold dots ("@font.sdf.shader"): the longest run of
+      // names that names an asset is the asset, the next name its field.
+      std::vector<std::string> names = {path.asset, path.field};
+      for (const PathStep& st : path.steps) {
+        if (st.isIndex) break;
+        names.push_back(st.key);
+      }
+      for (size_t k = names.size() - 1; k > 1; --k) {
+        std::string name = join(names, 0, k);
+        if (findAsset(scene, name)) {
+          firstStep = k - 1;
+          return assetFieldSlot(scene, name, names[k], slot, why);
+        }
+      }
       return assetFieldSlot(scene, path.asset, path.field, slot, why);
+    }
   }
   return false;
 }
@@ -501,15 +523,17 @@ bool readValuePath(Scene& scene, const ValuePath& path, Json& out, std::string& 
   Json whole;
   bool isRef = (path.root == ValuePath::Root::Object && path.property.empty()) ||
                (path.root == ValuePath::Root::Component && path.field.empty());
-  if (!rootSlot(scene, path, slot, isRef ? &whole : nullptr, why)) return false;
+  size_t first = 0;
+  if (!rootSlot(scene, path, slot, isRef ? &whole : nullptr, first, why)) return false;
   if (!isRef && !slot.read(whole, why)) return false;
-  return navigate(scene, std::move(whole), path.steps, 0, out, why);
+  return navigate(scene, std::move(whole), path.steps, first, out, why);
 }
 
 bool writeValuePath(Scene& scene, const ValuePath& path, const Json& value, std::string& why) {
   Slot slot;
-  if (!rootSlot(scene, path, slot, nullptr, why)) return false;
-  return writeThrough(scene, slot, path.steps, 0, value, why);
+  size_t first = 0;
+  if (!rootSlot(scene, path, slot, nullptr, first, why)) return false;
+  return writeThrough(scene, slot, path.steps, first, value, why);
 }
 
 }  // namespace exhibit
