@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
+#include "engine/timeline/director_service.h"
 #include "engine/timeline/timeline_instance.h"
 
 namespace exhibit {
@@ -109,9 +110,12 @@ void Director::play() {
   }
   Busy busy(*this);
   if (!ensureInstance()) return;
+  ++serial_;
   time_ = time();
   timeSet_ = true;
   state_ = PlayState::Playing;
+  if (const auto* service = scene().service<DirectorService>(); service && service->advancing())
+    startedInPass_ = scene().time().frameCount;
   instance_->play(evaluationTime(time_));
 }
 
@@ -128,7 +132,11 @@ void Director::resume() { play(); }
 
 void Director::stop() {
   resumeOnEnable_ = false;
+  const unsigned serial = ++serial_;
   teardown();
+  // A pause or graph-stop hook of the old graph played, seeked or evaluated
+  // the director again: that call has the last word.
+  if (serial != serial_) return;
   state_ = PlayState::Paused;
   timeSet_ = false;
   seeked_ = false;
@@ -140,6 +148,7 @@ void Director::evaluate() {
   if (!timeline) return;
   Busy busy(*this);
   if (!ensureInstance()) return;
+  ++serial_;
   time_ = time();
   timeSet_ = true;
   seeked_ = false;
@@ -151,6 +160,7 @@ void Director::evaluate() {
 }
 
 void Director::setTime(double t) {
+  ++serial_;
   time_ = t;
   timeSet_ = true;
   seeked_ = true;
@@ -176,7 +186,7 @@ void Director::advance(double deltaTime) {
     case DirectorWrapMode::Hold: {
       from = from > d ? d : from;
       time_ = std::min(from + deltaTime, d);
-      instance->move(from, time_, frame, Move::Advance);
+      instance->move(from, time_, frame, from < d && time_ >= d ? Move::ToEnd : Move::Advance);
       break;
     }
     case DirectorWrapMode::Loop: {
@@ -209,9 +219,12 @@ void Director::advance(double deltaTime) {
         instance->move(from, to, frame, Move::Advance);
         break;
       }
+      // The last step, up to the end; then stop, unless a hook took the
+      // director over meanwhile (paused, stopped, seeked or replayed it).
       time_ = d;
-      instance->move(std::min(from, d), d, frame, Move::Advance);
-      if (instance_.get() == instance && state_ == PlayState::Playing) stop();
+      const unsigned serial = serial_;
+      instance->move(std::min(from, d), d, frame, Move::ToEnd);
+      if (instance_.get() == instance && state_ == PlayState::Playing && serial_ == serial) stop();
       break;
     }
   }

@@ -74,6 +74,9 @@ class Director : public Component, public ExposedResolver {
   PlayableGraph* graph() const;
   // One step of the clock this director follows (DirectorService).
   void advance(double deltaTime);
+  // It started playing during the director pass of frame `frame`, so that
+  // pass leaves it for the next one (DirectorService).
+  bool startedInPass(long frame) const { return startedInPass_ == frame; }
 
   void Play() { play(); }
   void Pause() { pause(); }
@@ -106,6 +109,10 @@ class Director : public Component, public ExposedResolver {
   std::unique_ptr<TimelineInstance> instance_;
   std::vector<std::unique_ptr<TimelineInstance>> retired_;
   int busy_ = 0;
+  // Counts the operations that move or restart the director (play, setTime,
+  // evaluate, stop), so that a caller can tell when a hook took it over.
+  unsigned serial_ = 0;
+  long startedInPass_ = -1;
   double time_ = 0.0;
   bool timeSet_ = false;
   bool seeked_ = false;

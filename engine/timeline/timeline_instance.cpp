@@ -147,6 +147,8 @@ void TimelineInstance::stop(double time) {
 
 void TimelineInstance::move(double from, double to, const FrameData& frame, Move how) {
   const unsigned step = ++step_;
+  // A step that reaches the end also passes a clip starting right there.
+  const bool toEnd = how == Move::ToEnd || how == Move::LeaveAll;
   if (playing_) {
     for (int idx : order_) {
       RuntimeClip& rc = clips_[idx];
@@ -163,7 +165,7 @@ void TimelineInstance::move(double from, double to, const FrameData& frame, Move
       const bool inside = how != Move::LeaveAll && c.contains(to);
       if (inside) {
         if (!playClip(rc, to, frame, step)) return;
-      } else if (how != Move::Jump && c.start >= from && c.start < to) {
+      } else if (how != Move::Jump && c.start >= from && (c.start < to || (toEnd && c.start == to && from < to))) {
         // Entered and left within one step: it still plays, for no time.
         if (!playClip(rc, c.start, frame, step)) return;
         if (nodeOf(rc.playable).playing && !pauseClip(rc, c.end(), frame, step)) return;

@@ -34,7 +34,9 @@ class TimelineInstance {
   enum class Move {
     Jump,      // a seek or an evaluation: clips passed over get no hooks
     Advance,   // playback from `from` to `to`: a clip entered and left on the way gets play then pause
-    LeaveAll,  // playback up to a loop's end: like Advance, then every playing clip pauses
+    ToEnd,     // playback that reaches the timeline's end `to`: like Advance, and a clip that starts
+               // right at the end (of no duration) is passed too
+    LeaveAll,  // playback up to a loop's end: like ToEnd, then every playing clip pauses
   };
 
   // Graph start hooks of every behaviour (each track's clips, then its mixer).

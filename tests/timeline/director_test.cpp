@@ -457,5 +457,293 @@ TEST(Director, SteadyFramesAllocateNothing) {
   EXPECT_EQ(allocations, 0);
 }
 
+TEST(Director, FrameDataTellsPlaybackSeeksAndEvaluations) {
+  Rig rig(1.0);
+  addProbe(addTrack(rig.timeline), "a", 0.0, 1.0);
+  rig.director->wrapMode = DirectorWrapMode::Loop;
+  auto last = [&] {
+    EXPECT_FALSE(rig.hooks.empty());
+    Hook h = rig.hooks.empty() ? Hook{} : rig.hooks.back();
+    rig.hooks.clear();
+    return h;
+  };
+  rig.director->play();
+  Hook h = last();
+  EXPECT_EQ(h.what, "a.play");
+  EXPECT_DOUBLE_EQ(h.frame.deltaTime, 0.0);
+  EXPECT_DOUBLE_EQ(h.localTime, 0.0) << "the play hook comes at the clip's first instant";
+
+  rig.frames(1);
+  h = last();
+  EXPECT_EQ(h.what, "a.frame") << "the first frame is processed by the first advance";
+  EXPECT_DOUBLE_EQ(h.localTime, 0.25);
+  EXPECT_DOUBLE_EQ(h.frame.deltaTime, 0.25);
+  EXPECT_EQ(h.frame.evaluationType, EvaluationType::Playback);
+  EXPECT_FALSE(h.frame.seekOccurred);
+  EXPECT_FALSE(h.frame.timeLooped);
+
+  rig.director->setTime(0.1);
+  rig.frames(1);
+  h = last();
+  EXPECT_TRUE(h.frame.seekOccurred) << "the step started from a time set";
+  EXPECT_DOUBLE_EQ(h.localTime, 0.35);
+  rig.frames(1);
+  EXPECT_FALSE(last().frame.seekOccurred);
+
+  rig.director->evaluate();
+  h = last();
+  EXPECT_EQ(h.what, "a.frame");
+  EXPECT_EQ(h.frame.evaluationType, EvaluationType::Evaluate);
+  EXPECT_TRUE(h.frame.seekOccurred);
+  EXPECT_DOUBLE_EQ(h.frame.deltaTime, 0.0);
+  EXPECT_DOUBLE_EQ(h.localTime, 0.6) << "an evaluation does not move the time";
+
+  rig.frames(2);  // 0.85, then 1.1 wraps to 0.1
+  rig.hooks.erase(rig.hooks.begin());
+  EXPECT_EQ(rig.take(), (Hooks{"a.pause", "a.play", "a.frame"})) << "the loop leaves and re-enters a clip that spans it";
+  rig.frames(1);
+  h = last();
+  EXPECT_FALSE(h.frame.timeLooped);
+}
+
+TEST(Director, TheMixerPlaysWithTheGraphAndStopsAfterItsClips) {
+  Rig rig;
+  ProbeMixer::hooks = true;
+  auto& track = addTrack<ProbeTrack>(rig.timeline, "m");
+  addProbe(track, "a", 0.0, 1.0);
+  rig.director->play();
+  EXPECT_EQ(rig.take(), (Hooks{"a.start", "mixer.start", "mixer.play", "a.play"}));
+  rig.frames(1);
+  EXPECT_EQ(rig.take(), (Hooks{"a.frame", "mixer.frame"})) << "the clips of a track, then its mixer";
+  rig.director->pause();
+  EXPECT_EQ(rig.take(), (Hooks{"a.pause", "mixer.pause"}));
+  rig.director->evaluate();
+  EXPECT_EQ(rig.take(), (Hooks{"a.frame", "mixer.frame"})) << "a paused director evaluates without play hooks";
+  rig.director->resume();
+  EXPECT_EQ(rig.take(), (Hooks{"mixer.play", "a.play"}));
+  rig.director->stop();
+  EXPECT_EQ(rig.take(), (Hooks{"a.pause", "mixer.pause", "a.stop", "mixer.stop"}));
+  ProbeMixer::hooks = false;
+
+  // A track without clips still has a mixer that processes every frame.
+  Rig empty;
+  ProbeMixer::hooks = true;
+  addTrack<ProbeTrack>(empty.timeline, "m");
+  empty.director->play();
+  empty.frames(2);
+  ProbeMixer::hooks = false;
+  EXPECT_EQ(empty.take(), (Hooks{"mixer.start", "mixer.play", "mixer.frame", "mixer.frame"}));
+}
+
+TEST(Director, ADirectorPlayedFromAnotherDirectorsClipWaitsForTheNextFrame) {
+  // Whichever of the two comes first in the scene, the played director's
+  // clips under its playhead play at once and its first advance comes in the
+  // next frame.
+  for (bool playedFirst : {true, false}) {
+    SCOPED_TRACE(playedFirst ? "the played director comes first" : "the played director comes second");
+    registerProbes();
+    std::vector<Hook> hooks;
+    journal = &hooks;
+    Scene scene;
+    auto* timeline = static_cast<TimelineAsset*>(
+        scene.assets().add(TimelineAsset::kKind, "t", std::make_unique<TimelineAsset>()));
+    timeline->duration = 2.0;
+    auto* played = static_cast<TimelineAsset*>(
+        scene.assets().add(TimelineAsset::kKind, "p", std::make_unique<TimelineAsset>()));
+    played->duration = 2.0;
+    addProbe(addTrack(*played), "b", 0.0, 1.0);
+    Director* second = nullptr;
+    Director* first = scene.createObject("first")->addComponent<Director>();
+    second = scene.createObject("second")->addComponent<Director>();
+    Director* b = playedFirst ? first : second;
+    Director* a = playedFirst ? second : first;
+    a->timeline = timeline;
+    b->timeline = played;
+    auto& control = addClip<ControlClip>(addTrack(*timeline), 0.25, 0.5);
+    control.act = ControlClip::Act::Play;
+    control.director = Ref<Director>(b);
+    a->play();
+    scene.frame(0.25f);
+    EXPECT_EQ(names(hooks), (Hooks{"control.play", "b.start", "b.play"}));
+    EXPECT_EQ(b->state(), PlayState::Playing);
+    EXPECT_DOUBLE_EQ(b->time(), 0.0);
+    hooks.clear();
+    scene.frame(0.25f);
+    EXPECT_EQ(names(hooks), (Hooks{"b.frame"}));
+    EXPECT_DOUBLE_EQ(b->time(), 0.25);
+    journal = nullptr;
+  }
+}
+
+TEST(Director, ATimeSetPastTheDuration) {
+  struct Case {
+    DirectorWrapMode mode;
+    Hooks onPlay;
+    Hooks frame;
+    PlayState state;
+    double time;
+  };
+  // A clip over [1, 2) of a 2 s timeline; the time is set to 5.5 and the director plays one 0.25 s frame.
+  const Case cases[] = {
+      {DirectorWrapMode::Hold, {}, {}, PlayState::Playing, 2.0},
+      {DirectorWrapMode::Loop, {"a.play"}, {"a.frame"}, PlayState::Playing, 1.75},
+      {DirectorWrapMode::None, {}, {"a.stop"}, PlayState::Paused, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Rig rig;
+    addProbe(addTrack(rig.timeline), "a", 1.0, 1.0);
+    rig.director->wrapMode = c.mode;
+    rig.director->setTime(5.5);
+    EXPECT_DOUBLE_EQ(rig.director->time(), 5.5) << "the time reads as set until the director moves";
+    rig.director->play();
+    EXPECT_EQ(rig.take(), [&] {
+      Hooks h{"a.start"};
+      h.insert(h.end(), c.onPlay.begin(), c.onPlay.end());
+      return h;
+    }());
+    rig.frames(1);
+    EXPECT_EQ(rig.take(), c.frame);
+    EXPECT_EQ(rig.director->state(), c.state);
+    EXPECT_DOUBLE_EQ(rig.director->time(), c.time);
+  }
+}
+
+TEST(Director, AClipOfNoDurationPlaysOnlyWhenPlaybackPassesIt) {
+  struct Case {
+    const char* name;
+    DirectorWrapMode mode;
+    double start;
+    void (*act)(Rig&);
+    Hooks expected;
+  };
+  const Case cases[] = {
+      {"playback passes it", DirectorWrapMode::Hold, 0.5, [](Rig& r) { r.frames(3); }, {"z.play", "z.pause"}},
+      {"play and evaluate on it give nothing", DirectorWrapMode::Hold, 0.5,
+       [](Rig& r) {
+         r.director->pause();
+         r.director->setTime(0.5);
+         r.director->evaluate();
+         r.director->play();
+         r.director->evaluate();
+       },
+       {}},
+      {"a seek over it gives nothing", DirectorWrapMode::Hold, 0.5,
+       [](Rig& r) {
+         r.director->setTime(0.75);
+         r.frames(2);
+       },
+       {}},
+      {"at the end of a holding timeline, once", DirectorWrapMode::Hold, 1.0, [](Rig& r) { r.frames(6); },
+       {"z.play", "z.pause"}},
+      {"at the end of a looping timeline, before the wrap", DirectorWrapMode::Loop, 1.0, [](Rig& r) { r.frames(5); },
+       {"z.play", "z.pause"}},
+      {"at the end of a timeline that stops there", DirectorWrapMode::None, 1.0, [](Rig& r) { r.frames(5); },
+       {"z.play", "z.pause", "z.stop"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(1.0);
+    addProbe(addTrack(rig.timeline), "z", c.start, 0.0);
+    rig.director->wrapMode = c.mode;
+    rig.director->play();
+    EXPECT_EQ(rig.take(), (Hooks{"z.start"}));
+    c.act(rig);
+    EXPECT_EQ(rig.take(), c.expected);
+  }
+}
+
+TEST(Director, AHookThatRestartsTheTimelineInItsLastStepKeepsItPlaying) {
+  // Wrap None: the last frame (0.75 -> 1) passes a restart clip; the restart
+  // wins over the stop at the end.
+  Rig rig(1.0);
+  auto& clip = addClip<ControlClip>(addTrack(rig.timeline), 0.8, 0.1);
+  clip.act = ControlClip::Act::Restart;
+  clip.director = Ref<Director>(rig.director);
+  rig.director->wrapMode = DirectorWrapMode::None;
+  rig.director->play();
+  rig.frames(4);
+  EXPECT_EQ(rig.take(), (Hooks{"control.play", "control.pause"}));
+  EXPECT_EQ(rig.director->state(), PlayState::Playing);
+  EXPECT_DOUBLE_EQ(rig.director->time(), 0.0);
+  ASSERT_NE(rig.director->graph(), nullptr);
+  rig.frames(1);
+  EXPECT_DOUBLE_EQ(rig.director->time(), 0.25);
+
+  // A pause hook that plays the director again while stop tears it down:
+  // the director plays a new graph, as that call asked.
+  Rig replay;
+  auto& again = addClip<ControlClip>(addTrack(replay.timeline), 0.0, 1.0);
+  again.act = ControlClip::Act::Play;
+  again.onPause = true;
+  again.director = Ref<Director>(replay.director);
+  replay.director->play();
+  replay.frames(1);
+  replay.take();
+  replay.director->stop();
+  EXPECT_EQ(replay.take(), (Hooks{"control.pause", "control.play"}));
+  EXPECT_EQ(replay.director->state(), PlayState::Playing);
+  ASSERT_NE(replay.director->graph(), nullptr);
+  EXPECT_DOUBLE_EQ(replay.director->time(), 0.25);
+}
+
+TEST(Director, DeactivatingOrDestroyingAPlayingDirector) {
+  Rig rig;
+  rig.twoClips();
+  rig.director->play();
+  rig.frames(1);
+  rig.take();
+  GameObject& owner = rig.director->gameObject();
+  owner.setActive(false);
+  EXPECT_EQ(rig.take(), (Hooks{"a.pause"}));
+  EXPECT_EQ(rig.director->state(), PlayState::Paused);
+  rig.frames(2);
+  EXPECT_DOUBLE_EQ(rig.director->time(), 0.25) << "an inactive director does not advance";
+  owner.setActive(true);
+  EXPECT_EQ(rig.take(), (Hooks{"a.play"}));
+  rig.frames(1);
+  EXPECT_EQ(rig.take(), (Hooks{"a.frame"}));
+  rig.scene.destroy(&owner);
+  rig.scene.flushDestroyed();
+  EXPECT_EQ(rig.take(), (Hooks{"a.pause", "a.stop", "b.stop"})) << "destruction tears the graph down as stop does";
+}
+
+TEST(Director, OverlappingClipsOnOneTrackPlayTogether) {
+  Rig rig;
+  auto& track = addTrack(rig.timeline, "t");
+  addProbe(track, "a", 0.0, 1.0);
+  addProbe(track, "b", 0.25, 0.5);
+  rig.director->play();
+  EXPECT_EQ(rig.take(), (Hooks{"a.start", "b.start", "a.play"}));
+  rig.frames(1);
+  EXPECT_EQ(rig.take(), (Hooks{"b.play", "a.frame", "b.frame"}));
+  rig.frames(2);
+  EXPECT_EQ(rig.take(), (Hooks{"a.frame", "b.frame", "b.pause", "a.frame"}));
+  rig.frames(1);
+  EXPECT_EQ(rig.take(), (Hooks{"a.pause"}));
+}
+
+TEST(Director, AMissingOrDestroyedTrackBindingGivesNoPlayerData) {
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "bound to a destroyed object" : "not bound");
+    Rig rig;
+    addProbe(addTrack(rig.timeline, "t"), "a", 0.0, 1.0);
+    if (destroyed) {
+      GameObject* gone = rig.scene.createObject("gone");
+      rig.director->setTrackBinding("t", gone);
+      rig.scene.destroy(gone);
+    }
+    rig.director->play();
+    rig.frames(2);
+    int frames = 0;
+    for (auto& h : rig.hooks)
+      if (h.what == "a.frame") {
+        ++frames;
+        EXPECT_EQ(h.player, nullptr);
+      }
+    EXPECT_EQ(frames, 2) << "the clip still plays and processes its frames";
+  }
+}
+
 }  // namespace
 }  // namespace exhibit

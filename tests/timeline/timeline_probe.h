@@ -21,11 +21,13 @@ struct Hook {
   double localTime = 0.0;
   float weight = 0.0f;
   Object* player = nullptr;
+  FrameData frame;
 };
 inline std::vector<Hook>* journal = nullptr;
 
-inline void note(const std::string& what, Playable p, float weight = 0.0f, Object* player = nullptr) {
-  if (journal) journal->push_back({what, p.time(), weight, player});
+inline void note(const std::string& what, Playable p, float weight = 0.0f, Object* player = nullptr,
+                 const FrameData& frame = {}) {
+  if (journal) journal->push_back({what, p.time(), weight, player, frame});
 }
 
 // A clip behaviour made fresh by its asset (the asset-plus-behaviour pattern).
@@ -35,9 +37,11 @@ class ProbeBehaviour : public PlayableBehaviour {
   Ref<GameObject> target;
   void onGraphStart(Playable p) override { note(tag + ".start", p); }
   void onGraphStop(Playable p) override { note(tag + ".stop", p); }
-  void onBehaviourPlay(Playable p, const FrameData& f) override { note(tag + ".play", p, f.weight); }
-  void onBehaviourPause(Playable p, const FrameData& f) override { note(tag + ".pause", p, f.weight); }
-  void processFrame(Playable p, const FrameData& f, Object* player) override { note(tag + ".frame", p, f.weight, player); }
+  void onBehaviourPlay(Playable p, const FrameData& f) override { note(tag + ".play", p, f.weight, nullptr, f); }
+  void onBehaviourPause(Playable p, const FrameData& f) override { note(tag + ".pause", p, f.weight, nullptr, f); }
+  void processFrame(Playable p, const FrameData& f, Object* player) override {
+    note(tag + ".frame", p, f.weight, player, f);
+  }
   static void describe(TypeBuilder<ProbeBehaviour>& t) { t.name("test.ProbeBehaviour").base<PlayableBehaviour>(); }
 };
 
@@ -61,11 +65,25 @@ class ProbeAsset : public PlayableAsset {
   }
 };
 
-// A mixer that writes down every input's weight on each frame.
+// A mixer that writes down every input's weight on each frame (and, when
+// `hooks` is set, its other hooks to the journal as "mixer.<hook>").
 class ProbeMixer : public PlayableBehaviour {
  public:
   static inline std::vector<std::vector<float>>* weights = nullptr;
   static inline std::vector<Object*>* players = nullptr;
+  static inline bool hooks = false;
+  void onGraphStart(Playable p) override {
+    if (hooks) note("mixer.start", p);
+  }
+  void onGraphStop(Playable p) override {
+    if (hooks) note("mixer.stop", p);
+  }
+  void onBehaviourPlay(Playable p, const FrameData& f) override {
+    if (hooks) note("mixer.play", p, f.weight);
+  }
+  void onBehaviourPause(Playable p, const FrameData& f) override {
+    if (hooks) note("mixer.pause", p, f.weight);
+  }
   void processFrame(Playable p, const FrameData&, Object* player) override {
     if (weights) {
       std::vector<float> w;
@@ -73,6 +91,7 @@ class ProbeMixer : public PlayableBehaviour {
       weights->push_back(w);
     }
     if (players) players->push_back(player);
+    if (hooks) note("mixer.frame", p, 0.0f, player);
   }
   static void describe(TypeBuilder<ProbeMixer>& t) { t.name("test.ProbeMixer").base<PlayableBehaviour>(); }
 };
@@ -106,22 +125,40 @@ class CountingClip : public BasicPlayable<CountingClip> {
   }
 };
 
-// Calls back into a director from its play hook, as a clip that pauses or
-// stops its own timeline does.
+// Calls back into a director from its play hook (or, with `onPause`, its
+// pause hook), as a clip that pauses or stops its own timeline does, or one
+// that plays another director. Restart is a timeline restart: time 0,
+// evaluate, time 0, play.
 class ControlClip : public BasicPlayable<ControlClip> {
  public:
-  enum class Act { Pause, Stop, Evaluate };
+  enum class Act { Pause, Stop, Evaluate, Play, Restart };
   Act act = Act::Pause;
+  bool onPause = false;
   Ref<Director> director;
   void onBehaviourPlay(Playable p, const FrameData&) override {
     note("control.play", p);
-    if (Director* d = director.get()) {
-      if (act == Act::Pause) d->pause();
-      else if (act == Act::Stop) d->stop();
-      else d->evaluate();
+    if (!onPause) perform();
+  }
+  void onBehaviourPause(Playable p, const FrameData&) override {
+    note("control.pause", p);
+    if (onPause) perform();
+  }
+  void perform() {
+    Director* d = director.get();
+    if (!d) return;
+    switch (act) {
+      case Act::Pause: d->pause(); break;
+      case Act::Stop: d->stop(); break;
+      case Act::Evaluate: d->evaluate(); break;
+      case Act::Play: d->play(); break;
+      case Act::Restart:
+        d->setTime(0.0);
+        d->evaluate();
+        d->setTime(0.0);
+        d->play();
+        break;
     }
   }
-  void onBehaviourPause(Playable p, const FrameData&) override { note("control.pause", p); }
   static void describe(TypeBuilder<ControlClip>& t) {
     t.name("test.ControlClip").category(TypeCategory::ClipAsset).base<BasicPlayableBehaviour>();
   }
