@@ -15,13 +15,14 @@ double endTolerance(double length) { return 1e-6 * std::max(1.0, length); }
 // Moves a playing state on by `dt` seconds of its clip at its speed. Returns
 // true when a Once state ran out (it stops after this frame's pose).
 bool stepState(AnimationState& s, float dt) {
-  const double length = s.length();
+  const double length = std::max(0.0, static_cast<double>(s.length()));
   const double step = static_cast<double>(dt) * s.speed;
   const WrapMode wrap = s.clip ? s.clip->wrapMode : WrapMode::Once;
   switch (wrap) {
     case WrapMode::Once:
     case WrapMode::ClampForever: {
-      s.time += step;
+      // A time written outside the clip starts from the nearer end.
+      s.time = std::clamp(s.time, 0.0, length) + step;
       bool atEnd = false;
       if (step > 0 && s.time >= length - endTolerance(length)) {
         s.time = length;
@@ -128,6 +129,7 @@ AnimationState* Animation::find(const std::string& name, const char* what) {
 
 void Animation::stopState(AnimationState& s) {
   s.playing = false;
+  s.ranOut = false;
   s.time = 0.0;
   s.fadeRate = 0.0f;
   s.stopWhenFaded = false;
@@ -226,8 +228,10 @@ void Animation::apply() {
 
 void Animation::advance(float deltaTime) {
   ensureStates();
-  for (size_t i = 0; i < states_.size(); ++i) {
-    AnimationState& s = states_[i];
+  // First every playing state's weight and time, then the pose, so that a
+  // cross-fade that ends this frame ends before anything is sampled.
+  bool fadeInEnded = false;
+  for (AnimationState& s : states_) {
     if (!s.playing) continue;
     if (s.fadeRate > 0.0f) {
       float step = s.fadeRate * deltaTime;
@@ -242,10 +246,25 @@ void Animation::advance(float deltaTime) {
         s.weight += s.fadeTarget > s.weight ? step : -step;
       }
     }
-    bool ranOut = stepState(s, deltaTime);
+    s.ranOut = stepState(s, deltaTime);
+    // A Once clip that runs out while fading in (cross-faded to from its
+    // end, say) gets no later frame to finish the fade: the fade ends now,
+    // so its end pose is applied in full and the states fading out stop.
+    if (s.ranOut && s.fadeRate > 0.0f && s.fadeTarget > s.weight) {
+      s.weight = s.fadeTarget;
+      fadeInEnded = true;
+    }
+  }
+  if (fadeInEnded)
+    for (AnimationState& s : states_)
+      if (s.playing && s.stopWhenFaded) stopState(s);
+  for (size_t i = 0; i < states_.size(); ++i) {
+    AnimationState& s = states_[i];
+    if (!s.playing) continue;
     accumulate(s, i);
-    if (ranOut) {
+    if (s.ranOut) {
       s.playing = false;
+      s.ranOut = false;
       s.fadeRate = 0.0f;
       s.stopWhenFaded = false;
     }
@@ -264,8 +283,16 @@ void Animation::onEnable() {
   if (!playAutomatically) return;
   ensureStates();
   if (states_.empty()) return;
-  states_.front().time = 0.0;
-  Play(states_.front().name);
+  // As Play: from the state's current time (0 at first, and after Stop). A
+  // Once state that ran out starts over, so an object shown again replays it.
+  AnimationState& s = states_.front();
+  const double length = s.length();
+  const WrapMode wrap = s.clip->wrapMode;
+  if (!s.playing && wrap == WrapMode::Once) {
+    if (s.speed > 0 && s.time >= length - endTolerance(length)) s.time = 0.0;
+    else if (s.speed < 0 && s.time <= endTolerance(length)) s.time = length;
+  }
+  Play(s.name);
 }
 
 namespace {

@@ -16,7 +16,9 @@ namespace exhibit {
 class Animation : public Component {
  public:
   std::vector<AnimationClip*> clips;
-  bool playAutomatically = false;  // play the first clip each time the component is enabled
+  // Play the first clip each time the component is enabled, from its state's
+  // current time (a Once state that ran out starts over).
+  bool playAutomatically = false;
 
   // The state of the clip called `name`, or null.
   AnimationState* state(const std::string& name);
@@ -28,7 +30,8 @@ class Animation : public Component {
   bool Play(const std::string& name);
   bool Play() { return Play(std::string()); }
   // Fades `name` in and the other playing states out over `fadeLength`
-  // seconds; those stop (and rewind) when their weight reaches 0.
+  // seconds; those stop (and rewind) when their weight reaches 0, or when
+  // `name` is a Once clip that runs out first (its end pose then shows in full).
   void CrossFade(const std::string& name, float fadeLength);
   void CrossFade(const std::string& name) { CrossFade(name, kDefaultFade); }
   void Stop();

@@ -24,6 +24,7 @@ struct AnimationState {
   float fadeRate = 0.0f;  // weight per second; 0 when not fading
   bool stopWhenFaded = false;
   float direction = 1.0f;  // ping-pong: -1 on the way back
+  bool ranOut = false;     // a Once state reached its end this frame
 };
 
 }  // namespace exhibit

@@ -63,7 +63,7 @@ void Material::describe(TypeBuilder<Material>& t) {
           [](Material& m, const Json& v, ValueIo& io) {
             int q = 0;
             if (!ValueTraits<int>::type().write(&q, v, io)) return false;
-            if (q < -1 || q > 5000) {
+            if (q < -1 || q > Material::kMaxRenderQueue) {
               io.error("expected a render queue from 0 to 5000, or -1 for the shader's queue");
               return false;
             }

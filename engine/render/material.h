@@ -39,7 +39,9 @@ class Material : public Asset {
   // none of its own (-1). A material without a shader draws in the geometry queue.
   int renderQueue() const;
   int ownRenderQueue() const { return renderQueue_; }
-  void setRenderQueue(int queue) { renderQueue_ = queue < -1 ? -1 : queue; }
+  // Kept within -1..5000, the range of render queues.
+  void setRenderQueue(int queue) { renderQueue_ = queue < -1 ? -1 : queue > kMaxRenderQueue ? kMaxRenderQueue : queue; }
+  static constexpr int kMaxRenderQueue = 5000;
 
   static void describe(TypeBuilder<Material>& t);
 

@@ -28,6 +28,7 @@ void registerRenderTypes(Registry& registry) {
   registry.addAssetKind(Font::kKind, &loadFontAsset);
   registry.addAssetKind(SdfFont::kKind, &loadSdfFontAsset);
   registry.addAssetKind(TextAsset::kKind, &loadTextAsset);
+  registry.addService<MaterialCopies>();
 }
 
 }  // namespace exhibit

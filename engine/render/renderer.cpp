@@ -12,15 +12,16 @@ void Renderer::setSharedMaterial(Material* material) {
 }
 
 bool Renderer::ownsMaterial(const Material* material) const {
-  return material && std::any_of(instances_.begin(), instances_.end(),
-                                 [&](const std::unique_ptr<Material>& m) { return m.get() == material; });
+  return material && std::find(instances_.begin(), instances_.end(), material) != instances_.end();
 }
 
 Material* Renderer::materialInstance(size_t slot) {
   if (slot >= slots_.size() || !slots_[slot]) return nullptr;
   if (!ownsMaterial(slots_[slot])) {
-    instances_.push_back(std::make_unique<Material>(*slots_[slot]));
-    slots_[slot] = instances_.back().get();
+    // Every scene gets MaterialCopies from the registry's services.
+    Material* copy = scene().service<MaterialCopies>()->adopt(std::make_unique<Material>(*slots_[slot]));
+    instances_.push_back(copy);
+    slots_[slot] = copy;
   }
   return slots_[slot];
 }

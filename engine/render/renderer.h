@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
 #include "engine/core/type_builder.h"
 #include "engine/render/material.h"
 #include "engine/render/primitive_mesh.h"
@@ -13,10 +14,12 @@ namespace exhibit {
 //
 // sharedMaterials() are the slots as they are: usually shared assets, which
 // every renderer using them sees change. materials() gives the renderer its
-// own copy of each shared material on first access ("NAME (Instance)"), puts
-// the copies in the slots and keeps them for the renderer's lifetime; later
-// calls return the same copies. Assigning a shared material to a slot again
-// makes the next materials() copy that one.
+// own copy of each shared material on first access ("NAME (Instance)") and
+// puts the copies in the slots; later calls return the same copies.
+// Assigning a shared material to a slot again makes the next materials() copy
+// that one. Copies, like the shared assets, live as long as the scene
+// (MaterialCopies keeps them), so a copy handed to another renderer or to a
+// component field stays valid after its renderer is destroyed.
 class Renderer : public Component {
  public:
   PrimitiveMesh mesh = PrimitiveMesh::None;
@@ -38,7 +41,19 @@ class Renderer : public Component {
 
  private:
   std::vector<Material*> slots_;
-  std::vector<std::unique_ptr<Material>> instances_;
+  std::vector<Material*> instances_;  // the copies made for this renderer
+};
+
+// Owns every per-renderer material copy of a scene until the scene goes.
+class MaterialCopies : public SceneService {
+ public:
+  Material* adopt(std::unique_ptr<Material> copy) {
+    copies_.push_back(std::move(copy));
+    return copies_.back().get();
+  }
+
+ private:
+  std::vector<std::unique_ptr<Material>> copies_;
 };
 
 class MeshRenderer : public Renderer {

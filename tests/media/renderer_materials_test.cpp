@@ -105,5 +105,85 @@ TEST_F(MaterialFixture, PathsReadSlotsWithoutMakingCopies) {
   EXPECT_FALSE(b->enabled());
 }
 
+// The shader reload: each shared material is bound again to the application's
+// shader of the name it carries; a name the application lacks finds nothing
+// and the material stays exactly as it was.
+TEST_F(MaterialFixture, RebindingByShaderNameKeepsMaterialsWhoseShaderIsMissing) {
+  for (Material* m : a->sharedMaterials()) {
+    if (Shader* found = Shader::find(scene, m->shaderName())) m->setShader(found);
+  }
+  EXPECT_EQ(leaf->shader(), standard);
+  EXPECT_EQ(glass->shaderName(), "Legacy/Glass");
+  EXPECT_TRUE(glass->shaderMissing());
+  EXPECT_EQ(glass->renderQueue(), 2000) << "no shader: the geometry queue";
+  EXPECT_EQ(Shader::find(scene, ""), nullptr);
+  EXPECT_EQ(Shader::find(scene, "standard"), nullptr) << "names match exactly";
+}
+
+// A render-queue override on one renderer, through the base type and then
+// the skinned type of the same component: one set of copies, every slot.
+TEST_F(MaterialFixture, RenderQueueOverrideCopiesOnceAndLeavesOtherRenderersAlone) {
+  GameObject* o = scene.createObject("skinned");
+  auto* skinned = o->addComponent<SkinnedMeshRenderer>();
+  Material* third = addMaterial("Third", "Unlit/Transparent");
+  skinned->setSharedMaterials({leaf, glass, third});
+  for (Renderer* r : {o->getComponent<Renderer>(), static_cast<Renderer*>(o->getComponent<SkinnedMeshRenderer>())}) {
+    ASSERT_EQ(r, skinned);
+    const std::vector<Material*>& own = r->materials();
+    for (Material* m : own) m->setRenderQueue(3500);
+  }
+  ASSERT_EQ(skinned->sharedMaterials().size(), 3u);
+  for (Material* m : skinned->sharedMaterials()) {
+    EXPECT_EQ(m->renderQueue(), 3500);
+    EXPECT_TRUE(skinned->ownsMaterial(m));
+  }
+  EXPECT_EQ(skinned->sharedMaterials()[2]->name, "Third (Instance)") << "not copied twice";
+  EXPECT_EQ(leaf->renderQueue(), 2000);
+  EXPECT_EQ(third->renderQueue(), 3000) << "-1 still follows the shader on the asset";
+  EXPECT_EQ(a->sharedMaterials()[0], leaf);
+
+  leaf->setRenderQueue(9000);
+  EXPECT_EQ(leaf->renderQueue(), 5000) << "queues stay within -1..5000";
+  leaf->setRenderQueue(-7);
+  EXPECT_EQ(leaf->ownRenderQueue(), -1);
+}
+
+// A material-change track swaps slot 0 between shared materials (or none) and
+// puts the captured one back; the assets are never edited.
+TEST_F(MaterialFixture, SharedMaterialSwapsAndRestores) {
+  Material* captured = a->sharedMaterial();
+  a->setSharedMaterial(glass);
+  EXPECT_EQ(read("#a:engine.MeshRenderer.sharedMaterials"), Json::array({"@Glass", "@Glass"}));
+  a->setSharedMaterial(nullptr);
+  EXPECT_EQ(read("#a:engine.MeshRenderer.sharedMaterials[0]"), nullptr);
+  a->setSharedMaterial(captured);
+  EXPECT_EQ(a->sharedMaterial(), leaf);
+  EXPECT_EQ(b->sharedMaterial(), leaf);
+
+  // With a copy in the slot, the copy is what is captured and put back.
+  Material* own = a->material();
+  a->setSharedMaterial(glass);
+  a->setSharedMaterial(own);
+  EXPECT_EQ(a->material(), own) << "the restored copy is still the renderer's own";
+  EXPECT_EQ(read("#a:engine.MeshRenderer.sharedMaterials[0]"), "@Leaf (Instance)");
+
+  Renderer* empty = scene.createObject("empty")->addComponent<MeshRenderer>();
+  EXPECT_EQ(empty->sharedMaterial(), nullptr);
+  EXPECT_TRUE(empty->materials().empty());
+  empty->setSharedMaterial(leaf);
+  EXPECT_EQ(empty->sharedMaterials().size(), 1u);
+}
+
+TEST_F(MaterialFixture, ACopyOutlivesTheRendererThatMadeIt) {
+  Material* own = a->material();
+  b->setSharedMaterial(own);
+  scene.destroy(&a->gameObject());
+  scene.flushDestroyed();
+  EXPECT_EQ(read("#b:engine.MeshRenderer.sharedMaterials[0]"), "@Leaf (Instance)");
+  EXPECT_EQ(read("#b:engine.MeshRenderer.materials[0].renderQueue"), 2000);
+  EXPECT_FALSE(b->ownsMaterial(own)) << "another renderer's copy is copied again on access";
+  EXPECT_EQ(b->material()->name, "Leaf (Instance) (Instance)");
+}
+
 }  // namespace
 }  // namespace exhibit
