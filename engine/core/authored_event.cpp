@@ -78,7 +78,7 @@ const ValueType& ValueTraits<AuthoredEvent>::type() {
             if (key != "target" && key != "call" && key != "arg") {
               io.path = detail::childPath(detail::childPath(base, i), key);
               std::string near = nearestName(key, {"target", "call", "arg"});
-              io.error("unknown key '" + key + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?"));
+              io.errorAtKey("unknown key '" + key + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?"));
               entryOk = false;
             }
           }
@@ -98,29 +98,67 @@ const ValueType& ValueTraits<AuthoredEvent>::type() {
             call.op = name;
           }
           io.path = detail::childPath(detail::childPath(base, i), "call");
+          if (call.op.empty() || (name.find('.') != std::string::npos && call.typeName.empty())) {
+            io.error("expected \"Op\" or \"Type.Op\" naming an operation, found \"" + name + "\"");
+            entryOk = false;
+          }
+          if (entry.contains("arg")) {
+            const Json& a = entry["arg"];
+            if (!a.is_null() && !a.is_boolean() && !a.is_number() && !a.is_string()) {
+              io.path = detail::childPath(detail::childPath(base, i), "arg");
+              io.error(std::string("expected \"arg\" as a bool, a number, a text or null, found ") +
+                       (a.is_array() ? "an array" : "an object"));
+              entryOk = false;
+            } else {
+              call.hasArg = true;
+              // A whole number beyond a 32-bit int stays a number (a float).
+              const bool bigWhole = a.is_number_integer() && (a.get<double>() < -2147483648.0 || a.get<double>() > 2147483647.0);
+              call.arg = bigWhole ? Arg(a.get<float>()) : argFromJson(a);
+            }
+            io.path = detail::childPath(detail::childPath(base, i), "call");
+          }
           GameObject* target = call.target.get();
           if (entryOk && target) {
             const TypeInfo* type = nullptr;
             if (!call.typeName.empty()) {
               type = Registry::global().find(call.typeName);
-              if (!type) {
-                io.error("unknown type '" + call.typeName + "'");
+              if (!type || type->category != TypeCategory::Component) {
+                std::string near = type ? std::string() : Registry::global().nearest(call.typeName, TypeCategory::Component);
+                io.error((type ? "'" + call.typeName + "' is not a component type" : "unknown component type '" + call.typeName + "'") +
+                         (near.empty() ? std::string() : "; did you mean '" + near + "'?"));
                 entryOk = false;
               }
             }
             // Components are all created before fields are filled, so the
-            // target's operations can be checked now.
+            // target's operations (and the argument they take) can be checked now.
             bool found = false;
-            for (auto& c : target->components())
-              if ((!type || c->type()->isA(type)) && c->type()->findOp(call.op)) found = true;
+            std::vector<std::string> opNames;
+            for (auto& c : target->components()) {
+              if (type && !c->type()->isA(type)) continue;
+              for (const TypeInfo* t = c->type(); t; t = t->base)
+                for (const OpInfo& o : t->ops) opNames.push_back(o.name);
+              const OpInfo* op = c->type()->findOp(call.op);
+              if (!op) continue;
+              found = true;
+              if (!call.hasArg || !entryOk) continue;
+              Arg coerced;
+              const float* f = std::get_if<float>(&call.arg);
+              const bool fitsInt = !f || (*f >= -2147483648.0f && *f < 2147483648.0f);
+              if (!coerceArg(call.arg, op->arg, coerced) || (op->arg == ArgKind::Int && !fitsInt)) {
+                io.path = detail::childPath(detail::childPath(base, i), "arg");
+                io.error("the operation '" + call.op + "' of '" + c->type()->name + "' takes " + argKindName(op->arg) +
+                         ", not " + argToString(call.arg));
+                io.path = detail::childPath(detail::childPath(base, i), "call");
+                entryOk = false;
+              }
+            }
             if (entryOk && !found) {
-              io.error("no component of '" + target->name + "' has an operation '" + call.op + "'");
+              std::string near = nearestName(call.op, opNames);
+              io.error((type ? "no " + type->name + " of '" + target->name + "'" : "no component of '" + target->name + "'") +
+                       " has an operation '" + call.op + "'" +
+                       (near.empty() ? std::string() : "; did you mean '" + near + "'?"));
               entryOk = false;
             }
-          }
-          if (entry.contains("arg")) {
-            call.hasArg = true;
-            call.arg = argFromJson(entry["arg"]);
           }
           if (entryOk) event.calls.push_back(std::move(call));
           ok = ok && entryOk;

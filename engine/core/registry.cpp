@@ -61,6 +61,8 @@ size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 std::string nearestName(std::string_view name, const std::vector<std::string>& candidates) {
+  // No name that long is a typo of a short one; measuring it would only be slow.
+  if (name.size() > 256) return std::string();
   std::string best;
   size_t bestDistance = SIZE_MAX;
   for (const std::string& c : candidates) {
@@ -70,8 +72,12 @@ std::string nearestName(std::string_view name, const std::vector<std::string>& c
       best = c;
     }
   }
-  // Suggest only names that are plausibly a typo of the one written.
-  size_t limit = std::max<size_t>(2, std::max(name.size(), best.size()) / 2);
+  // Suggest only names that are plausibly a typo of the one written. A
+  // namespace both names share ("engine.") is not part of the typo.
+  size_t shared = 0;
+  for (size_t i = 0; i < name.size() && i < best.size() && name[i] == best[i]; ++i)
+    if (name[i] == '.') shared = i + 1;
+  size_t limit = std::max<size_t>(2, (std::max(name.size(), best.size()) - shared) / 2);
   return bestDistance <= limit ? best : std::string();
 }
 

@@ -32,6 +32,9 @@ class ValueIo {
   virtual GameObject* resolveObject(const std::string& ref) = 0;
   // Reports a problem with the value at the current path.
   virtual void error(const std::string& message) = 0;
+  // Reports a problem with the key of the member at the current path (an
+  // unknown name), placed at the key where the context knows positions.
+  virtual void errorAtKey(const std::string& message) { error(message); }
   // Path of the value being converted, such as "/objects/0/components/1/speed".
   std::string path;
   // The object whose component is being filled, for "owner" in state actions.

@@ -1,5 +1,6 @@
 #include "engine/core/value_traits.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -39,6 +40,11 @@ bool readFloat(const Json& in, double& out) {
   return false;
 }
 
+// A JSON number too large for a 32-bit float would silently become infinite.
+bool fitsFloat(const Json& in, double d) { return !in.is_number() || std::fabs(d) <= FLT_MAX; }
+
+const char* const kFloatRange = "number out of the range of a float (about 3.4e38); write \"inf\" or \"-inf\" for an infinity";
+
 Json floatJson(double v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
@@ -57,14 +63,21 @@ ValueType makeVecType(const char* name, const char* expected) {
   };
   t.write = [](void* dst, const Json& in, ValueIo& io) {
     if (!in.is_array() || in.size() != N) {
-      io.error(std::string("expected an array of ") + std::to_string(N) + " numbers");
+      io.error(std::string("expected an array of ") + std::to_string(N) + " numbers, found " +
+               (in.is_array() ? "an array of " + std::to_string(in.size()) : describeJson(in)));
       return false;
     }
     V v;
     for (int i = 0; i < N; ++i) {
       double d = 0.0;
-      if (!readFloat(in[i], d)) {
-        io.error(std::string("expected an array of ") + std::to_string(N) + " numbers");
+      if (!readFloat(in[i], d) || !fitsFloat(in[i], d)) {
+        const std::string base = io.path;
+        io.path = childPath(base, static_cast<size_t>(i));
+        if (!readFloat(in[i], d))
+          io.error(std::string("expected a number (in an array of ") + std::to_string(N) + "), found " + describeJson(in[i]));
+        else
+          io.error(kFloatRange);
+        io.path = base;
         return false;
       }
       v[i] = static_cast<float>(d);
@@ -122,6 +135,10 @@ const ValueType& floatType() {
                            [](void* dst, const Json& in, ValueIo& io) {
                              double d = 0.0;
                              if (!expect(readFloat(in, d), io, "a number", in)) return false;
+                             if (!fitsFloat(in, d)) {
+                               io.error(kFloatRange);
+                               return false;
+                             }
                              *static_cast<float*>(dst) = static_cast<float>(d);
                              return true;
                            }};
@@ -142,6 +159,10 @@ const ValueType& doubleType() {
 const ValueType& textType() {
   static const ValueType t{"text", [](const void* src, Json& out) { out = *static_cast<const std::string*>(src); },
                            [](void* dst, const Json& in, ValueIo& io) {
+                             if (in.is_null()) {
+                               io.error("expected a text, found null: this text cannot be none (\"\" is the empty text)");
+                               return false;
+                             }
                              if (!expect(in.is_string(), io, "a text", in)) return false;
                              *static_cast<std::string*>(dst) = in.get<std::string>();
                              return true;
@@ -172,9 +193,18 @@ const ValueType& vec4Type() { static const ValueType t = makeVecType<4>("4-vecto
 const ValueType& layerMaskType() {
   static const ValueType t{"layer mask", [](const void* src, Json& out) { out = static_cast<const LayerMask*>(src)->value; },
                            [](void* dst, const Json& in, ValueIo& io) {
-                             int v = 0;
-                             if (!intType().write(&v, in, io)) return false;
-                             static_cast<LayerMask*>(dst)->value = v;
+                             // A bit per layer: -1 (or 4294967295, all 32 bits) is every layer.
+                             bool whole = in.is_number_integer() ||
+                                          (in.is_number_float() && std::floor(in.get<double>()) == in.get<double>());
+                             double d = whole ? in.get<double>() : 0.0;
+                             if (!whole || d < -2147483648.0 || d > 4294967295.0) {
+                               io.error("expected a layer mask: a whole number with one bit per layer (-1 for every "
+                                        "layer), found " +
+                                        (whole ? in.dump() : describeJson(in)));
+                               return false;
+                             }
+                             long long bits = static_cast<long long>(d);
+                             static_cast<LayerMask*>(dst)->value = static_cast<int>(static_cast<uint32_t>(bits & 0xFFFFFFFFLL));
                              return true;
                            }};
   return t;
@@ -220,7 +250,11 @@ const ValueType& transformRefType() {
 
 bool writeEnum(int& dst, const Json& in, ValueIo& io, const std::vector<EnumMember>& members) {
   std::vector<std::string> names;
-  for (auto& m : members) names.push_back(m.name);
+  std::string list;
+  for (auto& m : members) {
+    names.push_back(m.name);
+    list += (list.empty() ? "" : ", ") + m.name + " (" + std::to_string(m.value) + ")";
+  }
   if (in.is_string()) {
     for (auto& m : members)
       if (m.name == in.get_ref<const std::string&>()) {
@@ -228,22 +262,23 @@ bool writeEnum(int& dst, const Json& in, ValueIo& io, const std::vector<EnumMemb
         return true;
       }
     std::string near = nearestName(in.get<std::string>(), names);
-    io.error("unknown member '" + in.get<std::string>() + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?"));
+    io.error("unknown member '" + in.get<std::string>() + "'" +
+             (near.empty() ? "; expected one of " + list : "; did you mean '" + near + "'?"));
     return false;
   }
-  if (in.is_number_integer()) {
-    int v = static_cast<int>(in.get<long long>());
+  const bool whole = in.is_number_integer() ||
+                     (in.is_number_float() && std::floor(in.get<double>()) == in.get<double>());
+  if (whole) {
+    const double d = in.get<double>();
     for (auto& m : members)
-      if (m.value == v) {
-        dst = v;
+      if (static_cast<double>(m.value) == d) {
+        dst = m.value;
         return true;
       }
-    io.error("no member has the number " + std::to_string(v));
+    io.error("no member has the number " + in.dump() + "; expected one of " + list);
     return false;
   }
-  std::string list;
-  for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-  io.error("expected a member name (" + list + ") or its number");
+  io.error("expected a member name or its number, found " + describeJson(in) + "; members: " + list);
   return false;
 }
 
@@ -258,22 +293,29 @@ void readEnum(int src, Json& out, const std::vector<EnumMember>& members) {
 
 Component* resolveComponent(const Json& in, ValueIo& io, const TypeInfo* want) {
   if (!in.is_string()) {
-    io.error("expected \"#id\" or \"#id:Type\"");
+    io.error("expected \"#id\" or \"#id:Type\", found " + describeJson(in));
     return nullptr;
   }
   std::string text = in.get<std::string>();
   std::string typeName;
-  if (auto colon = text.find(':'); colon != std::string::npos) {
+  const auto colon = text.find(':');
+  if (colon != std::string::npos) {
     typeName = text.substr(colon + 1);
     text = text.substr(0, colon);
+    if (typeName.empty()) {
+      io.error("expected a component type after ':' in \"" + in.get<std::string>() + "\" (\"#id:Type\"), or \"#id\" alone");
+      return nullptr;
+    }
   }
   GameObject* o = io.resolveObject(text);
   if (!o) return nullptr;
   const TypeInfo* type = want;
   if (!typeName.empty()) {
     const TypeInfo* named = Registry::global().find(typeName);
-    if (!named) {
-      io.error("unknown type '" + typeName + "'");
+    if (!named || named->category != TypeCategory::Component) {
+      std::string near = named ? std::string() : Registry::global().nearest(typeName, TypeCategory::Component);
+      io.error((named ? "'" + typeName + "' is not a component type" : "unknown component type '" + typeName + "'") +
+               (near.empty() ? std::string() : "; did you mean '" + near + "'?"));
       return nullptr;
     }
     if (want && !named->isA(want)) {
@@ -329,7 +371,7 @@ bool writeRecord(void* dst, const Json& in, ValueIo& io, const TypeInfo& record)
     const FieldInfo* f = record.findField(key);
     if (!f || !f->address) {
       std::string near = nearestName(key, record.fieldNames());
-      io.error("unknown field '" + key + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?"));
+      io.errorAtKey("unknown field '" + key + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?"));
       ok = false;
       continue;
     }

@@ -176,6 +176,8 @@ struct ValueTraits<std::vector<T>> {
   }
 };
 
+// Maps from text: a JSON object. Keys starting with '_' are comments, as
+// everywhere in scene files, so they never name an entry.
 template <class T>
 struct ValueTraits<std::map<std::string, T>> {
   static const ValueType& type() {
@@ -195,6 +197,7 @@ struct ValueTraits<std::map<std::string, T>> {
           std::string base = io.path;
           bool ok = true;
           for (auto it = in.begin(); it != in.end(); ++it) {
+            if (!it.key().empty() && it.key()[0] == '_') continue;  // a comment
             io.path = detail::childPath(base, it.key());
             ok = ValueTraits<T>::type().write(&values[it.key()], it.value(), io) && ok;
           }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -28,26 +29,101 @@ void PositionMap::setText(std::string text) {
   lineStarts_.assign(1, 0);
   for (size_t i = 0; i < text_.size(); ++i)
     if (text_[i] == '\n') lineStarts_.push_back(i + 1);
-  values_.clear();
-  keys_.clear();
+  nodes_.assign(1, Node{});
+  children_.clear();
+}
+
+namespace {
+// The tokens of a JSON pointer, unescaped ("~1" is '/', "~0" is '~').
+std::vector<std::string> pointerTokens(std::string_view pointer) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < pointer.size()) {
+    if (pointer[i] != '/') break;  // not a pointer: its nearest ancestor is the root
+    ++i;
+    std::string token;
+    while (i < pointer.size() && pointer[i] != '/') {
+      if (pointer[i] == '~' && i + 1 < pointer.size() && (pointer[i + 1] == '0' || pointer[i + 1] == '1')) {
+        token += pointer[i + 1] == '1' ? '/' : '~';
+        i += 2;
+      } else {
+        token += pointer[i++];
+      }
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+}  // namespace
+
+int PositionMap::child(int parent, std::string key) {
+  if (nodes_.empty()) nodes_.assign(1, Node{});
+  auto [it, added] = children_.try_emplace({parent, std::move(key)}, static_cast<int>(nodes_.size()));
+  if (added) nodes_.push_back(Node{});
+  return it->second;
+}
+
+int PositionMap::member(int parent, std::string_view key) { return child(parent, std::string(key)); }
+
+int PositionMap::element(int parent, size_t index) { return child(parent, std::to_string(index)); }
+
+int PositionMap::nodeFor(std::string_view pointer) {
+  if (nodes_.empty()) nodes_.assign(1, Node{});
+  int node = 0;
+  for (std::string& token : pointerTokens(pointer)) node = child(node, std::move(token));
+  return node;
+}
+
+int PositionMap::find(std::string_view pointer, bool& exact) const {
+  exact = false;
+  if (nodes_.empty()) return -1;
+  int node = 0;
+  int recorded = nodes_[0].value != npos ? 0 : -1;
+  std::vector<std::string> tokens = pointerTokens(pointer);
+  size_t matched = 0;
+  for (std::string& token : tokens) {
+    auto it = children_.find({node, std::move(token)});
+    if (it == children_.end()) break;
+    node = it->second;
+    ++matched;
+    if (nodes_[node].value != npos) recorded = node;
+  }
+  exact = matched == tokens.size();
+  return exact ? node : recorded;
+}
+
+bool PositionMap::has(std::string_view pointer) const {
+  bool exact = false;
+  int node = find(pointer, exact);
+  return exact && node >= 0 && nodes_[node].value != npos;
 }
 
 size_t PositionMap::offsetOf(std::string_view pointer, bool key) const {
-  std::string p(pointer);
-  if (key)
-    if (auto it = keys_.find(p); it != keys_.end()) return it->second;
-  while (true) {
-    if (auto it = values_.find(p); it != values_.end()) return it->second;
-    if (p.empty()) return 0;
+  bool exact = false;
+  int node = find(pointer, exact);
+  if (node < 0) return 0;
+  if (exact && key && nodes_[node].key != npos) return nodes_[node].key;
+  if (nodes_[node].value != npos) return nodes_[node].value;
+  // A node made by a key only (its value was never reached): the key's place,
+  // else the nearest recorded ancestor.
+  if (exact && nodes_[node].key != npos) return nodes_[node].key;
+  std::string_view p = pointer;
+  while (!p.empty()) {
     size_t slash = p.rfind('/');
-    p.erase(slash == std::string::npos ? 0 : slash);
+    p = p.substr(0, slash == std::string_view::npos ? 0 : slash);
+    bool e = false;
+    int n = find(p, e);
+    if (e && n >= 0 && nodes_[n].value != npos) return nodes_[n].value;
   }
+  return nodes_.empty() || nodes_[0].value == npos ? 0 : nodes_[0].value;
 }
 
 LineColumn PositionMap::lineColumn(size_t offset) const {
   if (offset > text_.size()) offset = text_.size();
   size_t line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin();
   size_t start = lineStarts_.empty() ? 0 : lineStarts_[line - 1];
+  // A byte-order mark is not a column of the first line.
+  if (start == 0 && offset >= 3 && text_.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
   // Columns count characters, not bytes: skip UTF-8 continuation bytes.
   int column = 1;
   for (size_t i = start; i < offset; ++i)
@@ -80,38 +156,26 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
   bool string(string_t&) override {
     size_t start = valueStart();
     cursor_ = stringEnd(start);
-    (void)start;
     return true;
   }
   bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override {
-    size_t start = valueStart();
-    (void)start;
-    cursor_ = skip(cursor_) + 1;
-    stack_.push_back({true, currentPointer_, 0, {}, {}});
-    return true;
-  }
+  bool start_object(std::size_t) override { return open(true); }
   bool key(string_t& k) override {
     Frame& f = stack_.back();
     size_t start = skip(cursor_);
     cursor_ = stringEnd(start);
-    std::string pointer = pointerChild(f.pointer, k);
-    map_.addKey(pointer, start);
+    f.keyNode = map_.member(f.node, k);
+    map_.setKey(f.keyNode, start);
+    f.key = k;
     if (!f.keys.insert(k).second) {
       LineColumn lc = map_.lineColumn(start);
-      errors_.push_back({doc_.file, lc.line, lc.column, pointer, "the key \"" + k + "\" is written twice in this object"});
+      errors_.push_back({doc_.file, lc.line, lc.column, pointerOfStack(),
+                         "the key \"" + k + "\" is written twice in this object"});
     }
-    f.key = k;
     return true;
   }
   bool end_object() override { return close(); }
-  bool start_array(std::size_t) override {
-    size_t start = valueStart();
-    (void)start;
-    cursor_ = skip(cursor_) + 1;
-    stack_.push_back({false, currentPointer_, 0, {}, {}});
-    return true;
-  }
+  bool start_array(std::size_t) override { return open(false); }
   bool end_array() override { return close(); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
     // The parser counts characters read, the offending one included; the
@@ -121,18 +185,23 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
     LineColumn lc = map_.lineColumn(offset);
     std::string what = ex.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
-    if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos) what = what.substr(colon + 2);
-    std::string where = stack_.empty() ? std::string() : pointerForNext();
-    errors_.push_back({doc_.file, lc.line, lc.column, where, what});
+    if (auto colon = what.find(": ", what.find("parse error")); what.find("parse error") != std::string::npos &&
+                                                               colon != std::string::npos)
+      what = what.substr(colon + 2);
+    // "[json.exception.out_of_range.406] number overflow parsing '1e999'"
+    if (what.rfind("[json.exception.", 0) == 0)
+      if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    errors_.push_back({doc_.file, lc.line, lc.column, stack_.empty() ? std::string() : pointerOfStack(), what});
     return false;
   }
 
  private:
   struct Frame {
     bool object;
-    std::string pointer;
-    size_t index;
-    std::string key;
+    int node;
+    size_t index = 0;     // arrays: elements seen so far
+    std::string key;      // objects: the current member's key
+    int keyNode = -1;     // objects: the current member's node
     std::set<std::string> keys;
   };
 
@@ -147,20 +216,49 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
     while (i < text_.size() && text_[i] != '"') i += text_[i] == '\\' ? 2 : 1;
     return i + 1;
   }
-  std::string pointerForNext() const {
-    if (stack_.empty()) return "";
-    const Frame& f = stack_.back();
-    return f.object ? (f.key.empty() ? f.pointer : pointerChild(f.pointer, f.key)) : pointerChild(f.pointer, f.index);
+  // The pointer of the value the parser reads next (or of the member whose
+  // key was just read), built from the open containers only when an error
+  // needs it.
+  std::string pointerOfStack() const {
+    std::string out;
+    for (size_t i = 0; i < stack_.size(); ++i) {
+      const Frame& f = stack_[i];
+      const bool last = i + 1 == stack_.size();
+      if (f.object) {
+        if (!last || f.keyNode >= 0) out = pointerChild(out, f.key);
+      } else {
+        // An open child of an array was counted when it started.
+        out = pointerChild(out, last ? f.index : f.index - 1);
+      }
+    }
+    return out;
   }
-  // Records the start of the value the parser just reported and makes its
-  // pointer current (for a container, the pointer its members extend).
+  // Records the start of the value the parser just reported; returns its
+  // offset and leaves its node in `current_`.
   size_t valueStart() {
     size_t start = skip(cursor_);
-    currentPointer_ = pointerForNext();
-    map_.addValue(currentPointer_, start);
-    if (!stack_.empty() && !stack_.back().object) ++stack_.back().index;
+    if (stack_.empty()) {
+      current_ = 0;
+    } else {
+      Frame& f = stack_.back();
+      current_ = f.object ? (f.keyNode >= 0 ? f.keyNode : map_.member(f.node, f.key)) : map_.element(f.node, f.index++);
+    }
+    map_.setValue(current_, start);
     cursor_ = start;
     return start;
+  }
+  bool open(bool object) {
+    if (stack_.size() >= kMaxJsonDepth) {
+      size_t start = skip(cursor_);
+      LineColumn lc = map_.lineColumn(start);
+      errors_.push_back({doc_.file, lc.line, lc.column, pointerOfStack(),
+                         "arrays and objects nest more than " + std::to_string(kMaxJsonDepth) + " levels deep"});
+      return false;
+    }
+    valueStart();
+    cursor_ = skip(cursor_) + 1;
+    stack_.push_back({object, current_, 0, {}, -1, {}});
+    return true;
   }
   bool scalar(size_t length) {
     cursor_ = valueStart() + length;
@@ -185,7 +283,7 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
   JsonDocument& doc_;
   std::vector<LoadError>& errors_;
   size_t cursor_ = 0;
-  std::string currentPointer_;
+  int current_ = 0;
   std::vector<Frame> stack_;
 };
 
@@ -195,16 +293,25 @@ bool parseJsonDocument(const std::string& file, std::string text, JsonDocument& 
   doc.file = file;
   doc.positions.setText(std::move(text));
   const std::string& t = doc.positions.text();
-  size_t before = errors.size();
   PositionRecorder recorder(t, doc.positions, doc, errors);
-  bool ok = Json::sax_parse(t, &recorder);
-  if (!ok) return false;
-  doc.json = Json::parse(t);
-  (void)before;
-  return true;
+  bool ok = false;
+  try {
+    ok = Json::sax_parse(t, &recorder);
+    if (ok) doc.json = Json::parse(t);
+  } catch (const std::exception& e) {
+    // The recorder reports every syntax error itself; this is a safety net.
+    if (ok) errors.push_back({file, 1, 1, "", std::string("cannot parse the file: ") + e.what()});
+    ok = false;
+  }
+  return ok;
 }
 
 bool loadJsonDocument(const std::string& file, JsonDocument& doc, std::vector<LoadError>& errors) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    errors.push_back({file, 0, 0, "", "cannot read the file (it is a folder)"});
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     errors.push_back({file, 0, 0, "", "cannot read the file (it does not exist or is not readable)"});

@@ -1,10 +1,24 @@
 #include "engine/data/module_path.h"
 
+#include <cctype>
+
 namespace exhibit {
 
 namespace fs = std::filesystem;
 
 namespace {
+// The path with control characters shown as \uXXXX, for messages.
+std::string printable(const std::string& text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) out += std::string("\\u00") + hex[u >> 4] + hex[u & 15];
+    else out += c;
+  }
+  return out;
+}
+
 bool within(const fs::path& inner, const fs::path& outer) {
   auto o = outer.begin(), i = inner.begin();
   for (; o != outer.end(); ++o, ++i) {
@@ -20,8 +34,21 @@ std::optional<fs::path> resolveModulePath(const fs::path& folder, const std::str
     why = "expected a path relative to the module folder, found an empty text";
     return std::nullopt;
   }
+  for (char c : relative) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      why = "the path '" + printable(relative) + "' contains a control character";
+      return std::nullopt;
+    }
+    if (c == '\\') {
+      why = "the path '" + relative + "' contains '\\'; folders in module paths are separated by '/'";
+      return std::nullopt;
+    }
+  }
+  // "C:x" and "C:/x" name a drive on Windows: absolute there, so refused everywhere.
+  const bool drive = relative.size() >= 2 && relative[1] == ':' && std::isalpha(static_cast<unsigned char>(relative[0]));
   fs::path rel(relative);
-  if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
+  if (drive || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
     why = "the path '" + relative + "' is absolute; paths are relative to the module folder";
     return std::nullopt;
   }

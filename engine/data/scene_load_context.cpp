@@ -91,6 +91,10 @@ std::optional<std::string> SceneLoadContext::readModuleFile(const std::string& r
     return std::nullopt;
   }
   std::error_code ec;
+  if (fs::is_directory(*full, ec)) {
+    error("the path '" + relativePath + "' names a folder, not a file");
+    return std::nullopt;
+  }
   if (!fs::is_regular_file(*full, ec)) {
     error("missing file '" + relativePath + "' (looked for " + full->string() + ")");
     return std::nullopt;

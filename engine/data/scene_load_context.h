@@ -31,6 +31,7 @@ class SceneLoadContext : public ValueIo {
   AssetStore* assets() const override;
   GameObject* resolveObject(const std::string& ref) override;
   void error(const std::string& message) override;
+  void errorAtKey(const std::string& message) override { keyError(path, message); }
   // An error about the key of the member at `pointer` (unknown names).
   void keyError(const std::string& pointer, const std::string& message);
   void errorAt(const std::string& pointer, const std::string& message);

@@ -99,7 +99,8 @@ class SceneLoader {
     if (root.contains("format")) {
       const Json& f = root["format"];
       if (!f.is_string() || f.get<std::string>() != "exhibit-scene/1")
-        ctx_.errorAt("/format", "unsupported format " + f.dump() + "; expected \"exhibit-scene/1\"");
+        ctx_.errorAt("/format", "unsupported format " + (f.is_string() ? f.dump() : std::string("(not a text)")) +
+                                    "; expected \"exhibit-scene/1\"");
     }
   }
 

@@ -1,5 +1,6 @@
 #include "engine/data/settings_reader.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/registry.h"
@@ -22,16 +23,30 @@ const std::vector<std::string>& platformNames() {
   return names;
 }
 
+// A whole number (1280 or 1280.0) from `low` to `high`.
+bool whole(const Json& v, double low, double high) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::floor(d) == d && d >= low && d <= high;
+}
+
+// A finite number that a 32-bit float holds (a larger one would become
+// infinite; a positive one too small would become 0).
 bool readNumber(const Json& v, SceneLoadContext& ctx, float& out, bool positive) {
   if (!v.is_number() || !std::isfinite(v.get<double>())) {
     ctx.error("expected a number");
     return false;
   }
-  if (positive && v.get<double>() <= 0) {
+  const double d = v.get<double>();
+  if (std::fabs(d) > FLT_MAX) {
+    ctx.error("number out of the range of a float (about 3.4e38)");
+    return false;
+  }
+  if (positive && !(static_cast<float>(d) > 0.0f)) {
     ctx.error("expected a number greater than 0");
     return false;
   }
-  out = v.get<float>();
+  out = static_cast<float>(d);
   return true;
 }
 
@@ -52,9 +67,9 @@ void readSettings(const Json& settings, SceneSettings& out, SceneLoadContext& ct
     ctx.path = pointerChild(pointer, key);
     if (key == "screen") {
       bool ok = v.is_array() && v.size() == 2;
-      for (size_t i = 0; ok && i < 2; ++i) ok = v[i].is_number_integer() && v[i].get<long long>() > 0 && v[i].get<long long>() < 100000;
-      if (!ok) ctx.error("expected [width, height] in whole pixels greater than 0");
-      else out.screen = {v[0].get<int>(), v[1].get<int>()};
+      for (size_t i = 0; ok && i < 2; ++i) ok = whole(v[i], 1, 99999);
+      if (!ok) ctx.error("expected [width, height] in whole pixels from 1 to 99999");
+      else out.screen = {static_cast<int>(v[0].get<double>()), static_cast<int>(v[1].get<double>())};
     } else if (key == "platform") {
       RuntimePlatform p;
       if (!v.is_string()) {
@@ -69,8 +84,8 @@ void readSettings(const Json& settings, SceneSettings& out, SceneLoadContext& ct
         out.platform = p;
       }
     } else if (key == "seed") {
-      if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX) ctx.error("expected a whole number");
-      else out.seed = v.get<int>();
+      if (!whole(v, INT32_MIN, INT32_MAX)) ctx.error("expected a whole number from -2147483648 to 2147483647");
+      else out.seed = static_cast<int>(v.get<double>());
     } else if (key == "fixedTimeStep") {
       readNumber(v, ctx, out.fixedTimeStep, true);
     } else if (key == "axisSensitivity") {

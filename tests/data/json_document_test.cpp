@@ -58,5 +58,61 @@ TEST(JsonDocument, SyntaxErrorsAndRepeatedKeys) {
   }
 }
 
+TEST(JsonDocument, PathsOfErrorsAndEmptyKeys) {
+  struct Case {
+    std::string text;
+    const char* path;
+    int line, column;
+  };
+  const std::vector<Case> cases = {
+      {"{\"a\": {\"b\": 1, \"b\": 2}}", "/a/b", 1, 16},
+      {"{\"a\": [1, {\"\": 0, \"\": 1}]}", "/a/1/", 1, 19},
+      {"{\"a\": [1, 2, }", "/a/2", 1, 14},
+      {"{\"a~/b\": [tru]}", "/a~0~1b/0", 1, 11},
+      {"[1, 2, 3e99999]", "/2", 1, 8},
+  };
+  for (const Case& c : cases) {
+    JsonDocument doc;
+    std::vector<LoadError> errors;
+    parseJsonDocument("f.json", c.text, doc, errors);
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0].path, c.path) << c.text << " -> " << errors[0].text();
+    EXPECT_EQ(errors[0].line, c.line) << c.text << " -> " << errors[0].text();
+    EXPECT_EQ(errors[0].column, c.column) << c.text << " -> " << errors[0].text();
+    EXPECT_EQ(errors[0].message.find("[json.exception"), std::string::npos) << errors[0].text();
+  }
+  // An empty key is a key like any other.
+  JsonDocument doc;
+  std::vector<LoadError> errors;
+  ASSERT_TRUE(parseJsonDocument("f.json", "{\"\": {\"\": 5}, \"x\": 1}", doc, errors));
+  EXPECT_EQ(doc.positions.at("/").column, 6);
+  EXPECT_EQ(doc.positions.at("//").column, 11);
+  EXPECT_EQ(doc.positions.at("//", true).column, 7);
+  EXPECT_EQ(doc.positions.at("/x").column, 20);
+  EXPECT_TRUE(doc.positions.has("//"));
+  EXPECT_FALSE(doc.positions.has("/y"));
+}
+
+TEST(JsonDocument, NestingIsLimitedAndCheap) {
+  auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  {
+    JsonDocument doc;
+    std::vector<LoadError> errors;
+    EXPECT_TRUE(parseJsonDocument("f.json", nested(kMaxJsonDepth), doc, errors));
+    EXPECT_TRUE(errors.empty());
+    std::string deepest;
+    for (size_t i = 1; i < kMaxJsonDepth; ++i) deepest += "/0";
+    EXPECT_EQ(doc.positions.at(deepest).column, static_cast<int>(kMaxJsonDepth));
+  }
+  for (size_t depth : {kMaxJsonDepth + 1, size_t(200000)}) {
+    JsonDocument doc;
+    std::vector<LoadError> errors;
+    EXPECT_FALSE(parseJsonDocument("f.json", nested(depth), doc, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].column, static_cast<int>(kMaxJsonDepth) + 1);
+    EXPECT_NE(errors[0].message.find("nest more than 1000 levels deep"), std::string::npos) << errors[0].message;
+  }
+}
+
 }  // namespace
 }  // namespace exhibit

@@ -18,9 +18,10 @@ TEST(ModulePath, PathsStayInsideTheModuleFolder) {
   std::ofstream(root / "elsewhere" / "secret.txt") << "x";
   fs::create_directory_symlink(root / "elsewhere", root / "module" / "out");
   fs::create_directory_symlink(root / "module" / "lang", root / "module" / "alias");
+  fs::create_symlink(root / "elsewhere" / "secret.txt", root / "module" / "leak.txt");
 
   struct Case {
-    const char* path;
+    std::string path;
     bool allowed;
     const char* why;
   };
@@ -34,6 +35,15 @@ TEST(ModulePath, PathsStayInsideTheModuleFolder) {
       {"../elsewhere/secret.txt", false, "leaves the module folder"},
       {"lang/../../elsewhere/secret.txt", false, "leaves the module folder"},
       {"out/secret.txt", false, "symbolic link"},
+      {"leak.txt", false, "symbolic link"},
+      {"lang/en.json\n", false, "control character"},
+      {std::string("lang/en.json\0x", 14), false, "control character"},
+      {"lang\\en.json", false, "separated by '/'"},
+      {"C:/lang/en.json", false, "absolute"},
+      {"c:en.json", false, "absolute"},
+      {"//server/share/x", false, "absolute"},
+      {"lang/./en.json", true, ""},
+      {"ü/ß.json", true, ""},  // any other character is a name's own
   };
   for (const Case& c : cases) {
     std::string why;

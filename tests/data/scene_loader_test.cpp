@@ -83,7 +83,7 @@ TEST_F(LoaderTest, ErrorsNameThePlaceAndWhatWasExpected) {
       {"not a ref", withProbe("  \"other\": $\"a\""), "expected \"#id\""},
       {"component missing", withProbe("  \"peer\": $\"#plain\""), "has no test.LoadProbe component"},
       {"array element", withProbe("  \"numbers\": [1, $true]"), "expected a whole number, found a bool"},
-      {"record field", withProbe("  \"record\": {\"cnt\": $1}"), "unknown field 'cnt'; did you mean 'count'?"},
+      {"record field", withProbe("  \"record\": {$\"cnt\": 1}"), "unknown field 'cnt'; did you mean 'count'?"},
       {"event op", withProbe("  \"onHit\": [{\"target\": \"#a\", \"call\": $\"Hti\"}]"), "has an operation 'Hti'"},
       {"asset missing", withProbe("  \"clip\": $\"@Mising\"", ", \"assets\": {\"probeClips\": {\"Missing\": {}}}"),
        "no asset 'Mising' in 'probeClips'; did you mean '@Missing'?"},
