@@ -18,7 +18,10 @@ const char* argKindName(ArgKind kind) {
 
 Arg argFromJson(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
-  if (value.is_number_integer()) return static_cast<int>(value.get<long long>());
+  // A whole number beyond an int stays a number (a float), which an int
+  // operation then refuses, rather than wrapping round to another int.
+  if (value.is_number_integer() && value.get<double>() >= -2147483648.0 && value.get<double>() <= 2147483647.0)
+    return static_cast<int>(value.get<long long>());
   if (value.is_number()) return value.get<float>();
   if (value.is_string()) return value.get<std::string>();
   return std::monostate{};
@@ -38,7 +41,9 @@ bool coerceArg(const Arg& in, ArgKind want, Arg& out) {
       if (std::holds_alternative<std::monostate>(in)) { out = 0; return true; }
       if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
       if (auto* f = std::get_if<float>(&in)) {
-        if (std::floor(*f) != *f) return false;
+        // Whole and within an int (2^31 is the first float above INT_MAX);
+        // not a number and the infinities fail the range test.
+        if (!(*f >= -2147483648.0f && *f < 2147483648.0f) || std::floor(*f) != *f) return false;
         out = static_cast<int>(*f);
         return true;
       }

@@ -22,9 +22,11 @@ uint32_t Random::next() {
 }
 
 int Random::range(int min, int max) {
-  if (max <= min) return min;
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
-  return static_cast<int>(min + static_cast<int64_t>(next() % span));
+  if (max == min) return min;
+  // The span of two ints needs 64 bits (INT_MIN to INT_MAX).
+  const int64_t span = max > min ? static_cast<int64_t>(max) - min : static_cast<int64_t>(min) - max;
+  const int64_t step = static_cast<int64_t>(next() % static_cast<uint64_t>(span));
+  return static_cast<int>(max > min ? min + step : min - step);
 }
 
 float Random::value() { return static_cast<float>(next() & 0x7FFFFF) / static_cast<float>(0x7FFFFF); }

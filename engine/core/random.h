@@ -10,7 +10,8 @@ class Random {
   explicit Random(int seed = 1) { setSeed(seed); }
   void setSeed(int seed);
   uint32_t next();
-  // Integer in [min, max): the upper bound is excluded; max <= min gives min.
+  // Integer in [min, max): min may come up, max never. Bounds given the
+  // other way round (max < min) give (max, min]; equal bounds give min.
   int range(int min, int max);
   // Float in [min, max], both included.
   float range(float min, float max);

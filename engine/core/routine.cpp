@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <cmath>
 #include <exception>
 
 #include "engine/core/component.h"
@@ -35,7 +36,7 @@ void Scheduler::start(Component* owner, Routine routine) {
     entries_.push_back({});
   }
   Entry& e = entries_[index];
-  e = Entry{h, owner ? owner->handle() : Handle{}, WaitKind::None, 0.0, frame_, true, false, false};
+  e = Entry{h, owner ? owner->handle() : Handle{}, WaitKind::None, 0.0, frame_, pass_, true, false, false};
   h.promise().scheduler = this;
   h.promise().entry = index;
   resume(index);
@@ -44,11 +45,20 @@ void Scheduler::start(Component* owner, Routine routine) {
 void Scheduler::suspend(int entry, WaitKind kind, float seconds) {
   Entry& e = entries_[entry];
   e.kind = kind;
-  e.due = now_ + seconds;
+  // A wait that is not a number would never come due: it counts as 0.
+  e.due = now_ + (std::isnan(seconds) ? 0.0f : seconds);
   e.queuedFrame = frame_;
+  e.waitPass = pass_;
 }
 
 void Scheduler::resume(int index) {
+  // The scene stops a component's routines before freeing it; this keeps a
+  // routine whose owner went some other way from running on freed memory.
+  const Handle owner = entries_[index].owner;
+  if (owner && !ObjectTable::get().find(owner)) {
+    finish(index);
+    return;
+  }
   entries_[index].kind = WaitKind::None;
   entries_[index].running = true;
   Routine::HandleType h = entries_[index].handle;
@@ -82,10 +92,11 @@ void Scheduler::stopAll(const Component* owner) {
 
 void Scheduler::resumeTimed(double now, long frame) {
   setClock(now, frame);
+  const long pass = ++pass_;
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     Entry& e = entries_[i];
-    if (!e.alive || e.running) continue;
+    if (!e.alive || e.running || e.waitPass == pass) continue;
     bool due = false;
     // A small tolerance keeps accumulated frame times (0.1 s = 6 frames of
     // 1/60 s) from missing a wait by a rounding error.
@@ -96,10 +107,11 @@ void Scheduler::resumeTimed(double now, long frame) {
 }
 
 void Scheduler::resumeEndOfFrame(long frame) {
+  const long pass = ++pass_;
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     Entry& e = entries_[i];
-    if (!e.alive || e.running || e.kind != WaitKind::EndOfFrame) continue;
+    if (!e.alive || e.running || e.kind != WaitKind::EndOfFrame || e.waitPass == pass) continue;
     if (e.queuedFrame > frame) continue;
     resume(static_cast<int>(i));
   }

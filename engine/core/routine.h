@@ -73,7 +73,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits until `seconds` of scaled time have passed (resumes after the updates
-// of the first frame at which the elapsed time reaches it).
+// of the first frame at which the elapsed time reaches it). Not a number
+// counts as 0. A wait reached while routines are being resumed is not due in
+// that same pass, so two 0 s waits in a row take two frames.
 struct WaitSeconds {
   float seconds;
   detail::WaitAwaiter operator co_await() const { return {WaitKind::Seconds, seconds}; }
@@ -82,7 +84,8 @@ struct WaitSeconds {
 struct NextFrame {
   detail::WaitAwaiter operator co_await() const { return {WaitKind::NextFrame, 0.0f}; }
 };
-// Resumes at the end of the current frame (after the late updates).
+// Resumes at the end of the current frame (after the late updates); reached
+// at the end of a frame, at the end of the next.
 struct WaitEndOfFrame {
   detail::WaitAwaiter operator co_await() const { return {WaitKind::EndOfFrame, 0.0f}; }
 };
@@ -111,6 +114,7 @@ class Scheduler {
     WaitKind kind = WaitKind::None;
     double due = 0.0;
     long queuedFrame = 0;
+    long waitPass = 0;       // the resume pass that was running when it began to wait
     bool alive = false;
     bool running = false;    // inside resume() right now
     bool cancelled = false;  // stopped while running: ends at its next wait
@@ -119,6 +123,9 @@ class Scheduler {
   void finish(int index);
   std::vector<Entry> entries_;
   std::vector<int> free_;
+  // Counts resume passes. A wait begun during a pass (by a routine resuming,
+  // or one it started) is not due in that pass, whatever slot it is in.
+  long pass_ = 0;
   double now_ = 0.0;
   long frame_ = 0;
 };

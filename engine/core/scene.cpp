@@ -298,7 +298,7 @@ bool Scene::call(Component& component, const std::string& name, const Arg& arg) 
 void Scene::destroy(GameObject* object) {
   if (!object || object->destroyQueued_) return;
   object->destroyQueued_ = true;
-  destroyObjects_.push_back(object);
+  destroyObjects_.push_back(object->handle());
 }
 
 void Scene::destroy(Component* component) {
@@ -308,20 +308,18 @@ void Scene::destroy(Component* component) {
     return;
   }
   component->destroyQueued_ = true;
-  destroyComponents_.push_back(component);
+  destroyComponents_.push_back(component->handle());
 }
 
 void Scene::flushDestroyed() {
   // Hooks run here may queue more destruction; keep going until none is left.
+  // Each batch is taken out of its queue first, so hooks queue into a fresh
+  // one; a handle whose target a hook has freed meanwhile reads as none.
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    std::vector<Handle> components;
-    for (Component* c : destroyComponents_) components.push_back(c->handle());
-    destroyComponents_.clear();
+    std::vector<Handle> components = std::exchange(destroyComponents_, {});
     for (Handle h : components)
       if (auto* c = static_cast<Component*>(ObjectTable::get().find(h))) destroyComponentNow(c);
-    std::vector<Handle> objects;
-    for (GameObject* o : destroyObjects_) objects.push_back(o->handle());
-    destroyObjects_.clear();
+    std::vector<Handle> objects = std::exchange(destroyObjects_, {});
     for (Handle h : objects)
       if (auto* o = static_cast<GameObject*>(ObjectTable::get().find(h))) destroyNow(o);
   }
@@ -334,12 +332,14 @@ void Scene::detachComponentFromLists(Component* c) {
 }
 
 void Scene::destroyComponentNow(Component* c) {
-  scheduler_.stopAll(c);
   if (c->enabledState_) {
     c->enabledState_ = false;
     c->onDisable();
   }
   if (c->awoken_) c->onDestroy();
+  // After the hooks, which may have started routines on it (its object is
+  // still active); none may outlive the component.
+  scheduler_.stopAll(c);
   detachComponentFromLists(c);
   auto& list = c->gameObject().components_;
   for (auto it = list.begin(); it != list.end(); ++it)

@@ -146,8 +146,9 @@ class Scene {
   bool listsDirty_ = true;
   std::vector<Handle> pendingStart_;
   std::vector<Handle> startBatch_;
-  std::vector<GameObject*> destroyObjects_;
-  std::vector<Component*> destroyComponents_;
+  // Handles, not pointers: a destroy hook may free something queued behind it.
+  std::vector<Handle> destroyObjects_;
+  std::vector<Handle> destroyComponents_;
   std::vector<GameObject*> loadedObjects_;
   bool loading_ = false;
 

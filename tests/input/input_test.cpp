@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/core/scene.h"
@@ -182,6 +183,69 @@ TEST_F(InputTest, TheFirstTouchActsAsPointerButtonZero) {
     EXPECT_EQ(input().getMouseButtonDown(0), c.down) << step;
     EXPECT_EQ(input().getMouseButtonUp(0), c.up) << step;
     ++step;
+  }
+}
+
+TEST_F(InputTest, ACanceledPointerFingerReleasesButtonZeroAndFeedButtonsCombine) {
+  struct Case {
+    std::vector<Touch> touches;
+    bool feedButton0;
+    int count;
+    bool held, down, up;
+  };
+  const Case cases[] = {
+      {{{7, TouchPhase::Began, {10, 10}}, {7, TouchPhase::Moved, {99, 99}}}, false, 1, true, true, false},
+      {{{7, TouchPhase::Canceled, {12, 10}}}, false, 1, false, false, true},  // listed and counted, then up
+      {{{7, TouchPhase::Canceled, {12, 10}}}, false, 0, false, false, false},
+      // Ended in the only frame it is seen: never down, so never the pointer.
+      {{{8, TouchPhase::Ended, {50, 50}}}, false, 1, false, false, false},
+      {{{9, TouchPhase::Began, {60, 60}}}, true, 1, true, true, false},
+      {{{9, TouchPhase::Ended, {60, 60}}}, true, 1, true, false, false},  // the feed's button still holds
+      {{}, false, 0, false, false, true},
+  };
+  int step = 0;
+  for (const Case& c : cases) {
+    feed().buttons[0] = c.feedButton0;
+    touches(c.touches);
+    EXPECT_EQ(input().touchCount(), c.count) << step;
+    EXPECT_EQ(input().getMouseButton(0), c.held) << step;
+    EXPECT_EQ(input().getMouseButtonDown(0), c.down) << step;
+    EXPECT_EQ(input().getMouseButtonUp(0), c.up) << step;
+    ++step;
+  }
+  ASSERT_EQ(input().touchCount(), 0);
+  touches({{1, TouchPhase::Began, {5, 5}}, {1, TouchPhase::Began, {6, 6}}});
+  ASSERT_EQ(input().touchCount(), 1) << "a finger listed twice counts once";
+  EXPECT_EQ(input().getTouch(0).position, glm::vec2(5, 5)) << "the first entry";
+}
+
+TEST_F(InputTest, TheFeedIsWhatAHostOrScenarioInjectsAndTheSnapshotWhatComponentsRead) {
+  feed().horizontal = std::numeric_limits<float>::quiet_NaN();
+  feed().vertical = -7;
+  feed().wheel = std::numeric_limits<float>::infinity();
+  feed().fire1 = true;
+  EXPECT_FALSE(input().getButton("Fire1")) << "nothing is seen before the frame's snapshot";
+  frame();
+  EXPECT_EQ(input().getAxis("Horizontal"), 0.0f) << "not a number reads 0";
+  EXPECT_EQ(input().getAxis("Vertical"), -1.0f);
+  EXPECT_EQ(input().getAxis("Mouse ScrollWheel"), 0.0f);
+  EXPECT_TRUE(input().getButtonDown("Fire1"));
+  frame();
+  EXPECT_TRUE(input().getButton("Fire1")) << "the feed holds until changed";
+  EXPECT_FALSE(input().getButtonDown("Fire1"));
+
+  struct Case {
+    RuntimePlatform platform;
+    bool touch;
+  };
+  const Case cases[] = {{RuntimePlatform::Android, true}, {RuntimePlatform::IPhonePlayer, true},
+                        {RuntimePlatform::WebGLPlayer, false}, {RuntimePlatform::WindowsEditor, false},
+                        {RuntimePlatform::LinuxPlayer, false}};
+  for (const Case& c : cases) {
+    make(SceneSettings{.platform = c.platform});
+    frame();
+    EXPECT_EQ(input().platform(), c.platform);
+    EXPECT_EQ(input().touchSupported(), c.touch) << platformName(c.platform);
   }
 }
 

@@ -154,6 +154,126 @@ TEST_F(RaycastTest, TheOwnerIsTheNearestRigidBodyObject) {
   EXPECT_EQ(hit.owner.get(), loose);
 }
 
+TEST_F(RaycastTest, EdgesOfTheBoxTest) {
+  // A unit box at the origin (faces at +-0.5).
+  auto* box = at("box", {0, 0, 0})->addComponent<BoxCollider>();
+  struct Case {
+    const char* what;
+    Ray ray;
+    float maxDistance;
+    bool hit;
+    float distance;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"parallel to the top face, inside its slab", Ray{{0, 0.25f, -10}, {0, 0, 1}}, inf, true, 9.5f},
+      {"parallel, in the plane of the top face: the surface counts", Ray{{0, 0.5f, -10}, {0, 0, 1}}, inf, true, 9.5f},
+      {"parallel, just above the top face", Ray{{0, 0.5001f, -10}, {0, 0, 1}}, inf, false, 0},
+      {"parallel, pointing away", Ray{{0, 0, -10}, {0, 0, -1}}, inf, false, 0},
+      {"from the surface heading in, maximum 0", Ray{{0, 0, -0.5f}, {0, 0, 1}}, 0, true, 0},
+      {"from the surface heading out", Ray{{0, 0, -0.5f}, {0, 0, -1}}, inf, false, 0},
+      {"from outside, maximum 0", Ray{{0, 0, -1}, {0, 0, 1}}, 0, false, 0},
+      {"maximum exactly at the entry", Ray{{0, 0, -1}, {0, 0, 1}}, 0.5f, true, 0.5f},
+      {"not a number as maximum", Ray{{0, 0, -1}, {0, 0, 1}}, std::numeric_limits<float>::quiet_NaN(), false, 0},
+      {"a long direction is made unit", Ray{{0, 0, -10}, {0, 0, 100}}, inf, true, 9.5f},
+      {"diagonal through the corner", Ray{{-10, -10, -10}, {1, 1, 1}}, inf, true, std::sqrt(3.0f) * 9.5f},
+      {"origin not a number", Ray{{std::numeric_limits<float>::quiet_NaN(), 0, -10}, {0, 0, 1}}, inf, false, 0},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_EQ(raycast(scene, c.ray, hit, c.maxDistance), c.hit) << c.what;
+    if (c.hit) {
+      EXPECT_NEAR(hit.distance, c.distance, kTol) << c.what;
+      EXPECT_EQ(hit.collider.get(), box) << c.what;
+    }
+  }
+  // Turned a quarter about Y, the box's faces are parallel to the ray again,
+  // though the turned axes carry rounding.
+  box->transform().setLocalEulerAngles({0, 90, 0});
+  box->size = {1, 1, 3};  // now 3 long along world X
+  RaycastHit hit;
+  ASSERT_TRUE(raycast(scene, Ray{{-10, 0.25f, 0}, {1, 0, 0}}, hit));
+  EXPECT_NEAR(hit.distance, 8.5f, kTol);
+  EXPECT_NEAR(glm::length(hit.normal - glm::vec3(-1, 0, 0)), 0, kTol);
+  EXPECT_FALSE(raycast(scene, Ray{{-10, 0, 0.6f}, {1, 0, 0}}, hit)) << "just past its side, along it";
+}
+
+TEST_F(RaycastTest, CapsulesLieAlongTheirAxisScaledAndTurned) {
+  struct Case {
+    const char* what;
+    int direction;
+    glm::vec3 scale, euler;
+    Ray ray;
+    bool hit;
+    float distance;
+  };
+  // Radius 0.5, height 3: ends 1.5 from the centre along the axis.
+  const Case cases[] = {
+      {"X: along the axis meets the end", 0, {1, 1, 1}, {0, 0, 0}, Ray{{-10, 0, 0}, {1, 0, 0}}, true, 8.5f},
+      {"X: across it meets the side", 0, {1, 1, 1}, {0, 0, 0}, Ray{{1, -10, 0}, {0, 1, 0}}, true, 9.5f},
+      {"X: across, over the end sphere", 0, {1, 1, 1}, {0, 0, 0}, Ray{{1.2f, -10, 0}, {0, 1, 0}}, true,
+       10 - std::sqrt(0.25f - 0.04f)},
+      {"X: across, beyond the end", 0, {1, 1, 1}, {0, 0, 0}, Ray{{1.6f, -10, 0}, {0, 1, 0}}, false, 0},
+      {"Y: along the axis", 1, {1, 1, 1}, {0, 0, 0}, Ray{{0, 10, 0}, {0, -1, 0}}, true, 8.5f},
+      {"Y: across, beyond the end", 1, {1, 1, 1}, {0, 0, 0}, Ray{{0, 1.6f, -10}, {0, 0, 1}}, false, 0},
+      {"Z: along the axis", 2, {1, 1, 1}, {0, 0, 0}, Ray{{0, 0, -10}, {0, 0, 1}}, true, 8.5f},
+      {"Z: across it", 2, {1, 1, 1}, {0, 0, 0}, Ray{{-10, 0, 0.8f}, {1, 0, 0}}, true, 9.5f},
+      // Scale: the height with the axis' scale, the radius with the larger other.
+      {"Y scaled (2, 3, 1): the end", 1, {2, 3, 1}, {0, 0, 0}, Ray{{0, 10, 0}, {0, -1, 0}}, true, 10 - 4.5f},
+      {"Y scaled (2, 3, 1): the side, radius 1", 1, {2, 3, 1}, {0, 0, 0}, Ray{{0, 0, -10}, {0, 0, 1}}, true, 9},
+      {"Y scaled (3, 0.5, 1): a sphere of radius 1.5", 1, {3, 0.5f, 1}, {0, 0, 0}, Ray{{0, 10, 0}, {0, -1, 0}},
+       true, 8.5f},
+      // Turned a quarter about Z, the Y axis lies along world -X.
+      {"Y turned about Z: along world X", 1, {1, 1, 1}, {0, 0, 90}, Ray{{10, 0, 0}, {-1, 0, 0}}, true, 8.5f},
+      {"Y turned about Z: world Y meets the side", 1, {1, 1, 1}, {0, 0, 90}, Ray{{0.8f, 10, 0}, {0, -1, 0}}, true,
+       9.5f},
+      {"negative scale counts by size", 2, {-1, -1, -2}, {0, 0, 0}, Ray{{0, 0, -10}, {0, 0, 1}}, true, 7},
+  };
+  for (const Case& c : cases) {
+    GameObject* o = at("capsule", {0, 0, 0});
+    o->transform().localScale = c.scale;
+    o->transform().setLocalEulerAngles(c.euler);
+    auto* capsule = o->addComponent<CapsuleCollider>();
+    capsule->direction = c.direction;
+    capsule->height = 3;
+    RaycastHit hit;
+    ASSERT_EQ(raycast(scene, c.ray, hit), c.hit) << c.what;
+    if (c.hit) {
+      EXPECT_NEAR(hit.distance, c.distance, kTol) << c.what;
+    }
+    scene.destroy(o);
+    scene.flushDestroyed();
+  }
+}
+
+TEST_F(RaycastTest, SpheresAndBoxesUnderATurnedScaledParent) {
+  GameObject* parent = at("parent", {0, 0, 10});
+  parent->transform().setLocalEulerAngles({0, 90, 0});
+  parent->transform().localScale = {1, 1, 4};  // the parent's Z is world X
+  GameObject* child = at("child", {0, 0, 1}, parent);  // world (4, 0, 10)
+  auto* sphere = child->addComponent<SphereCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(raycast(scene, Ray{{4, 0, 0}, {0, 0, 1}}, hit));
+  EXPECT_EQ(hit.collider.get(), sphere);
+  EXPECT_NEAR(hit.distance, 10 - 2, kTol) << "radius 0.5 times the largest scale, 4";
+  sphere->setEnabled(false);
+  auto* box = child->addComponent<BoxCollider>();
+  ASSERT_TRUE(raycast(scene, Ray{{-10, 0, 10}, {1, 0, 0}}, hit));
+  EXPECT_EQ(hit.collider.get(), box);
+  EXPECT_NEAR(hit.distance, 14 - 2, kTol) << "4 long along world X around x = 4";
+  ASSERT_TRUE(raycast(scene, Ray{{4, 0, 0}, {0, 0, 1}}, hit));
+  EXPECT_NEAR(hit.distance, 10 - 0.5f, kTol) << "1 deep along world Z";
+  box->setEnabled(false);
+  EXPECT_FALSE(raycast(scene, Ray{{4, 0, 0}, {0, 0, 1}}, hit)) << "both disabled";
+  sphere->setEnabled(true);
+  EXPECT_TRUE(raycast(scene, Ray{{4, 0, 0}, {0, 0, 1}}, hit)) << "enabled again";
+  child->layer = 31;
+  EXPECT_TRUE(raycast(scene, Ray{{4, 0, 0}, {0, 0, 1}}, hit)) << "layer 31 is in the default mask";
+  EXPECT_FALSE(raycast(scene, Ray{{4, 0, 0}, {0, 0, 1}}, hit, 100, LayerMask{~(1 << 31)}));
+  child->layer = 40;
+  EXPECT_FALSE(raycast(scene, Ray{{4, 0, 0}, {0, 0, 1}}, hit, 100, LayerMask{-1})) << "no such layer";
+}
+
 TEST_F(RaycastTest, AllHitsComeNearestFirstIntoReusedStorage) {
   // Created far to near, so the order is the sorting's doing.
   at("c", {0, 0, 20})->addComponent<SphereCollider>();
