@@ -79,6 +79,8 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool everActive_ = false;
   bool destroyQueued_ = false;
+  bool removing_ = false;   // set while the scene takes it apart
+  size_t ownedIndex_ = 0;   // its slot in the scene's ownership list
   int order_ = 0;  // position in scene order, kept by the scene
 };
 

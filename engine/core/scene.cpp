@@ -17,10 +17,16 @@ Scene::Scene(const SceneSettings& settings, std::shared_ptr<Log> log, const Regi
 }
 
 Scene::~Scene() {
-  // Tear down as a destroy of every root, so components see their disable
-  // and destroy hooks; services go after the objects they serve.
-  std::vector<GameObject*> roots = roots_;
-  for (GameObject* r : roots) destroyNow(r);
+  // Every root gets the hooks of a destroy, so components see their disable
+  // and destroy hooks; then everything goes at once, which keeps the
+  // teardown of a large scene linear. Services go after the objects they serve.
+  std::vector<Handle> roots;
+  for (GameObject* r : roots_) roots.push_back(r->handle());
+  for (Handle h : roots)
+    if (auto* r = static_cast<GameObject*>(ObjectTable::get().find(h))) runDestroyHooks(r);
+  byId_.clear();
+  for (auto& list : byType_) list.clear();
+  roots_.clear();
   owned_.clear();
 }
 
@@ -38,6 +44,7 @@ GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
   GameObject* o = object.get();
   o->name = name;
   o->scene_ = this;
+  o->ownedIndex_ = owned_.size();
   owned_.push_back(std::move(object));
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
@@ -349,7 +356,7 @@ void Scene::destroyComponentNow(Component* c) {
     }
 }
 
-void Scene::destroyNow(GameObject* object) {
+void Scene::runDestroyHooks(GameObject* object) {
   if (object->activeInHierarchy_) {
     // Disable hooks first, as a deactivation would, then destroy hooks.
     bool wasLoading = loading_;
@@ -365,17 +372,43 @@ void Scene::destroyNow(GameObject* object) {
       scheduler_.stopAll(c);
       if (c->awoken_) c->onDestroy();
     }
+}
+
+void Scene::destroyNow(GameObject* object) {
+  runDestroyHooks(object);
+  std::vector<GameObject*> subtree;
+  collectSubtree(object, subtree);
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
   std::erase(siblings, object);
+  // Each per-type list is filtered once for the whole subtree, not once per
+  // component, so removing a large subtree stays linear.
+  std::vector<int> types;
+  for (GameObject* o : subtree) {
+    o->removing_ = true;
+    for (auto& c : o->components_)
+      for (const TypeInfo* t = c->type(); t; t = t->base)
+        if (t->index >= 0 && static_cast<size_t>(t->index) < byType_.size() &&
+            std::find(types.begin(), types.end(), t->index) == types.end())
+          types.push_back(t->index);
+  }
+  for (int t : types)
+    std::erase_if(byType_[t], [](const Component* c) { return c->gameObject().removing_; });
+  listsDirty_ = true;
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* o = *it;
     if (!o->id.empty()) {
       auto found = byId_.find(o->id);
       if (found != byId_.end() && found->second == o) byId_.erase(found);
     }
-    for (auto& c : o->components_) detachComponentFromLists(c.get());
     o->components_.clear();
-    std::erase_if(owned_, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+    // Ownership order means nothing (scene order is kept apart), so the
+    // last object takes the freed slot.
+    const size_t slot = o->ownedIndex_;
+    if (slot != owned_.size() - 1) {
+      std::swap(owned_[slot], owned_.back());
+      owned_[slot]->ownedIndex_ = slot;
+    }
+    owned_.pop_back();
   }
   orderDirty_ = true;
 }

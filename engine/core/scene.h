@@ -123,6 +123,7 @@ class Scene {
   void runActivation(std::vector<GameObject*>& objects);
   void refreshOrder() const;
   void collectSubtree(GameObject* root, std::vector<GameObject*>& out) const;
+  void runDestroyHooks(GameObject* object);
   void destroyNow(GameObject* object);
   void destroyComponentNow(Component* component);
   void detachComponentFromLists(Component* component);
