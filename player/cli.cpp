@@ -1,7 +1,27 @@
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 
 #include "player/commands.h"
+
+namespace {
+
+// A number option with a message that says what was expected and what was
+// given ("--fps: expected frames per second, a number above 0, found '0'"); the range
+// of a whole run is checked by runCommand.
+CLI::Validator numberOption(const std::string& expected, bool (*fits)(double)) {
+  return CLI::Validator(
+      [expected, fits](std::string& text) -> std::string {
+        const char* start = text.c_str();
+        char* end = nullptr;
+        const double v = std::strtod(start, &end);
+        if (text.empty() || end != start + text.size() || !fits(v)) return "expected " + expected + ", found '" + text + "'";
+        return {};
+      },
+      "NUMBER");
+}
+
+}  // namespace
 
 int exhibit::exhibitMain(int argc, char** argv) {
   CLI::App app{"Runs, tests and checks Exhibit learning modules headless.", "exhibit"};
@@ -17,8 +37,10 @@ int exhibit::exhibitMain(int argc, char** argv) {
   double seconds = 5.0, fps = 60.0;
   CLI::App* run = app.add_subcommand("run", "Load a scene and run it headless, printing the engine log");
   run->add_option("SCENE", runScene, "a scene file, or a module folder holding scene.json")->required();
-  run->add_option("--seconds", seconds, "how long to run (default 5)")->check(CLI::NonNegativeNumber);
-  run->add_option("--fps", fps, "frames per second (default 60)")->check(CLI::PositiveNumber);
+  run->add_option("--seconds", seconds, "how long to run (default 5)")
+      ->check(numberOption("seconds, a number of 0 or more", [](double v) { return v >= 0; }));
+  run->add_option("--fps", fps, "frames per second (default 60)")
+      ->check(numberOption("frames per second, a number above 0", [](double v) { return v > 0; }));
 
   std::vector<std::string> testPaths;
   bool verbose = false;
