@@ -36,6 +36,8 @@ std::unique_ptr<Asset> loadAudioClipAsset(const std::string& name, const Json& v
     auto full = resolveModulePath(ctx.moduleFolder(), clip->file, why);
     std::error_code ec;
     if (!full) ctx.error(why);
+    else if (std::filesystem::is_directory(*full, ec))
+      ctx.error("the path '" + clip->file + "' names a folder, not a file");
     else if (!std::filesystem::is_regular_file(*full, ec))
       ctx.error("missing file '" + clip->file + "' (looked for " + full->string() + ")");
     else clip->resolvedPath = full->string();

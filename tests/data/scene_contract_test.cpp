@@ -303,6 +303,8 @@ TEST_F(ContractTest, BadValuesNameTheirPlaceAndWhatWasExpected) {
       {"folder link out", withClipFile("$\"out/secret.txt\""), "leads outside the module folder"},
       {"file link out", withClipFile("$\"secret.txt\""), "leads outside the module folder"},
       {"folder", withClipFile("$\"lang\""), "names a folder, not a file"},
+      {"audio folder", "{\"assets\": {\"audio\": {\"x\": {\"length\": 1, \"file\": $\"lang\"}}}}",
+       "names a folder, not a file"},
       {"missing", withClipFile("$\"lang/fr.txt\""), "missing file 'lang/fr.txt'"},
       // Settings.
       {"time step zero", "{\"settings\": {\"fixedTimeStep\": $0}}", "expected a number greater than 0"},
