@@ -28,6 +28,13 @@ bool BoxCollider::intersect(const glm::vec3& origin, const glm::vec3& direction,
   glm::vec3 c, h;
   glm::quat r;
   worldBox(c, r, h);
+  // Most boxes a ray is tested against lie well off it: rejecting those by
+  // their bounding sphere skips the rotation into the box's frame.
+  const glm::vec3 toCentre = c - origin;
+  const float along = glm::dot(toCentre, direction);
+  const float radius2 = glm::dot(h, h);
+  const float centre2 = glm::dot(toCentre, toCentre);
+  if (centre2 - along * along > radius2 || (along < 0.0f && centre2 > radius2)) return false;
   // Slab test in the box's own frame, where it is axis-aligned; rotation
   // keeps lengths, so distances need no conversion back.
   const glm::quat toBox = glm::inverse(r);
