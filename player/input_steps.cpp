@@ -163,11 +163,12 @@ bool InputDriver::touches(Scene& scene, const Step& step, std::string& why) {
   }
   f.touches = list;
   f.exactTouches = true;
-  if (step.buttons) {
-    std::array<bool, 3> b{};
+  // The step describes its whole frame: the buttons held are those it lists,
+  // none when it lists none. Only the pointer carries over when not given.
+  std::array<bool, 3> b{};
+  if (step.buttons)
     for (int i : *step.buttons) b[i] = true;
-    f.buttons = b;
-  }
+  f.buttons = b;
   if (step.pointerAt) {
     glm::vec2 p;
     if (!point(scene, *step.pointerAt, p, why)) return false;

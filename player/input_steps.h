@@ -13,7 +13,8 @@ class Scene;
 
 // Feeds the scenario's input to the Input service frame by frame. It keeps
 // the device state between steps: touches still down stay listed (as
-// stationary), buttons stay held, and the pointer stays where the last input
+// stationary), buttons stay held through steps that do not set them (a
+// `touches` step always does), and the pointer stays where the last input
 // step left it.
 class InputDriver {
  public:
