@@ -82,6 +82,14 @@ Component* GameObject::getComponentInChildren(const TypeInfo& type, bool include
   return nullptr;
 }
 
+void GameObject::getComponentsInChildren(const TypeInfo& type, std::vector<Component*>& out,
+                                         bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (c->type()->isA(&type)) out.push_back(c.get());
+  for (GameObject* child : children_) child->getComponentsInChildren(type, out, includeInactive);
+}
+
 Component* GameObject::getComponentInParent(const TypeInfo& type) const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (Component* c = o->getComponent(type)) return c;

@@ -56,6 +56,19 @@ class GameObject : public Object {
   T* getComponentInChildren(bool includeInactive = false) const {
     return static_cast<T*>(getComponentInChildren(*TypeOf<T>::info, includeInactive));
   }
+  // Every component of the type on this object and its descendants, depth
+  // first in scene order, appended to `out`; inactive objects only when asked.
+  void getComponentsInChildren(const TypeInfo& type, std::vector<Component*>& out,
+                               bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<Component*> found;
+    getComponentsInChildren(*TypeOf<T>::info, found, includeInactive);
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   Component* getComponentInParent(const TypeInfo& type) const;
   template <class T>
   T* getComponentInParent() const {

@@ -62,6 +62,25 @@ TEST_F(ObjectModelTest, SearchesSeeActiveObjectsOnlyInSceneOrder) {
   EXPECT_EQ(scene.findFirst<Marker>()->tag, "b");
 }
 
+TEST_F(ObjectModelTest, SearchesInChildrenTakeInactiveObjectsOnlyWhenAsked) {
+  Marker* root = marked("root");
+  Marker* hidden = marked("hidden", &root->gameObject());
+  marked("under hidden", &hidden->gameObject());
+  marked("shown", &root->gameObject());
+  hidden->gameObject().setActive(false);
+  auto tags = [](const std::vector<Marker*>& list) {
+    std::vector<std::string> out;
+    for (Marker* m : list) out.push_back(m->tag);
+    return out;
+  };
+  GameObject& r = root->gameObject();
+  EXPECT_EQ(tags(r.getComponentsInChildren<Marker>()), (std::vector<std::string>{"root", "shown"}));
+  EXPECT_EQ(tags(r.getComponentsInChildren<Marker>(true)),
+            (std::vector<std::string>{"root", "hidden", "under hidden", "shown"}));
+  EXPECT_EQ(hidden->gameObject().getComponentsInChildren<Marker>().size(), 0u);
+  EXPECT_EQ(static_cast<Marker*>(r.getComponentInChildren<Marker>(true))->tag, "root");
+}
+
 TEST_F(ObjectModelTest, MessagesSkipObjectsInactiveInTheHierarchyAndInactiveObjectsWakeWhenActivated) {
   Marker* parent = marked("parent");
   Marker* child = marked("child", &parent->gameObject());
