@@ -10,7 +10,7 @@ std::string LoadError::text() const {
   std::string out = file;
   if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
   out += ": " + message;
-  if (!path.empty()) out += " (at " + path + ")";
+  if (showPath && !path.empty()) out += " (at " + path + ")";
   return out;
 }
 

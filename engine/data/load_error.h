@@ -13,6 +13,9 @@ struct LoadError {
   int column = 0;
   std::string path;
   std::string message;
+  // A component's own check reports its message as it wrote it; the line and
+  // column already place it, and the path is kept for code that wants it.
+  bool showPath = true;
 
   // "FILE:LINE:COLUMN: message (at /json/path)"
   std::string text() const;

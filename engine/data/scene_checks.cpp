@@ -26,6 +26,7 @@ std::vector<LoadError> runSceneChecks(Scene& scene, const SceneSource& source) {
       pointer = p.path.empty() ? base : base + "/" + p.path;
     }
     out.push_back(source.document.errorAt(pointer, p.message));
+    out.back().showPath = false;
   }
   return out;
 }
