@@ -47,6 +47,7 @@ void InputDriver::frame(Scene& scene, const Frame& f) {
     feed.buttons = buttons_;
     feed.pointer = pointer_;
     feed.pointerGiven = f.pointer.has_value();
+    feed.pointerPlaced = f.placed;
     feed.wheel = f.wheel;
     feed.horizontal = horizontal_;
     feed.vertical = vertical_;
@@ -62,6 +63,7 @@ void InputDriver::frame(Scene& scene, const Frame& f) {
     input->feed().wheel = 0.0f;
     input->feed().fire1 = false;
     input->feed().pointerGiven = false;
+    input->feed().pointerPlaced = false;
     input->feed().touches = down_;
     for (Touch& t : input->feed().touches) t.phase = TouchPhase::Stationary;
   }
@@ -88,8 +90,11 @@ bool InputDriver::touchSteps(Scene& scene, const Step& step, std::string& why) {
     case StepKind::Press: one(TouchPhase::Began); break;
     case StepKind::Release: one(TouchPhase::Ended); break;
     case StepKind::Click: {
+      // A mouse reaches the target before it presses there: the move to the
+      // target is no drag movement of the pressed button.
       Frame f;
       f.pointer = p;
+      f.placed = true;
       std::array<bool, 3> b = buttons_;
       b[step.button] = true;
       f.buttons = b;
@@ -113,6 +118,10 @@ bool InputDriver::drag(Scene& scene, const Step& step, std::string& why) {
   auto at = [&](glm::vec2 p, TouchPhase phase, bool held) {
     Frame f;
     f.pointer = p;
+    // The pointer reaches `from` before the button goes down there, so a
+    // button drag moves the axes by to - from alone (a touch starts where it
+    // lands anyway).
+    f.placed = phase == TouchPhase::Began;
     if (touch) {
       f.touches = std::vector<Touch>{{0, phase, p, {0, 0}}};
     } else {

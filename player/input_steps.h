@@ -33,6 +33,7 @@ class InputDriver {
     bool exactTouches = false;                  // `touches` is the whole list
     std::optional<std::array<bool, 3>> buttons;
     std::optional<glm::vec2> pointer;
+    bool placed = false;  // the pointer arrives at `pointer` before this frame, so it did not move in it
     float wheel = 0.0f;
     bool fire1 = false;
   };

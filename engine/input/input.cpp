@@ -133,7 +133,7 @@ void Input::snapshot(Scene& scene) {
   bool jumped = false;
   emulatePointer(held, pointer, jumped);
   held_ = held;
-  pointerDelta_ = jumped ? glm::vec2(0.0f) : pointer - pointer_;
+  pointerDelta_ = jumped || feed_.pointerPlaced ? glm::vec2(0.0f) : pointer - pointer_;
   pointer_ = pointer;
 
   wheel_ = std::isfinite(feed_.wheel) ? feed_.wheel * wheelScale_ : 0.0f;

@@ -35,6 +35,7 @@ struct InputFeed {
   std::array<bool, 3> buttons{};       // pointer buttons held
   glm::vec2 pointer{0.0f};             // pointer position
   bool pointerGiven = false;           // false: pointer stays where it was
+  bool pointerPlaced = false;          // the pointer was put there, not moved: no axis movement
   float wheel = 0.0f;                  // wheel units this frame
   float horizontal = 0.0f;             // held axis values, -1..1
   float vertical = 0.0f;
