@@ -185,17 +185,13 @@ class ScenarioReader {
         break;
       case StepKind::Call:
         if (reference(v, at, step, true)) {
-          if (!json.contains("op") || !json["op"].is_string() || json["op"].get<std::string>().empty())
-            error(json.contains("op") ? pointerChild(step.pointer, "op") : step.pointer, "a call needs \"op\": the operation's name");
-          else step.op = json["op"].get<std::string>();
+          operationName(json, step, "op", "a call needs \"op\": the operation's name");
           argument(json, step);
         }
         break;
       case StepKind::Message:
         if (reference(v, at, step, false)) {
-          if (!json.contains("name") || !json["name"].is_string() || json["name"].get<std::string>().empty())
-            error(json.contains("name") ? pointerChild(step.pointer, "name") : step.pointer, "a message needs \"name\"");
-          else step.op = json["name"].get<std::string>();
+          operationName(json, step, "name", "a message needs \"name\"");
           argument(json, step);
         }
         break;
@@ -314,6 +310,14 @@ class ScenarioReader {
     }
     step.type = type;
     return true;
+  }
+
+  // The operation a call or message names under `key`: a non-empty text.
+  void operationName(const Json& json, Step& step, const char* key, const std::string& needed) {
+    if (json.contains(key) && json[key].is_string() && !json[key].get<std::string>().empty())
+      step.op = json[key].get<std::string>();
+    else
+      error(json.contains(key) ? pointerChild(step.pointer, key) : step.pointer, needed);
   }
 
   void argument(const Json& json, Step& step) {

@@ -376,6 +376,7 @@ void Scene::runDestroyHooks(GameObject* object) {
 
 void Scene::destroyNow(GameObject* object) {
   runDestroyHooks(object);
+  // Walked again: the hooks may have given the subtree new children.
   std::vector<GameObject*> subtree;
   collectSubtree(object, subtree);
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;

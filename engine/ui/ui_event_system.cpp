@@ -52,31 +52,9 @@ GameObject* UiEventSystem::elementAt(const Scene& scene, glm::vec2 point) const 
   return best;
 }
 
-namespace {
-
-GameObject* physicsHitAt(const Scene& scene, glm::vec2 point) {
-  if (!TypeOf<PhysicsRaycaster>::info) return nullptr;
-  GameObject* best = nullptr;
-  int bestOrder = 0;
-  for (Component* c : scene.componentsOf<PhysicsRaycaster>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    const int order = scene.orderOf(c->gameObject());
-    if (best && order > bestOrder) continue;
-    const Camera* camera = static_cast<PhysicsRaycaster*>(c)->camera();
-    if (!camera || !camera->isActiveAndEnabled()) continue;
-    if (GameObject* hit = cameraRaycast(scene, *camera, point)) {
-      best = hit;
-      bestOrder = order;
-    }
-  }
-  return best;
-}
-
-}  // namespace
-
 GameObject* UiEventSystem::objectAt(const Scene& scene, glm::vec2 point) const {
   GameObject* element = elementAt(scene, point);
-  return element ? element : physicsHitAt(scene, point);
+  return element ? element : firstCameraHit<PhysicsRaycaster>(scene, point);
 }
 
 bool UiEventSystem::pointerOverUi(const Scene& scene, int pointerId, glm::vec2 at) const {
@@ -188,7 +166,7 @@ void UiEventSystem::release(PointerRecord& r, GameObject* hit, bool canceled) {
 void UiEventSystem::process(Scene& scene, PointerRecord& r, const FramePointer& p, bool hover) {
   GameObject* hit = elementAt(scene, p.position);
   if (frameHitCount_ < static_cast<int>(frameHits_.size())) frameHits_[frameHitCount_++] = {p.id, hit != nullptr};
-  if (!hit) hit = physicsHitAt(scene, p.position);
+  if (!hit) hit = firstCameraHit<PhysicsRaycaster>(scene, p.position);
   const bool trackHover = p.touch || p.id == FramePointers::kButton0;
   r.touch = p.touch;
   r.data.pointerId = p.id;

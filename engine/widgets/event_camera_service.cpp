@@ -17,21 +17,7 @@ const std::string kOnClick = "OnClick";
 }  // namespace
 
 GameObject* EventCameraService::hitAt(Scene& scene, glm::vec2 point) const {
-  if (!TypeOf<EventCamera>::info) return nullptr;
-  GameObject* best = nullptr;
-  int bestOrder = 0;
-  for (Component* c : scene.componentsOf<EventCamera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    const int order = scene.orderOf(c->gameObject());
-    if (best && order > bestOrder) continue;
-    Camera* camera = static_cast<EventCamera*>(c)->camera();
-    if (!camera || !camera->isActiveAndEnabled()) continue;
-    if (GameObject* hit = cameraRaycast(scene, *camera, point)) {
-      best = hit;
-      bestOrder = order;
-    }
-  }
-  return best;
+  return firstCameraHit<EventCamera>(scene, point);
 }
 
 GameObject* EventCameraService::pressed(int pointerId) const {

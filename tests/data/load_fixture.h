@@ -111,10 +111,6 @@ class LoadProbe : public Component {
   }
 };
 
-// Registers the probe types and asset table once; loadText loads scene text
-// as the scene.json of a temporary module folder.
-
-
 inline std::unique_ptr<Asset> loadProbeClip(const std::string&, const Json& value, SceneLoadContext& ctx) {
   auto clip = std::make_unique<ProbeClip>();
   ctx.fill(*clip, *TypeOf<ProbeClip>::info, value, {"target"});
@@ -135,6 +131,8 @@ inline std::unique_ptr<Asset> loadProbeClip(const std::string&, const Json& valu
   return clip;
 }
 
+// Registers the probe types and asset table once; loadText loads scene text
+// as the scene.json of a temporary module folder.
 inline void registerProbes() {
   if (TypeOf<LoadProbe>::info) return;
   Registry::global().add<ProbeClip>();
@@ -147,6 +145,27 @@ inline LoadResult loadText(const std::string& text, const LoadOptions& options =
   return loadSceneText((folder / "scene.json").string(), text, options);
 }
 
+// Scene text with one '$' marking where the expected error points: the text
+// without the marker, and the marker's line and column (counted in
+// characters, as error columns are).
+struct Marked {
+  std::string text;
+  int line = 1, column = 1;
+};
+inline Marked mark(const std::string& withMarker) {
+  Marked m;
+  size_t at = withMarker.find('$');
+  m.text = withMarker.substr(0, at) + withMarker.substr(at + 1);
+  for (size_t i = 0; i < at; ++i) {
+    if (withMarker[i] == '\n') {
+      ++m.line;
+      m.column = 1;
+    } else if ((static_cast<unsigned char>(withMarker[i]) & 0xC0) != 0x80) {
+      ++m.column;
+    }
+  }
+  return m;
+}
 
 }  // namespace exhibit::testing_data
 

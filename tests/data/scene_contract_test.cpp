@@ -26,27 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_data;
 
-// Scene text with one '$' marking where the expected error points (counted in
-// characters, as error columns are).
-struct Marked {
-  std::string text;
-  int line = 1, column = 1;
-};
-Marked mark(const std::string& withMarker) {
-  Marked m;
-  size_t at = withMarker.find('$');
-  m.text = withMarker.substr(0, at) + withMarker.substr(at + 1);
-  for (size_t i = 0; i < at; ++i) {
-    if (withMarker[i] == '\n') {
-      ++m.line;
-      m.column = 1;
-    } else if ((static_cast<unsigned char>(withMarker[i]) & 0xC0) != 0x80) {
-      ++m.column;
-    }
-  }
-  return m;
-}
-
 struct ContractTest : testing::Test {
   void SetUp() override {
     registerProbes();

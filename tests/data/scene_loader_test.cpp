@@ -12,27 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_data;
 
-// Scene text with one '$' marking where the expected error points; returns
-// the text without the marker and the marker's line and column.
-struct Marked {
-  std::string text;
-  int line = 1, column = 1;
-};
-Marked mark(const std::string& withMarker) {
-  Marked m;
-  size_t at = withMarker.find('$');
-  m.text = withMarker.substr(0, at) + withMarker.substr(at + 1);
-  for (size_t i = 0; i < at; ++i) {
-    if (withMarker[i] == '\n') {
-      ++m.line;
-      m.column = 1;
-    } else {
-      ++m.column;
-    }
-  }
-  return m;
-}
-
 struct LoaderTest : testing::Test {
   void SetUp() override {
     registerProbes();
