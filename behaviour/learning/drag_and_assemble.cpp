@@ -1,0 +1,162 @@
+#include "behaviour/learning/drag_and_assemble.h"
+
+#include <string>
+
+#include "behaviour/learning/labels_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/vector_text.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/timeline/director.h"
+#include "engine/widgets/interface_sound.h"
+
+namespace exhibit {
+
+namespace {
+
+const std::string kMouseDown = "MouseDown";
+const std::string kMouseDrag = "MouseDrag";
+const std::string kMouseDrop = "MouseDrop";
+
+}  // namespace
+
+void DragAndAssemble::start() {
+  myTrans = Ref<Transform>(&transform());
+  initialPosition = transform().localPosition;
+  input_ = scene().service<Input>();
+}
+
+void DragAndAssemble::update() {
+  if (input_) inputStep(*input_);
+}
+
+Camera* DragAndAssemble::camera() { return Camera::main(scene()); }
+
+void DragAndAssemble::setColliderEnabled(bool enabled) {
+  if (Collider* c = gameObject().getComponent<Collider>()) c->setEnabled(enabled);
+}
+
+void DragAndAssemble::inputStep(const Input& input) {
+  if (input.getMouseButtonDown(0)) {
+    if (Camera* cam = camera()) {
+      ray = cam->screenPointToRay(input.mousePosition());
+      if (raycast(scene(), ray, hit, kRayLength)) {
+        Collider* c = hit.collider.get();
+        if (c && c->gameObject().name == gameObject().name) {
+          script = Ref<DragAndAssemble>(this);
+          scene().sendMessage(c->gameObject(), kMouseDown);
+        }
+      }
+    }
+  }
+  if (dragIt && input.getMouseButton(0)) scene().sendMessage(gameObject(), kMouseDrag);
+  if (input.getMouseButtonUp(0) && toggle) {
+    scene().sendMessage(gameObject(), kMouseDrop);
+    dragIt = false;
+    toggle = false;
+  }
+}
+
+void DragAndAssemble::MouseDown() {
+  Camera* cam = camera();
+  const Input* input = input_;
+  if (!cam || !input) return;
+  const glm::vec3 piece = transform().position();
+  screenSpace = cam->worldToScreen(piece);
+  const glm::vec2 pointer = input->mousePosition();
+  offSet = piece - cam->screenToWorld({pointer.x, pointer.y, screenSpace.z});
+  setColliderEnabled(false);
+  dragIt = true;
+  toggle = true;
+}
+
+void DragAndAssemble::MouseDrag() {
+  char text[80] = "ff ";
+  vectorText(&offSet.x, 3, text + 3, static_cast<int>(sizeof(text)) - 3);
+  scene().log().info(text);
+  Camera* cam = camera();
+  const Input* input = input_;
+  if (!cam || !input) return;
+  const glm::vec2 pointer = input->mousePosition();
+  transform().setPosition(cam->screenToWorld({pointer.x, pointer.y, screenSpace.z}) + offSet);
+}
+
+void DragAndAssemble::MouseDrop() {
+  Camera* cam = camera();
+  const Input* input = input_;
+  bool found = false;
+  if (cam && input) {
+    // Ray A through the pointer; ray B through the piece's own screen point,
+    // tried only when A meets nothing.
+    const Ray a = cam->screenPointToRay(input->mousePosition());
+    found = raycast(scene(), a, hit, kRayLength);
+    if (!found) {
+      const glm::vec3 own = cam->worldToScreen(transform().position());
+      const Ray b = cam->screenPointToRay({own.x, own.y});
+      found = raycast(scene(), b, hit, kRayLength);
+    }
+  }
+  GameObject* owner = found ? hit.owner.get() : nullptr;
+  if (!owner || owner->name != gameObject().name) {
+    ReSetPosition();
+    return;
+  }
+  scene().log().info(owner->name);
+  VisibleObjects();
+  gameObject().setActive(false);
+  int& count = LabelsManager::mdragcount;
+  if (count <= kLastCountedAt) count += 1;
+  if (count >= kDropsToSucceed)
+    if (LabelsManager* m = LabelsManager::Instance(scene()))
+      if (m->Sucessmessage.size() > 1)
+        if (GameObject* message = m->Sucessmessage[1].get()) message->setActive(true);
+  if (Director* d = playableDirectors.get()) {
+    d->setTime(kTimelineCueTime);
+    d->evaluate();
+    d->setTime(timelinetime);
+    d->play();
+  }
+}
+
+void DragAndAssemble::VisibleObjects() {
+  showGroup(TrueObjects);
+  hideGroup(FalseObjects);
+  playInterfaceSound(scene(), audioDragyes, volume, pitch);
+}
+
+void DragAndAssemble::ReSetPosition() {
+  transform().localPosition = initialPosition;
+  setColliderEnabled(true);
+}
+
+void DragAndAssemble::describe(TypeBuilder<DragAndAssemble>& t) {
+  using C = DragAndAssemble;
+  t.name("KV_Data.DragAndAssemble").base<Component>()
+      .field<&C::hit>("hit")
+      .field<&C::playableDirectors>("playableDirectors")
+      .field<&C::initialPosition>("initialPosition")
+      .field<&C::screenSpace>("screenSpace")
+      .field<&C::offSet>("offSet")
+      .field<&C::timelinetime>("timelinetime")
+      .field<&C::myTrans>("myTrans")
+      .field<&C::ray>("ray")
+      .field<&C::script>("script")
+      .field<&C::dragIt>("dragIt")
+      .field<&C::toggle>("toggle")
+      .field<&C::TrueObjects>("TrueObjects")
+      .field<&C::FalseObjects>("FalseObjects")
+      .field<&C::audioDragyes>("audioDragyes")
+      .field<&C::audioDragno>("audioDragno")
+      .field<&C::volume>("volume")
+      .field<&C::pitch>("pitch")
+      .op<&C::MouseDown>("MouseDown")
+      .op<&C::MouseDrag>("MouseDrag")
+      .op<&C::MouseDrop>("MouseDrop")
+      .op<&C::VisibleObjects>("VisibleObjects")
+      .op<&C::ReSetPosition>("ReSetPosition");
+}
+
+}  // namespace exhibit

@@ -1,0 +1,74 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "behaviour/common/object_group.h"
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
+#include "engine/physics/ray.h"
+#include "engine/physics/raycast.h"
+
+namespace exhibit {
+
+class AudioClip;
+class Camera;
+class Collider;
+class Director;
+class Input;
+
+// KV_Data.DragAndAssemble: makes a piece of the model draggable with the
+// primary pointer and judges the drop. The piece follows the pointer at the
+// depth it was grabbed at; dropped over the scene object of its own name (its
+// place in the model) it is hidden, the assembled objects are shown, the drop
+// counts for the drag-and-drop quiz and a timeline may jump; dropped anywhere
+// else it goes back to where it started.
+class DragAndAssemble : public Component {
+ public:
+  RaycastHit hit;
+  Ref<Director> playableDirectors;
+  glm::vec3 initialPosition{0.0f};
+  glm::vec3 screenSpace{0.0f};
+  glm::vec3 offSet{0.0f};
+  float timelinetime = 0.0f;
+  Ref<Transform> myTrans;
+  Ray ray;
+  Ref<DragAndAssemble> script;
+  bool dragIt = false;
+  bool toggle = false;
+  ObjectGroup TrueObjects;
+  ObjectGroup FalseObjects;
+  AudioClip* audioDragyes = nullptr;
+  AudioClip* audioDragno = nullptr;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+
+  static constexpr float kRayLength = 1000.0f;
+  // Correct drops after which the drag success message shows, and the
+  // count above which drops are no longer counted.
+  static constexpr int kDropsToSucceed = 8;
+  static constexpr int kLastCountedAt = 10;
+  // The timeline frame shown before jumping to `timelinetime`.
+  static constexpr double kTimelineCueTime = 1.1;
+
+  void start() override;
+  void update() override;
+  // One frame of pointer input: press, drag and release.
+  void inputStep(const Input& input);
+
+  // Message receivers of "MouseDown", "MouseDrag" and "MouseDrop".
+  void MouseDown();
+  void MouseDrag();
+  void MouseDrop();
+
+  void VisibleObjects();
+  void ReSetPosition();
+
+  static void describe(TypeBuilder<DragAndAssemble>& t);
+
+ private:
+  Camera* camera();
+  void setColliderEnabled(bool enabled);
+  const Input* input_ = nullptr;
+};
+
+}  // namespace exhibit

@@ -1,0 +1,89 @@
+#pragma once
+#include <vector>
+
+#include "behaviour/common/object_group.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_builder.h"
+
+namespace exhibit {
+
+class Animation;
+class Description;
+class ObjectOrbit;
+class ObjectOrbitClamped;
+class RandomQuestions;
+class Scene;
+class SelectHighlight;
+class SelectLabel;
+class TextHighlight;
+
+// KV_Data.LabelsManager: the learning module's central controller, one per
+// scene. It holds the object groups the module's views are made of and
+// switches between the views (labels, process, exploded model, locate quiz,
+// drag-and-drop quiz), turning the model to each view's side angle through
+// the clamped orbit controller. The other learning components reach it
+// through Instance() and read its groups and its two quiz counters.
+class LabelsManager : public Component {
+ public:
+  Ref<ObjectOrbitClamped> orbit;
+  Ref<ObjectOrbit> orbit1;
+  static inline Ref<LabelsManager> instance;
+  std::vector<Ref<SelectLabel>> selectlabel;
+  std::vector<Ref<SelectHighlight>> selecthighlight;
+  std::vector<Ref<RandomQuestions>> mrandomcolliders;
+  std::vector<Ref<TextHighlight>> mtexthighlight;
+  std::vector<Ref<Description>> mDescription;
+  ObjectGroup mDescriptionBG;
+  ObjectGroup process;
+  ObjectGroup Labels;
+  ObjectGroup Assemble;
+  ObjectGroup mexplode;
+  ObjectGroup locate;
+  ObjectGroup Locatelables;
+  Ref<Animation> Explode;
+  ObjectGroup DragDrop;
+  bool toggle = false;
+  ObjectGroup Draghitobjects;
+  ObjectGroup Dragobjects;
+  ObjectGroup appearobject;
+  Ref<GameObject> DragDropAnim;
+  Ref<GameObject> currentPoint;
+  int index = 0;
+  // Quiz progress; process-wide, so both outlive a reload of the scene.
+  static inline int mlocatecount = 0;
+  static inline int mdragcount = 0;
+  ObjectGroup checkanswers;
+  ObjectGroup Sucessmessage;
+  ObjectGroup labelhighlight;
+  Ref<GameObject> fullheartanim;
+  float orbitvalstore = 0.0f;
+  float value = 0.0f;
+
+  static LabelsManager* Instance(Scene& scene);
+
+  void start() override;
+  // The start-up routine: gathers the labels 0.01 s after start.
+  Routine gatherLabels();
+
+  // View switches, called by buttons, timelines and state machines.
+  void ClickProcess(bool sbool);
+  void Clickfunction(bool sbool);
+  void ClickExplode(bool sbool);
+  void SetAngle(float angle);
+
+  // Quiz starts.
+  void ClickDragDrop(bool sbool);
+  void Locatelable(bool sbool);
+  void reshuffle();
+
+  static void describe(TypeBuilder<LabelsManager>& t);
+
+ private:
+  void setLabelColliders(bool enabled);
+  void rewindExplode();
+  void hideDescriptions();
+  void turnTo(float angle);
+};
+
+}  // namespace exhibit

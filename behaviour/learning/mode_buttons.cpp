@@ -1,0 +1,131 @@
+#include "behaviour/learning/mode_buttons.h"
+
+#include "behaviour/common/instance.h"
+#include "behaviour/view/object_orbit.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/ui_image.h"
+
+namespace exhibit {
+
+namespace {
+
+// One frame of a button's rings: the fill moves by one ring per `waitTime`
+// seconds, up while cooling down and down otherwise; the image keeps it in
+// 0..1. Filling rings of the panel buttons are shown as they fill.
+void stepRings(const std::vector<Ref<UiImage>>& rings, bool filling, float waitTime, float deltaTime,
+               bool showWhileFilling) {
+  // A wait of no time (or not a number) fills or empties at once, rather
+  // than reading 0 x infinity as "not a number", which the image stores as 0.
+  const bool instant = !(waitTime > 0.0f);
+  const float rate = (filling ? 1.0f : -1.0f) / waitTime;
+  for (size_t i = 0; i < rings.size(); ++i) {
+    UiImage* ring = rings[i].get();
+    if (!ring) continue;
+    if (filling && showWhileFilling) ring->gameObject().setActive(true);
+    if (instant) ring->setFillAmount(filling ? 1.0f : 0.0f);
+    else ring->setFillAmount(ring->fillAmount() + rate * deltaTime);
+  }
+}
+
+// Empties and hides level images.
+void clearLevels(const std::vector<Ref<UiImage>>& levels) {
+  for (size_t i = 0; i < levels.size(); ++i) {
+    UiImage* level = levels[i].get();
+    if (!level) continue;
+    level->setFillAmount(0.0f);
+    level->gameObject().setActive(false);
+  }
+}
+
+void pauseOrbit(Scene& scene, bool paused) {
+  if (ObjectOrbit* o = ObjectOrbit::Instance(scene)) o->orbitPaused = paused;
+}
+
+}  // namespace
+
+CilckEvaluate* CilckEvaluate::Instance(Scene& scene) { return instanceOf(scene, instance); }
+
+void CilckEvaluate::update() { stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, true); }
+
+void CilckEvaluate::click() {
+  coolingDown = !coolingDown;
+  if (CilckLearning* l = CilckLearning::Instance(scene())) l->coolingDown = false;
+  clearLevels(learninglevels);
+}
+
+void CilckEvaluate::OnPointerDown(const PointerEventData&) { pauseOrbit(scene(), true); }
+void CilckEvaluate::OnPointerUp(const PointerEventData&) { pauseOrbit(scene(), false); }
+
+void CilckEvaluate::describe(TypeBuilder<CilckEvaluate>& t) {
+  using C = CilckEvaluate;
+  t.name("CilckEvaluate").base<Component>()
+      .field<&C::items>("items")
+      .field<&C::cooldown>("cooldown")
+      .field<&C::learninglevels>("learninglevels")
+      .field<&C::coolingDown>("coolingDown")
+      .field<&C::waitTime>("waitTime")
+      .staticField("instance", &C::instance)
+      .op<&C::click>("click")
+      .op<&C::OnPointerDown>("OnPointerDown")
+      .op<&C::OnPointerUp>("OnPointerUp").callOnly();
+}
+
+CilckLearning* CilckLearning::Instance(Scene& scene) { return instanceOf(scene, instance); }
+
+void CilckLearning::update() { stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, true); }
+
+void CilckLearning::click() {
+  coolingDown = !coolingDown;
+  clearLevels(evaluationlevel);
+  if (CilckEvaluate* e = CilckEvaluate::Instance(scene())) e->coolingDown = false;
+}
+
+void CilckLearning::describe(TypeBuilder<CilckLearning>& t) {
+  using C = CilckLearning;
+  t.name("CilckLearning").base<Component>()
+      .field<&C::items>("items")
+      .field<&C::cooldown>("cooldown")
+      .field<&C::evaluationlevel>("evaluationlevel")
+      .field<&C::coolingDown>("coolingDown")
+      .field<&C::waitTime>("waitTime")
+      .staticField("instance", &C::instance)
+      .op<&C::click>("click");
+}
+
+void CilckMenu::update() {
+  stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, false);
+  if (coolingDown) return;
+  // While the extra rings are not yet empty the panel buttons keep draining.
+  for (size_t i = 0; i < cooldownExtra.size(); ++i) {
+    UiImage* ring = cooldownExtra[i].get();
+    if (!ring || ring->fillAmount() == 0.0f) continue;
+    CilckLearning* l = CilckLearning::Instance(scene());
+    if (!l) continue;
+    l->coolingDown = false;
+    CilckEvaluate* e = CilckEvaluate::Instance(scene());
+    if (!e) continue;
+    e->coolingDown = false;
+  }
+}
+
+void CilckMenu::click() { coolingDown = !coolingDown; }
+
+void CilckMenu::OnPointerDown(const PointerEventData&) { pauseOrbit(scene(), false); }
+void CilckMenu::OnPointerUp(const PointerEventData&) { pauseOrbit(scene(), true); }
+
+void CilckMenu::describe(TypeBuilder<CilckMenu>& t) {
+  using C = CilckMenu;
+  t.name("CilckMenu").base<Component>()
+      .field<&C::items>("items")
+      .field<&C::cooldown>("cooldown")
+      .field<&C::cooldownExtra>("cooldownExtra")
+      .field<&C::alphadown>("alphadown")
+      .field<&C::coolingDown>("coolingDown")
+      .field<&C::waitTime>("waitTime")
+      .op<&C::click>("click")
+      .op<&C::OnPointerDown>("OnPointerDown")
+      .op<&C::OnPointerUp>("OnPointerUp").callOnly();
+}
+
+}  // namespace exhibit

@@ -1,0 +1,114 @@
+#include "behaviour/learning/select_label.h"
+
+#include "behaviour/common/object_group.h"
+#include "behaviour/learning/labels_manager.h"
+#include "engine/animation/animation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/font.h"
+#include "engine/widgets/sprite.h"
+#include "engine/widgets/widget_label.h"
+
+namespace exhibit {
+
+namespace {
+
+const std::string kHighlightClip = "Alphaanim";
+const std::string kHeartClip = "Take 001";
+
+void tint(GameObject& object, const glm::vec4& color) {
+  if (Sprite* s = object.getComponent<Sprite>()) s->color = color;
+}
+
+// The element at `i`, or none when `i` is outside the array.
+template <class T>
+T* at(const std::vector<Ref<T>>& refs, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= refs.size()) return nullptr;
+  return refs[static_cast<size_t>(i)].get();
+}
+
+}  // namespace
+
+void SelectLabel::start() {
+  if (!mLabel) mLabel = mLabelEng;
+}
+
+void SelectLabel::OnClick() {
+  LabelsManager* m = LabelsManager::Instance(scene());
+  if (m) {
+    for (size_t i = 0; i < m->selectlabel.size(); ++i)
+      if (SelectLabel* l = m->selectlabel[i].get()) tint(l->gameObject(), color);
+    for (size_t i = 0; i < m->mDescription.size(); ++i)
+      if (Description* d = m->mDescription[i].get()) d->gameObject().setActive(false);
+    hideGroup(m->labelhighlight);
+    for (size_t i = 0; i < m->labelhighlight.size(); ++i) {
+      GameObject* h = m->labelhighlight[i].get();
+      Animation* anim = h ? h->getComponent<Animation>() : nullptr;
+      AnimationState* st = anim ? anim->state(kHighlightClip) : nullptr;
+      if (!st) continue;
+      st->speed = 0.0f;
+      st->time = st->length();
+    }
+  }
+  tint(gameObject(), color1);
+  if (m) {
+    // An id outside the panels shows none rather than reading past them.
+    if (Description* d = at(m->mDescription, id)) d->gameObject().setActive(true);
+    if (!m->mDescriptionBG.empty())
+      if (GameObject* bg = m->mDescriptionBG[0].get()) bg->setActive(true);
+  }
+  WidgetLabel* caption = mlablename.get();
+  if (caption) caption->gameObject().setActive(true);
+  WidgetLabel* own = mLabel.get();
+  if (!own || !caption) return;
+  caption->text = own->text;
+}
+
+Routine SelectLabel::AnimationPlay() {
+  co_await WaitSeconds{0.5f};
+  LabelsManager* m = LabelsManager::Instance(scene());
+  if (!m) co_return;
+  if (GameObject* heart = m->fullheartanim.get())
+    if (Animation* anim = heart->getComponent<Animation>()) {
+      if (AnimationState* st = anim->state(kHeartClip)) {
+        st->speed = 1.0f;
+        st->time = st->length();
+      }
+      anim->CrossFade(kHeartClip);
+    }
+  if (id >= 0 && static_cast<size_t>(id) < m->labelhighlight.size())
+    if (GameObject* h = m->labelhighlight[static_cast<size_t>(id)].get()) h->setActive(false);
+}
+
+void SelectLabel::describe(TypeBuilder<SelectLabel>& t) {
+  using C = SelectLabel;
+  t.name("KV_Data.SelectLabel").base<Component>()
+      .field<&C::mLabel>("mLabel")
+      .field<&C::mlablename>("mlablename")
+      .field<&C::mLabelEng>("mLabelEng")
+      .field<&C::mLabelHin>("mLabelHin")
+      .field<&C::color>("color")
+      .field<&C::color1>("color1")
+      .field<&C::mWidget>("mWidget")
+      .field<&C::sslLanguage>("sslLanguage")
+      .field<&C::id>("id")
+      .field<&C::rotangle>("rotangle")
+      .field<&C::English>("English")
+      .field<&C::Hindi>("Hindi")
+      .op<&C::OnClick>("OnClick")
+      .op<&C::AnimationPlay>("AnimationPlay");
+}
+
+void SelectHighlight::OnClick() { scene().log().info("ClickedforHighlight"); }
+
+void SelectHighlight::describe(TypeBuilder<SelectHighlight>& t) {
+  t.name("KV_Data.SelectHighlight").base<Component>()
+      .field<&SelectHighlight::id>("id")
+      .op<&SelectHighlight::OnClick>("OnClick");
+}
+
+void TextHighlight::describe(TypeBuilder<TextHighlight>& t) { t.name("KV_Data.TextHighlight").base<Component>(); }
+
+void Description::describe(TypeBuilder<Description>& t) { t.name("Description").base<Component>(); }
+
+}  // namespace exhibit
