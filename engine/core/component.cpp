@@ -15,6 +15,13 @@ void Component::setEnabled(bool enabled) {
   gameObject_->scene().componentEnabledChanged(*this);
 }
 
+bool Component::destroyPending() const {
+  if (destroyQueued_) return true;
+  for (const GameObject* o = gameObject_; o; o = o->parent())
+    if (o->destroyPending()) return true;
+  return false;
+}
+
 void Component::startRoutine(Routine routine) {
   // A routine needs an active object to run on, as in scene data calls on an
   // inactive object: it is dropped without running.

@@ -23,6 +23,9 @@ class Component : public Object {
   void setEnabled(bool enabled);
   // Enabled and on an object active in the hierarchy.
   bool isActiveAndEnabled() const { return enabledState_; }
+  // Destroy was asked for this component or its object or an ancestor; it
+  // still reads as alive until the scene's next safe point.
+  bool destroyPending() const;
 
   // Starts a routine owned by this component; it runs to its first wait now.
   void startRoutine(Routine routine);

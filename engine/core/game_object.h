@@ -26,6 +26,9 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Destroy was asked for this object (not its ancestors); it goes at the
+  // scene's next safe point.
+  bool destroyPending() const { return destroyQueued_; }
   // Runs creation, enable and disable hooks of the affected subtree.
   void setActive(bool active);
   // Re-parents; keeps the world pose unless `keepWorldPose` is false.

@@ -1,0 +1,100 @@
+#include "behaviour/localization/language_file.h"
+
+#include <nlohmann/json.hpp>
+
+namespace exhibit {
+
+namespace {
+
+using Sax = nlohmann::json;
+
+// Receives the reader's events and keeps the top object's string members.
+// Anything else (another kind at the top, a member that is not a string)
+// stops the reading with an error naming the member.
+class TextsReader {
+ public:
+  using string_t = Sax::string_t;
+  using binary_t = Sax::binary_t;
+  using number_integer_t = Sax::number_integer_t;
+  using number_unsigned_t = Sax::number_unsigned_t;
+  using number_float_t = Sax::number_float_t;
+
+  TextsReader(LanguageTexts& out, std::string& error) : out_(out), error_(error) {}
+
+  bool null() { return scalar("null"); }
+  bool boolean(bool) { return scalar("a bool"); }
+  bool number_integer(number_integer_t) { return scalar("a number"); }
+  bool number_unsigned(number_unsigned_t) { return scalar("a number"); }
+  bool number_float(number_float_t, const string_t&) { return scalar("a number"); }
+  bool binary(binary_t&) { return scalar("binary data"); }
+  bool string(string_t& value) {
+    if (depth_ != 1) return scalar("a text");
+    out_.insert_or_assign(std::move(key_), std::move(value));
+    return true;
+  }
+  bool start_object(std::size_t) {
+    if (depth_ == 0) {
+      depth_ = 1;
+      return true;
+    }
+    return nested("an object");
+  }
+  bool end_object() {
+    depth_ = 0;
+    return true;
+  }
+  bool start_array(std::size_t) { return depth_ == 0 ? top("an array") : nested("an array"); }
+  bool end_array() { return true; }
+  bool key(string_t& k) {
+    key_ = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    // The reader's own message, without its "[json.exception.parse_error.101] " tag.
+    std::string_view what = e.what();
+    if (!what.empty() && what.front() == '[') {
+      const size_t close = what.find("] ");
+      if (close != std::string_view::npos) what.remove_prefix(close + 2);
+    }
+    error_.assign(what);
+    return false;
+  }
+
+ private:
+  bool scalar(const char* kind) { return depth_ == 0 ? top(kind) : nested(kind); }
+  bool top(const char* kind) {
+    error_ = std::string("expected one JSON object of key-to-text members, found ") + kind;
+    return false;
+  }
+  bool nested(const char* kind) {
+    error_ = "the member \"" + key_ + "\" (at /" + key_ + ") is " + kind + ", not a text";
+    return false;
+  }
+  LanguageTexts& out_;
+  std::string& error_;
+  std::string key_;
+  int depth_ = 0;
+};
+
+bool blank(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool readLanguageTexts(std::string_view json, LanguageTexts& out, std::string& error) {
+  out.clear();
+  error.clear();
+  if (blank(json)) return true;
+  TextsReader reader(out, error);
+  const bool ok = Sax::sax_parse(json.begin(), json.end(), &reader);
+  if (!ok) {
+    out.clear();
+    if (error.empty()) error = "the language file could not be read";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace exhibit
