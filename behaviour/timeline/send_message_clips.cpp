@@ -1,0 +1,51 @@
+#include "behaviour/timeline/send_message_clips.h"
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+
+namespace exhibit {
+
+namespace detail {
+
+bool graphInPlayMode(const PlayableGraph& graph) {
+  Scene* scene = graph.scene();
+  if (!scene) return true;  // a graph built in code, outside any preview
+  const Input* input = scene->service<Input>();
+  return !input || input->isPlaying();
+}
+
+void sendClipMessage(GameObject* target, const std::string& name, const Arg& arg) {
+  if (!target || name.empty()) return;
+  target->scene().sendMessage(*target, name, arg);
+}
+
+}  // namespace detail
+
+void SendMessagePlayable::onBehaviourPlay(Playable playable, const FrameData&) {
+  if (!detail::graphInPlayMode(playable.graph())) return;
+  detail::sendClipMessage(_Object.get(), methodName, Arg());
+}
+
+void SendMessagePlayable::describe(TypeBuilder<SendMessagePlayable>& t) {
+  t.name("SendMessagePlayable")
+      .category(TypeCategory::Other)
+      .base<PlayableBehaviour>()
+      .field<&SendMessagePlayable::_Object>("_Object")
+      .field<&SendMessagePlayable::methodName>("methodName");
+}
+
+Playable SendMessageAsset::createPlayable(PlayableGraph& graph, GameObject*) {
+  Playable p = graph.create<SendMessagePlayable>();
+  p.behaviour<SendMessagePlayable>()->Initialize(m_TargetObject.resolve(graph.resolver()), m_MethodName);
+  return p;
+}
+
+void SendMessageAsset::describe(TypeBuilder<SendMessageAsset>& t) {
+  t.name("SendMessageAsset")
+      .category(TypeCategory::ClipAsset)
+      .base<PlayableAsset>()
+      .field<&SendMessageAsset::m_TargetObject>("m_TargetObject")
+      .field<&SendMessageAsset::m_MethodName>("m_MethodName");
+}
+
+}  // namespace exhibit

@@ -1,0 +1,89 @@
+#include "behaviour/timeline/toggle_clips.h"
+
+#include "engine/core/transform.h"
+
+namespace exhibit {
+
+void ToggleColliderPlayable::describe(TypeBuilder<ToggleColliderPlayable>& t) {
+  using C = ToggleColliderPlayable;
+  t.name("ToggleColliderPlayable")
+      .category(TypeCategory::Other)
+      .base<PlayableBehaviour>()
+      .field<&C::_collider>("_collider")
+      .field<&C::_enabledOnStart>("_enabledOnStart")
+      .field<&C::_enabledOnEnd>("_enabledOnEnd");
+}
+
+void ToggleComponentPlayable::describe(TypeBuilder<ToggleComponentPlayable>& t) {
+  using C = ToggleComponentPlayable;
+  t.name("ToggleComponentPlayable")
+      .category(TypeCategory::Other)
+      .base<PlayableBehaviour>()
+      .field<&C::_component>("_component")
+      .field<&C::_enabledOnStart>("_enabledOnStart")
+      .field<&C::_enabledOnEnd>("_enabledOnEnd");
+}
+
+void ToggleMeshRenderPlayable::describe(TypeBuilder<ToggleMeshRenderPlayable>& t) {
+  using C = ToggleMeshRenderPlayable;
+  t.name("ToggleMeshRenderPlayable")
+      .category(TypeCategory::Other)
+      .base<PlayableBehaviour>()
+      .field<&C::_renderer>("_renderer")
+      .field<&C::_enabledOnStart>("_enabledOnStart")
+      .field<&C::_enabledOnEnd>("_enabledOnEnd");
+}
+
+Playable ToggleColliderAsset::createPlayable(PlayableGraph& graph, GameObject*) {
+  Playable p = graph.create<ToggleColliderPlayable>();
+  p.behaviour<ToggleColliderPlayable>()->Initialize(m_Collider.resolve(graph.resolver()), m_EnabledOnStart,
+                                                    m_EnabledOnEnd);
+  return p;
+}
+
+void ToggleColliderAsset::describe(TypeBuilder<ToggleColliderAsset>& t) {
+  using C = ToggleColliderAsset;
+  t.name("ToggleColliderAsset")
+      .category(TypeCategory::ClipAsset)
+      .base<PlayableAsset>()
+      .field<&C::m_Collider>("m_Collider")
+      .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
+      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd");
+}
+
+Playable ToggleComponentAsset::createPlayable(PlayableGraph& graph, GameObject*) {
+  Component* component = m_Component.resolve(graph.resolver());
+  if (dynamic_cast<Transform*>(component)) component = nullptr;
+  Playable p = graph.create<ToggleComponentPlayable>();
+  p.behaviour<ToggleComponentPlayable>()->Initialize(component, m_EnabledOnStart, m_EnabledOnEnd);
+  return p;
+}
+
+void ToggleComponentAsset::describe(TypeBuilder<ToggleComponentAsset>& t) {
+  using C = ToggleComponentAsset;
+  t.name("ToggleComponentAsset")
+      .category(TypeCategory::ClipAsset)
+      .base<PlayableAsset>()
+      .field<&C::m_Component>("m_Component")
+      .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
+      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd");
+}
+
+Playable ToggleMeshRenderAsset::createPlayable(PlayableGraph& graph, GameObject*) {
+  Playable p = graph.create<ToggleMeshRenderPlayable>();
+  p.behaviour<ToggleMeshRenderPlayable>()->Initialize(m_Renderer.resolve(graph.resolver()), m_EnabledOnStart,
+                                                      m_EnabledOnEnd);
+  return p;
+}
+
+void ToggleMeshRenderAsset::describe(TypeBuilder<ToggleMeshRenderAsset>& t) {
+  using C = ToggleMeshRenderAsset;
+  t.name("ToggleMeshRenderAsset")
+      .category(TypeCategory::ClipAsset)
+      .base<PlayableAsset>()
+      .field<&C::m_Renderer>("m_Renderer")
+      .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
+      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd");
+}
+
+}  // namespace exhibit
