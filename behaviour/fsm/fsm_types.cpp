@@ -1,10 +1,48 @@
 #include "behaviour/behaviour_types.h"
+#include "behaviour/fsm/activate_multiple.h"
+#include "behaviour/fsm/float_math_actions.h"
+#include "behaviour/fsm/float_operater_dmas.h"
+#include "behaviour/fsm/kv_audio_play.h"
+#include "behaviour/fsm/kv_fsm_event_forwarder.h"
+#include "behaviour/fsm/simple_loop_counter.h"
+#include "behaviour/fsm/timeline_actions.h"
 #include "engine/core/registry.h"
 
 namespace exhibit {
 
 void registerBehaviourFsmTypes(Registry& registry) {
-  (void)registry;
+  registry.add<KVFsmEventForwarder>();
+
+  registry.add<FloatOperaterDMAS>();
+  registry.add<FloatMathPow>();
+  registry.add<KVCuberoot>();
+  registry.add<KVMathLog>();
+  registry.add<KVMathLog10>();
+  registry.add<KVMathSqrt>();
+  registry.add<FloatRound>();
+  registry.add<simpleLoopCounter>();
+
+  registry.add<enableTimeline>();
+  registry.add<getTimelineCurrentTime>();
+  registry.add<getTimelineDirectorWrapMode>();
+  registry.add<getTimelineDuration>();
+  registry.add<getTimelineIntialTime>();
+  registry.add<getTimelinePlayableAsset>();
+  registry.add<getTimelineState>();
+  registry.add<getTimelineUpdateMode>();
+  registry.add<pauseTimeline>();
+  registry.add<playTimeline>();
+  registry.add<resumeTimeline>();
+  registry.add<setTimelineCurrentTime>();
+  registry.add<setTimelineDirectorWrapMode>();
+  registry.add<setTimelineIntialTime>();
+  registry.add<setTimelinePlayableAsset>();
+  registry.add<setTimelineUpdateMode>();
+  registry.add<stopTimeline>();
+
+  registry.add<ActivateMultipleObjects>();
+  registry.add<ActivateMultipleColliders>();
+  registry.add<KVAudioPlay>();
 }
 
 }  // namespace exhibit

@@ -1,0 +1,176 @@
+#include "behaviour/fsm/float_math_actions.h"
+
+#include <cmath>
+#include <limits>
+
+namespace exhibit {
+
+namespace {
+constexpr float kOneThird = 0.33333334f;
+}
+
+// ---- FloatMathPow
+
+void FloatMathPow::reset() {
+  floatVariable1.clear();
+  floatVariable2.clear();
+  result.clear();
+  everyFrame = false;
+}
+void FloatMathPow::onEnter() {
+  DoFloatSquareRoot();
+  if (!everyFrame) finish();
+}
+void FloatMathPow::onUpdate() { DoFloatSquareRoot(); }
+void FloatMathPow::DoFloatSquareRoot() {
+  if (result.isNone()) return;
+  result.set(std::pow(floatVariable1.value(), floatVariable2.value()));
+}
+void FloatMathPow::describe(TypeBuilder<FloatMathPow>& t) {
+  t.name("FloatMathPow").category(TypeCategory::Action).base<FsmAction>()
+      .field<&FloatMathPow::floatVariable1>("floatVariable1")
+      .field<&FloatMathPow::floatVariable2>("floatVariable2")
+      .field<&FloatMathPow::result>("result")
+      .field<&FloatMathPow::everyFrame>("everyFrame");
+}
+
+// ---- KVCuberoot
+
+void KVCuberoot::reset() {
+  floatVariable1.clear();
+  result.clear();
+  everyFrame = false;
+}
+void KVCuberoot::onEnter() {
+  DoFloatSquareRoot();
+  if (!everyFrame) finish();
+}
+void KVCuberoot::onUpdate() { DoFloatSquareRoot(); }
+void KVCuberoot::DoFloatSquareRoot() {
+  if (result.isNone()) return;
+  result.set(std::pow(floatVariable1.value(), kOneThird));
+}
+void KVCuberoot::describe(TypeBuilder<KVCuberoot>& t) {
+  t.name("KVCuberoot").category(TypeCategory::Action).base<FsmAction>()
+      .field<&KVCuberoot::floatVariable1>("floatVariable1")
+      .field<&KVCuberoot::result>("result")
+      .field<&KVCuberoot::everyFrame>("everyFrame");
+}
+
+// ---- KVMathLog
+
+void KVMathLog::reset() {
+  floatVariable.clear();
+  resultAsFloat.clear();
+  everyFrame = false;
+}
+void KVMathLog::onEnter() {
+  DoMathLog();
+  if (!everyFrame) finish();
+}
+void KVMathLog::onUpdate() { DoMathLog(); }
+void KVMathLog::DoMathLog() {
+  if (resultAsFloat.isNone()) return;
+  resultAsFloat.set(std::log(floatVariable.value()));
+}
+void KVMathLog::describe(TypeBuilder<KVMathLog>& t) {
+  t.name("KVMathLog").category(TypeCategory::Action).base<FsmAction>()
+      .field<&KVMathLog::floatVariable>("floatVariable")
+      .field<&KVMathLog::resultAsFloat>("resultAsFloat")
+      .field<&KVMathLog::everyFrame>("everyFrame");
+}
+
+// ---- KVMathLog10
+
+void KVMathLog10::reset() {
+  floatVariable.clear();
+  resultAsFloat.clear();
+  everyFrame = false;
+}
+void KVMathLog10::onEnter() {
+  DoMathLog();
+  if (!everyFrame) finish();
+}
+void KVMathLog10::onUpdate() { DoMathLog(); }
+void KVMathLog10::DoMathLog() {
+  if (resultAsFloat.isNone()) return;
+  resultAsFloat.set(std::log10(floatVariable.value()));
+}
+void KVMathLog10::describe(TypeBuilder<KVMathLog10>& t) {
+  t.name("KVMathLog10").category(TypeCategory::Action).base<FsmAction>()
+      .field<&KVMathLog10::floatVariable>("floatVariable")
+      .field<&KVMathLog10::resultAsFloat>("resultAsFloat")
+      .field<&KVMathLog10::everyFrame>("everyFrame");
+}
+
+// ---- KVMathSqrt
+
+void KVMathSqrt::reset() {
+  floatVariable.clear();
+  resultAsFloat.clear();
+  everyFrame = false;
+}
+void KVMathSqrt::onEnter() {
+  DoMathSqrt();
+  if (!everyFrame) finish();
+}
+void KVMathSqrt::onUpdate() { DoMathSqrt(); }
+void KVMathSqrt::DoMathSqrt() {
+  if (resultAsFloat.isNone()) return;
+  resultAsFloat.set(std::sqrt(floatVariable.value()));
+}
+void KVMathSqrt::describe(TypeBuilder<KVMathSqrt>& t) {
+  t.name("KVMathSqrt").category(TypeCategory::Action).base<FsmAction>()
+      .field<&KVMathSqrt::floatVariable>("floatVariable")
+      .field<&KVMathSqrt::resultAsFloat>("resultAsFloat")
+      .field<&KVMathSqrt::everyFrame>("everyFrame");
+}
+
+// ---- FloatRound
+
+namespace {
+// Halves to even whatever rounding mode the process was left in.
+float roundHalfEven(float v) {
+  if (!std::isfinite(v)) return v;
+  const float down = std::floor(v);
+  const float diff = v - down;  // exact for floats
+  if (diff < 0.5f) return down;
+  if (diff > 0.5f) return down + 1.0f;
+  return std::fmod(down, 2.0f) == 0.0f ? down : down + 1.0f;
+}
+}  // namespace
+
+int roundHalfEvenToInt(float v) {
+  if (std::isnan(v)) return 0;
+  const float r = roundHalfEven(v);
+  // 2^31 is exactly representable; every float below it converts safely.
+  if (r >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (r < -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+void FloatRound::reset() {
+  floatVariable.clear();
+  resultAsInt.clear();
+  resultAsFloat.clear();
+  everyFrame = false;
+}
+void FloatRound::onEnter() {
+  DoFloatRound();
+  if (!everyFrame) finish();
+}
+void FloatRound::onUpdate() { DoFloatRound(); }
+void FloatRound::DoFloatRound() {
+  const float v = floatVariable.value();
+  if (!resultAsInt.isNone()) resultAsInt.set(roundHalfEvenToInt(v));
+  if (!resultAsFloat.isNone()) resultAsFloat.set(roundHalfEven(v));
+}
+void FloatRound::describe(TypeBuilder<FloatRound>& t) {
+  t.name("FloatRound").category(TypeCategory::Action).base<FsmAction>()
+      .field<&FloatRound::floatVariable>("floatVariable")
+      .field<&FloatRound::resultAsInt>("resultAsInt")
+      .field<&FloatRound::resultAsFloat>("resultAsFloat")
+      .field<&FloatRound::everyFrame>("everyFrame");
+}
+
+}  // namespace exhibit

@@ -1,0 +1,43 @@
+#include "behaviour/fsm/kv_audio_play.h"
+
+namespace exhibit {
+
+void KVAudioPlay::reset() {
+  gameObject.clear();
+  oneShotClip.clear();
+  finishedEvent.clear();
+  audio = {};
+}
+
+void KVAudioPlay::onEnter() {
+  GameObject* object = resolve(gameObject);
+  AudioSource* source = object ? object->getComponent<AudioSource>() : nullptr;
+  audio = Ref<AudioSource>(source);
+  AudioClip* clip = oneShotClip.as<AudioClip>();
+  if (!source || !clip) {
+    finish();
+    return;
+  }
+  source->setClip(clip);
+  // A disabled source does not start (the engine logs why); the first update
+  // then finds it silent and ends the action.
+  source->Play();
+}
+
+void KVAudioPlay::onUpdate() {
+  // A source destroyed meanwhile has stopped as well.
+  AudioSource* source = audio.get();
+  if (source && source->isPlaying()) return;
+  sendEvent(finishedEvent);
+  finish();
+}
+
+void KVAudioPlay::describe(TypeBuilder<KVAudioPlay>& t) {
+  t.name("KVAudioPlay").category(TypeCategory::Action).base<FsmAction>()
+      .field<&KVAudioPlay::gameObject>("gameObject")
+      .field<&KVAudioPlay::oneShotClip>("oneShotClip")
+      .field<&KVAudioPlay::finishedEvent>("finishedEvent")
+      .field<&KVAudioPlay::audio>("audio");
+}
+
+}  // namespace exhibit
