@@ -1,5 +1,6 @@
 #include "behaviour/localization/language_file.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace exhibit {
@@ -19,7 +20,7 @@ class TextsReader {
   using number_unsigned_t = Sax::number_unsigned_t;
   using number_float_t = Sax::number_float_t;
 
-  TextsReader(LanguageTexts& out, std::string& error) : out_(out), error_(error) {}
+  TextsReader(std::string_view json, LanguageTexts& out, std::string& error) : json_(json), out_(out), error_(error) {}
 
   bool null() { return scalar("null"); }
   bool boolean(bool) { return scalar("a bool"); }
@@ -49,14 +50,26 @@ class TextsReader {
     key_ = std::move(k);
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    // The reader's own message, without its "[json.exception.parse_error.101] " tag.
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    // The reader's own message, placed at the last character it read (the
+    // end of the token it could not use), counted in characters from 1.
     std::string_view what = e.what();
-    if (!what.empty() && what.front() == '[') {
-      const size_t close = what.find("] ");
-      if (close != std::string_view::npos) what.remove_prefix(close + 2);
+    const size_t colon = what.find(": ");
+    if (what.starts_with("[json.exception.parse_error") && colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    const size_t at = std::min(position > 0 ? position - 1 : 0, json_.size());
+    int line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+      const unsigned char ch = static_cast<unsigned char>(json_[i]);
+      if (ch == '\n') {
+        ++line;
+        column = 1;
+      } else if ((ch & 0xC0) != 0x80) {
+        ++column;  // not a UTF-8 continuation byte
+      }
     }
-    error_.assign(what);
+    if (json_.starts_with("\xEF\xBB\xBF") && line == 1) column = std::max(1, column - 1);
+    error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+    error_.append(what);
     return false;
   }
 
@@ -67,9 +80,20 @@ class TextsReader {
     return false;
   }
   bool nested(const char* kind) {
-    error_ = "the member \"" + key_ + "\" (at /" + key_ + ") is " + kind + ", not a text";
+    error_ = "the member \"" + key_ + "\" (at " + pointer(key_) + ") is " + kind + ", not a text";
     return false;
   }
+  // A JSON pointer to a member of the top object.
+  static std::string pointer(const std::string& key) {
+    std::string out = "/";
+    for (char ch : key) {
+      if (ch == '~') out += "~0";
+      else if (ch == '/') out += "~1";
+      else out += ch;
+    }
+    return out;
+  }
+  std::string_view json_;
   LanguageTexts& out_;
   std::string& error_;
   std::string key_;
@@ -87,7 +111,7 @@ bool readLanguageTexts(std::string_view json, LanguageTexts& out, std::string& e
   out.clear();
   error.clear();
   if (blank(json)) return true;
-  TextsReader reader(out, error);
+  TextsReader reader(json, out, error);
   const bool ok = Sax::sax_parse(json.begin(), json.end(), &reader);
   if (!ok) {
     out.clear();
