@@ -84,8 +84,8 @@ void languageclick::LanguageChange() {
     if (!marker) continue;
     if (i >= strings.size()) {
       scene().log().error("languageclick on '" + gameObject().name + "': " + which + " has " +
-                          std::to_string(strings.size()) + " strings for " + std::to_string(BiLangual.size()) +
-                          " labels; label " + std::to_string(i) + " and those after it keep their text");
+                          std::to_string(strings.size()) + (strings.size() == 1 ? " string" : " strings") + " for " +
+                          std::to_string(BiLangual.size()) + (BiLangual.size() == 1 ? " label" : " labels") + "; label " + std::to_string(i) + " and those after it keep their text");
       return;
     }
     WidgetLabel* label = marker->gameObject().getComponent<WidgetLabel>();
