@@ -1,0 +1,83 @@
+#include "behaviour/view/object_orbit_mono.h"
+
+#include "behaviour/common/interpolation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+
+namespace exhibit {
+
+namespace {
+// Where the first child is parked while the controller is paused.
+constexpr glm::vec3 kParked{0.0f, 0.0f, -100.0f};
+}  // namespace
+
+void ObjectOrbitMono::start() {
+  distance = -4.0f;
+  input_ = scene().service<Input>();
+}
+
+void ObjectOrbitMono::update() { orbitStep(input_, scene().time().deltaTime); }
+
+void ObjectOrbitMono::orbitStep(const Input* input, float deltaTime) {
+  const int touches = input ? input->touchCount() : 0;
+  if (touches == 0) stoporbit = 0;
+
+  if (orbitPaused) {
+    // An object without children has nothing to park.
+    const auto& children = gameObject().children();
+    if (!children.empty()) children.front()->transform().localPosition = kParked;
+    return;
+  }
+  if (stoporbit != 0) return;
+
+  if (input) {
+    const float mouseX = input->axis(InputAxis::MouseX);
+    if (touches == 1 && input->getTouch(0).phase == TouchPhase::Moved) cameraRotSide += 2.0f * mouseX;
+    if (input->getMouseButton(1)) cameraRotSide += 2.0f * mouseX;
+    distance *= 1.0f - 2.0f * input->axis(InputAxis::MouseScrollWheel);
+    distance *= 1.0f + (2.0f * input->axis(InputAxis::Vertical)) / -50.0f;
+  }
+
+  const float t = clamp01(5.0f * deltaTime);
+  cameraRotSideCur = lerpAngle(cameraRotSideCur, cameraRotSide, t);
+
+  if (distance < minimumDistance) distance = minimumDistance;
+  if (distance > maximumDistance) distance = maximumDistance;
+
+  Transform* tr = myObj.get();
+  if (tr) {
+    tr->setPosition(tr->position() + offset * clamp01(deltaTime));
+    tr->setEulerAngles({-cameraRotUpCur, -cameraRotSideCur, 0.0f});
+  }
+  anotherDistance = distance;
+  if (tr) {
+    const float z = tr->localPosition.z;
+    const float e = -z + (anotherDistance - (-z)) * t;
+    tr->localPosition = {0.0f, 0.0f, -e};
+  }
+}
+
+void ObjectOrbitMono::describe(TypeBuilder<ObjectOrbitMono>& t) {
+  using C = ObjectOrbitMono;
+  t.name("ObjectOrbitMono").base<Component>()
+      .field<&C::target>("target")
+      .field<&C::myObj>("myObj")
+      .field<&C::offset>("offset")
+      .field<&C::cameraRotSide>("cameraRotSide")
+      .field<&C::cameraRotUp>("cameraRotUp")
+      .field<&C::cameraRotSideCur>("cameraRotSideCur")
+      .field<&C::cameraRotUpCur>("cameraRotUpCur")
+      .field<&C::distance>("distance")
+      .field<&C::minimumDistance>("minimumDistance")
+      .field<&C::maximumDistance>("maximumDistance")
+      .field<&C::anotherDistance>("anotherDistance")
+      .field<&C::orbitPaused>("orbitPaused")
+      .field<&C::cur_dis>("cur_dis")
+      .field<&C::count>("count")
+      .field<&C::zoomingSpeed>("zoomingSpeed")
+      .staticField("stoporbit", &C::stoporbit)
+      .field<&C::rotAud>("rotAud");
+}
+
+}  // namespace exhibit

@@ -1,0 +1,92 @@
+#include "behaviour/view/smooth_rotation.h"
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+
+namespace exhibit {
+
+void SmoothRotation::start() {
+  isRotating = false;
+  horizontalFlag = false;
+  verticalFlag = false;
+  input_ = scene().service<Input>();
+}
+
+void SmoothRotation::update() {
+  CheckForHorizontalInput();
+  CheckForVerticalInput();
+  if (horizontalFlag) HorizontalRotation();
+  if (verticalFlag) VerticalRotation();
+}
+
+float SmoothRotation::axis(int which) const {
+  // Operations called by scene data before the first start still see the input.
+  const Input* input = input_ ? input_ : scene().service<Input>();
+  if (!input) return 0.0f;
+  return input->axis(which == 0 ? InputAxis::Horizontal : InputAxis::Vertical);
+}
+
+void SmoothRotation::CheckForHorizontalInput() {
+  const float h = axis(0);
+  if (h != 0.0f && !isRotating) {
+    isRotating = true;
+    Direction = h < 0.0f ? -1 : 1;
+    horizontalFlag = true;
+    tempAngle = 0.0f;
+  }
+}
+
+void SmoothRotation::CheckForVerticalInput() {
+  const float v = axis(1);
+  if (v != 0.0f && !isRotating) {
+    isRotating = true;
+    Direction = v < 0.0f ? -1 : 1;
+    verticalFlag = true;
+    tempAngle = 0.0f;
+  }
+}
+
+bool SmoothRotation::turnStep(float x, float y) {
+  // The fixed step, although this runs once per rendered frame: a turn lasts
+  // a number of frames. The running sum is a float, so rounding may add a step.
+  const float step = angle * scene().time().fixedDeltaTime;
+  const float degrees = step * static_cast<float>(Direction);
+  transform().rotate({x * degrees, y * degrees, 0.0f}, true);
+  tempAngle += step;
+  if (tempAngle >= angle) {
+    tempAngle = 0.0f;
+    return true;
+  }
+  return false;
+}
+
+void SmoothRotation::HorizontalRotation() {
+  if (turnStep(0.0f, 1.0f)) {
+    isRotating = false;
+    horizontalFlag = false;
+  }
+}
+
+void SmoothRotation::VerticalRotation() {
+  if (turnStep(1.0f, 0.0f)) {
+    verticalFlag = false;
+    isRotating = false;
+  }
+}
+
+void SmoothRotation::describe(TypeBuilder<SmoothRotation>& t) {
+  using C = SmoothRotation;
+  t.name("SmoothRotation").base<Component>()
+      .field<&C::angle>("angle")
+      .field<&C::tempAngle>("tempAngle")
+      .field<&C::horizontalFlag>("horizontalFlag")
+      .field<&C::verticalFlag>("verticalFlag")
+      .field<&C::isRotating>("isRotating")
+      .field<&C::Direction>("Direction")
+      .op<&C::CheckForHorizontalInput>("CheckForHorizontalInput")
+      .op<&C::CheckForVerticalInput>("CheckForVerticalInput")
+      .op<&C::HorizontalRotation>("HorizontalRotation")
+      .op<&C::VerticalRotation>("VerticalRotation");
+}
+
+}  // namespace exhibit
