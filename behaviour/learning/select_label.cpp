@@ -2,6 +2,8 @@
 
 #include "behaviour/common/object_group.h"
 #include "behaviour/learning/labels_manager.h"
+#include "behaviour/localization/bilingual_switch.h"
+#include "behaviour/localization/localization_label.h"
 #include "engine/animation/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -57,11 +59,16 @@ void SelectLabel::OnClick() {
     if (!m->mDescriptionBG.empty())
       if (GameObject* bg = m->mDescriptionBG[0].get()) bg->setActive(true);
   }
+  // The caption is shown before it takes the key: its localized label
+  // refreshes at the end of this frame, by which time the key is in place.
   WidgetLabel* caption = mlablename.get();
   if (caption) caption->gameObject().setActive(true);
   WidgetLabel* own = mLabel.get();
   if (!own || !caption) return;
   caption->text = own->text;
+  LocalizationLabel* from = own->gameObject().getComponent<LocalizationLabel>();
+  LocalizationLabel* to = caption->gameObject().getComponent<LocalizationLabel>();
+  if (from && to) to->key = from->key;
 }
 
 Routine SelectLabel::AnimationPlay() {

@@ -8,6 +8,7 @@
 namespace exhibit {
 
 class Font;
+class GetLanguage;
 class WidgetLabel;
 
 // KV_Data.SelectLabel: one tappable part label of the labels view. A tap
@@ -23,8 +24,8 @@ class SelectLabel : public Component {
   Ref<WidgetLabel> mLabelHin;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 color1{0.0f, 0.0f, 0.0f, 0.0f};
-  Ref<Component> mWidget;
-  Ref<Component> sslLanguage;
+  Ref<Component> mWidget;  // any widget: "#id:engine.Sprite", "#id:engine.WidgetLabel"
+  Ref<GetLanguage> sslLanguage;
   int id = 0;
   float rotangle = 0.0f;
   Font* English = nullptr;
