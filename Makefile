@@ -15,7 +15,19 @@ DEMO       ?= samples/starter
 ASAN_OPTIONS  ?= detect_leaks=1:check_initialization_order=1:strict_init_order=1
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps deps-wasm build test demo asan bench wasm clean
+.PHONY: all deps deps-wasm build test demo docs asan bench wasm clean
+
+# Build progress is quiet: a step's output is kept and shown only when it
+# fails (then in full), and its compiler warnings are shown either way.
+# VERBOSE=1 shows everything as it goes.
+define quiet
+	@if [[ -n "$(VERBOSE)" ]]; then $(1); else \
+	  log=$$(mktemp); \
+	  if $(1) >"$$log" 2>&1; then grep -A4 -E 'warning:' "$$log" || true; rm -f "$$log"; \
+	  else status=$$?; cat "$$log"; rm -f "$$log"; echo "make: failed: $(1)" >&2; exit $$status; fi; \
+	fi
+endef
+CONFIGURE = cmake -G Ninja -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 all: build
 
@@ -26,14 +38,26 @@ deps-wasm:
 	@bash scripts/install-deps.sh --wasm
 
 build: deps
-	cmake -G Ninja -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
+	@echo "building in $(BUILD)/ (VERBOSE=1 shows the progress)"
+	$(call quiet,$(CONFIGURE))
+	$(call quiet,cmake --build $(BUILD) -j$(JOBS))
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-demo: build
+# The demo needs only the command: the tests and benchmarks are not built.
+demo: deps
+	$(call quiet,$(CONFIGURE))
+	$(call quiet,cmake --build $(BUILD) -j$(JOBS) --target exhibit)
 	$(BUILD)/player/exhibit run $(DEMO)
+
+# docs/components.md is the catalogue `exhibit types --markdown` prints; a
+# test fails when it is stale.
+docs: deps
+	$(call quiet,$(CONFIGURE))
+	$(call quiet,cmake --build $(BUILD) -j$(JOBS) --target exhibit)
+	$(BUILD)/player/exhibit types --markdown > docs/components.md.new && mv docs/components.md.new docs/components.md
+	@echo "docs/components.md regenerated"
 
 asan: export ASAN_OPTIONS := $(ASAN_OPTIONS)
 asan: export UBSAN_OPTIONS := $(UBSAN_OPTIONS)

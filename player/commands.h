@@ -6,14 +6,20 @@ namespace exhibit {
 
 // Exit codes shared by the commands.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;    // scenarios ran and some failed
+constexpr int kExitFailed = 1;    // scenarios ran and some failed; run --strict logged warnings or errors
 constexpr int kExitUnusable = 2;  // a scene or scenario file could not be used
 
-// The command line: `exhibit run|test|check ...`, with the types registered.
+// The command line: `exhibit run|test|check|types|help ...`, with the types registered.
 int exhibitMain(int argc, char** argv);
 
-int runCommand(const std::string& scene, double seconds, double fps);
-int checkCommand(const std::string& scene);
-int testCommand(const std::vector<std::string>& paths, bool verbose);
+// `strict`: a warning or error in the log makes the exit code 1.
+int runCommand(const std::string& scene, double seconds, double fps, bool strict);
+// A scene file, a scenario file, or a module folder.
+int checkCommand(const std::string& path);
+// `watch`: run again whenever a file of the modules changes; `watchRuns`
+// above 0 ends it after that many runs.
+int testCommand(const std::vector<std::string>& paths, bool verbose, bool watch = false, long watchRuns = 0);
+// Every registered type, one type (`name`), or the markdown catalogue.
+int typesCommand(const std::string& name, bool markdown);
 
 }  // namespace exhibit

@@ -5,17 +5,18 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "player/commands.h"
+#include "player/scenario_runner.h"
 
 namespace exhibit {
 
 namespace {
 void echoLine(const LogLine& line, void*) {
-  std::printf("[frame %ld  t=%.3fs] %s\n", line.frame, line.time, line.text.c_str());
+  std::printf("%s\n", logLineText(line).c_str());
   std::fflush(stdout);
 }
 }  // namespace
 
-int runCommand(const std::string& scenePath, double seconds, double fps) {
+int runCommand(const std::string& scenePath, double seconds, double fps, bool strict) {
   // Kept to what a run can do: a whole number of frames of a positive length.
   constexpr double kMaxFrames = 1e9;
   if (!std::isfinite(seconds) || seconds < 0 || !std::isfinite(fps) || fps <= 0 || fps > 10000 ||
@@ -40,6 +41,18 @@ int runCommand(const std::string& scenePath, double seconds, double fps) {
   for (long i = 0; i < frames; ++i) loaded.scene->frame(dt);
   loaded.scene->quit();
   loaded.scene.reset();
+  if (strict) {
+    long warnings = 0, errors = 0;
+    for (const LogLine& line : options.log->lines()) {
+      warnings += line.level == LogLevel::Warning;
+      errors += line.level == LogLevel::Error;
+    }
+    if (warnings + errors > 0) {
+      std::cerr << "exhibit run --strict: " << warnings << (warnings == 1 ? " warning" : " warnings") << " and " << errors
+                << (errors == 1 ? " error" : " errors") << " were logged\n";
+      return kExitFailed;
+    }
+  }
   return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 #include "engine/data/json_document.h"
 #include "engine/data/path_access.h"
 #include "engine/input/input.h"
@@ -20,12 +21,15 @@ struct Target {
   glm::vec2 point{0.0f};
 };
 
-// A log line as expected: equal to `text`, or starting with it.
+// A log line as expected: equal to `text`, or starting with it; of any
+// level, or only of `level` ({"warning": TEXT}).
 struct TextMatch {
   std::string text;
   bool prefix = false;
-  bool matches(const std::string& line) const { return prefix ? line.rfind(text, 0) == 0 : line == text; }
-  std::string describe() const;
+  std::optional<LogLevel> level;
+  bool matchesText(const std::string& line) const { return prefix ? line.rfind(text, 0) == 0 : line == text; }
+  bool matches(const LogLine& line) const { return (!level || line.level == *level) && matchesText(line.text); }
+  std::string describe(bool none = false) const;  // none: after "no"
 };
 
 struct SoundExpectation {
@@ -52,7 +56,7 @@ struct Expectation {
 // One step of a scenario, checked and resolved when the file is read.
 struct Step {
   StepKind kind = StepKind::Wait;
-  int number = 0;       // 1-based, as failures name it
+  int number = 0;       // its index in "steps", as failures and pointers name it
   std::string pointer;  // JSON pointer of the step, for messages
   // wait, frames; axis
   long frames = 0;
@@ -83,7 +87,9 @@ struct Step {
   std::string text;
   // expect
   std::vector<Expectation> expects;
-  // expectLog, expectNoLog, expectLogCount
+  // expectLog, expectNoLog: each of `matches` (an array may list several);
+  // expectLogCount: `match`
+  std::vector<TextMatch> matches;
   TextMatch match;
   long count = 0;
   // expectSounds
@@ -96,6 +102,8 @@ struct Scenario {
   std::string sceneFile;  // resolved against the scenario's folder
   double fps = 60;
   Json settings = Json::object();
+  // "allowLog": warnings and errors the engine may log without failing the scenario.
+  bool allowWarnings = false, allowErrors = false;
   std::vector<Step> steps;
 };
 

@@ -11,7 +11,10 @@ namespace exhibit {
 
 namespace fs = std::filesystem;
 
-std::string TextMatch::describe() const { return prefix ? "a line starting with " + Json(text).dump() : Json(text).dump(); }
+std::string TextMatch::describe(bool none) const {
+  std::string what = level ? std::string(logLevelName(*level)) + " " : "";
+  return prefix ? (none ? "" : "a ") + what + "line starting with " + Json(text).dump() : what + Json(text).dump();
+}
 
 namespace {
 
@@ -78,7 +81,7 @@ class ScenarioReader {
       error("", "expected a scenario: an object with \"scene\" and \"steps\"");
       return;
     }
-    static const std::vector<std::string> keys = {"name", "scene", "fps", "settings", "steps"};
+    static const std::vector<std::string> keys = {"name", "scene", "fps", "settings", "allowLog", "steps"};
     for (auto it = root.begin(); it != root.end(); ++it)
       if (!isComment(it.key()) && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
         error(pointerChild("", it.key()), "unknown key '" + it.key() + "'" + suggest(nearestName(it.key(), keys)), true);
@@ -118,6 +121,7 @@ class ScenarioReader {
         errors_.insert(errors_.end(), ctx.errors().begin(), ctx.errors().end());
       }
     }
+    if (root.contains("allowLog")) readAllowLog(root["allowLog"]);
     if (!root.contains("steps") || !root["steps"].is_array()) {
       error(root.contains("steps") ? "/steps" : "", "a scenario needs \"steps\": an array of steps");
       return;
@@ -125,7 +129,7 @@ class ScenarioReader {
     const Json& steps = root["steps"];
     for (size_t i = 0; i < steps.size(); ++i) {
       Step step;
-      step.number = static_cast<int>(i) + 1;
+      step.number = static_cast<int>(i);
       step.pointer = pointerChild("/steps", i);
       if (readStep(steps[i], step)) sc_.steps.push_back(std::move(step));
     }
@@ -237,7 +241,12 @@ class ScenarioReader {
       case StepKind::Expect: readExpect(v, at, step); break;
       case StepKind::ExpectLog:
       case StepKind::ExpectNoLog:
-        textMatch(v, at, step.match);
+        if (v.is_array()) {
+          if (v.empty()) error(at, "expected the log lines, at least one");
+          for (size_t i = 0; i < v.size(); ++i) textMatch(v[i], pointerChild(at, i), step.matches.emplace_back());
+        } else {
+          textMatch(v, at, step.matches.emplace_back());
+        }
         break;
       case StepKind::ExpectLogCount:
         if (!v.is_object() || !v.contains("text") || !v.contains("count")) {
@@ -363,15 +372,55 @@ class ScenarioReader {
     return false;
   }
 
-  void textMatch(const Json& authored, const std::string& at, TextMatch& out) {
+  // "allowLog": ["warning", "error"]: the levels the scenario lets the engine log.
+  void readAllowLog(const Json& v) {
+    static const std::vector<std::string> levels = {"warning", "error"};
+    bool ok = v.is_array();
+    for (size_t i = 0; ok && i < v.size(); ++i) {
+      if (v[i] == "warning") {
+        sc_.allowWarnings = true;
+      } else if (v[i] == "error") {
+        sc_.allowErrors = true;
+      } else {
+        error(pointerChild("/allowLog", i), "expected \"warning\" or \"error\"" +
+                                               (v[i].is_string() ? suggest(nearestName(v[i].get<std::string>(), levels)) : ""));
+        return;
+      }
+    }
+    if (!ok) error("/allowLog", "expected the levels the engine may log without failing the scenario: [\"warning\"], [\"error\"] or both");
+  }
+
+  // TEXT, {"startsWith": PREFIX}, or either of those under a level:
+  // {"warning": TEXT}, {"error": TEXT}, {"info": TEXT}.
+  void textMatch(const Json& authored, const std::string& at, TextMatch& out, bool levelAllowed = true) {
+    static const std::vector<std::string> keys = {"startsWith", "warning", "error", "info"};
     const Json v = withoutComments(authored);
     if (v.is_string()) {
-      out = {v.get<std::string>(), false};
-    } else if (v.is_object() && v.size() == 1 && v.contains("startsWith") && v["startsWith"].is_string()) {
-      out = {v["startsWith"].get<std::string>(), true};
-    } else {
-      error(at, "expected the log line as text, or {\"startsWith\": PREFIX}");
+      out = {v.get<std::string>(), false, std::nullopt};
+      return;
     }
+    if (v.is_object() && v.size() == 1) {
+      const std::string key = v.begin().key();
+      if (key == "startsWith" && v.begin().value().is_string()) {
+        out = {v.begin().value().get<std::string>(), true, std::nullopt};
+        return;
+      }
+      if (levelAllowed && (key == "warning" || key == "error" || key == "info")) {
+        textMatch(v.begin().value(), pointerChild(at, key), out, false);
+        out.level = key == "warning" ? LogLevel::Warning : key == "error" ? LogLevel::Error : LogLevel::Info;
+        return;
+      }
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        const std::string near = nearestName(key, levelAllowed ? keys : std::vector<std::string>{"startsWith"});
+        if (!near.empty()) {
+          error(pointerChild(at, key), "unknown key '" + key + "'" + suggest(near), true);
+          return;
+        }
+      }
+    }
+    error(at, levelAllowed ? "expected the log line as text, {\"startsWith\": PREFIX}, or either under its level: "
+                             "{\"warning\": TEXT}, {\"error\": TEXT}, {\"info\": TEXT}"
+                           : "expected the log line as text, or {\"startsWith\": PREFIX}");
   }
 
   void checkKeys(const Json& v, const std::string& at, const std::vector<std::string>& keys) {

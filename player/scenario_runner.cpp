@@ -1,5 +1,6 @@
 #include "player/scenario_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/audio/sound_log.h"
@@ -13,8 +14,15 @@ namespace exhibit {
 
 namespace {
 
-void echoLine(const LogLine& line, void*) {
-  std::printf("    [frame %ld  t=%.3fs] %s\n", line.frame, line.time, line.text.c_str());
+void echoLine(const LogLine& line, void*) { std::printf("    %s\n", logLineText(line).c_str()); }
+
+// A step as written, on one line, for the step markers of -v.
+std::string stepText(const Scenario& sc, const Step& step) {
+  const Json* j = &sc.document.json;
+  const Json& steps = (*j)["steps"];
+  std::string text = steps.is_array() && static_cast<size_t>(step.number) < steps.size() ? steps[step.number].dump() : "";
+  if (text.size() > 100) text = text.substr(0, 97) + "...";
+  return text;
 }
 
 std::string targetText(const Target& t) {
@@ -39,7 +47,7 @@ const char* kLocalizationManager = "Vendrake.Localization.LocalizationManager";
 
 class Run {
  public:
-  Run(const Scenario& sc, bool verbose) : sc_(sc), input_(sc.fps) {
+  Run(const Scenario& sc, bool verbose) : sc_(sc), input_(sc.fps), verbose_(verbose) {
     options_.settings = sc.settings;
     options_.settingsDocument = &sc.document;
     options_.settingsPointer = "/settings";
@@ -56,15 +64,61 @@ class Run {
     }
     scene_ = std::move(loaded.scene);
     for (const Step& step : sc_.steps) {
+      stepStarts_.push_back({options_.log->lines().size(), scene_->time().frameCount});
+      stepsRun_ = stepStarts_.size();
+      if (verbose_) std::printf("    -- step %d at frame %ld: %s\n", step.number, scene_->time().frameCount, stepText(sc_, step).c_str());
       if (!runStep(step)) break;
     }
     scene_.reset();
+    describeLogWindows();
+    unexpectedLevels();
+    sortFailures();
     return out_;
   }
 
  private:
-  void fail(const Step& step, const std::string& what) {
-    out_.failures.push_back("step " + std::to_string(step.number) + ": " + what);
+  size_t fail(const Step& step, const std::string& what) { return fail(step.number, "step " + std::to_string(step.number) + ": " + what); }
+  size_t fail(int step, std::string text) {
+    out_.failures.push_back(std::move(text));
+    failureSteps_.push_back(step);
+    return out_.failures.size() - 1;
+  }
+
+  // Failures in step order; those of one step in the order found.
+  void sortFailures() {
+    std::vector<size_t> order(out_.failures.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return failureSteps_[a] < failureSteps_[b]; });
+    std::vector<std::string> sorted;
+    for (size_t i : order) sorted.push_back(std::move(out_.failures[i]));
+    out_.failures = std::move(sorted);
+  }
+
+  // The step during which log line `index` was written, or -1 while loading.
+  int stepOfLine(size_t index) const {
+    int found = -1;
+    for (size_t i = 0; i < stepsRun_ && stepStarts_[i].first <= index; ++i) found = static_cast<int>(i);
+    return found;
+  }
+
+  // A warning or error the scenario neither expected nor allows fails it,
+  // with the step that was running and how to allow it.
+  void unexpectedLevels() {
+    const auto& lines = options_.log->lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const LogLine& line = lines[i];
+      if (line.level == LogLevel::Info || (i < claimed_.size() && claimed_[i])) continue;
+      if ((line.level == LogLevel::Warning && sc_.allowWarnings) || (line.level == LogLevel::Error && sc_.allowErrors)) continue;
+      const std::string level = logLevelName(line.level);
+      const int step = stepOfLine(i);
+      const std::string where = step < 0 ? "while the scene loaded" : "step " + std::to_string(step);
+      const std::string place = step < 0 ? "as the first step" : "after that step";
+      fail(step, where + ": " + (line.level == LogLevel::Error ? "an error" : "a warning") +
+                              " was logged at frame " + std::to_string(line.frame) + ": " + Json(line.text).dump() +
+                              "; if it is meant, expect it with {\"expectLog\": {\"" + level + "\": " +
+                              Json(line.text).dump() + "}} " + place + ", or allow every " + level +
+                              " with \"allowLog\": [\"" + level + "\"] in the scenario");
+    }
   }
 
   // Returns false when the scenario cannot go on (its scene failed to reload).
@@ -101,6 +155,18 @@ class Run {
     return true;
   }
 
+  // A scene-data call; when it is refused, the error the scene logs about it
+  // is the step's failure already, not another one.
+  bool callOp(Component& c, const std::string& op, const Arg& arg) {
+    const size_t before = options_.log->lines().size();
+    if (scene_->call(c, op, arg)) return true;
+    const auto& lines = options_.log->lines();
+    claimed_.resize(lines.size(), false);
+    for (size_t i = before; i < lines.size(); ++i)
+      if (lines[i].level == LogLevel::Error) claimed_[i] = true;
+    return false;
+  }
+
   void call(const Step& step) {
     Scene& scene = *scene_;
     GameObject* o = scene.objectById(step.id);
@@ -114,7 +180,7 @@ class Run {
       Component* c = o->getComponent(*step.type);
       if (!c) fail(step, label + ": the object has no " + step.type->name);
       else if (!c->type()->findOp(step.op)) fail(step, label + ": " + c->type()->name + " has no operation '" + step.op + "'");
-      else if (!scene.call(*c, step.op, arg)) fail(step, label + ": the argument " + step.arg.dump() + " does not fit");
+      else if (!callOp(*c, step.op, arg)) fail(step, label + ": the argument " + step.arg.dump() + " does not fit");
       return;
     }
     std::vector<Handle> targets;
@@ -126,7 +192,7 @@ class Run {
     }
     for (Handle h : targets)
       if (auto* c = static_cast<Component*>(ObjectTable::get().find(h)))
-        if (!scene.call(*c, step.op, arg)) fail(step, label + ": the argument " + step.arg.dump() + " does not fit");
+        if (!callOp(*c, step.op, arg)) fail(step, label + ": the argument " + step.arg.dump() + " does not fit");
   }
 
   void language(const Step& step) {
@@ -142,7 +208,7 @@ class Run {
     }
     const std::string label = std::string("language \"") + step.text + "\": ";
     if (!manager->type()->findOp("SetLanguage")) fail(step, label + std::string(kLocalizationManager) + " has no operation 'SetLanguage'");
-    else if (!scene_->call(*manager, "SetLanguage", step.text)) fail(step, label + "SetLanguage does not take a text");
+    else if (!callOp(*manager, "SetLanguage", step.text)) fail(step, label + "SetLanguage does not take a text");
   }
 
   bool reload(const Step& step) {
@@ -157,8 +223,9 @@ class Run {
     soundCursor_ = 0;
     LoadResult loaded = loadScene(sc_.sceneFile, options_);
     if (!loaded.ok()) {
-      fail(step, "reload: the scene no longer loads");
-      for (const LoadError& e : loaded.errors) out_.failures.push_back("  " + e.text());
+      std::string text = "reload: the scene no longer loads";
+      for (const LoadError& e : loaded.errors) text += "\n    " + e.text();
+      fail(step, text);
       return false;
     }
     scene_ = std::move(loaded.scene);
@@ -175,19 +242,75 @@ class Run {
     }
   }
 
+  // Each log expectation looks at the lines written since the previous one
+  // (its window). Warnings and errors an expectation names are expected, so
+  // they do not fail the scenario.
   void expectLog(const Step& step) {
     const auto& lines = options_.log->lines();
-    long seen = 0;
-    for (size_t i = logCursor_; i < lines.size(); ++i)
-      if (step.match.matches(lines[i].text)) ++seen;
-    logCursor_ = lines.size();
-    if (step.kind == StepKind::ExpectLog && seen == 0) fail(step, "expectLog: expected " + step.match.describe() + ", none was written");
-    if (step.kind == StepKind::ExpectNoLog && seen > 0)
-      fail(step, "expectNoLog: expected no " +
-                     (step.match.prefix ? "line starting with " + Json(step.match.text).dump() : step.match.describe()) +
-                     ", got " + std::to_string(seen));
-    if (step.kind == StepKind::ExpectLogCount && seen != step.count)
-      fail(step, "expectLogCount " + step.match.describe() + ": expected " + std::to_string(step.count) + ", got " + std::to_string(seen));
+    claimed_.resize(lines.size(), false);
+    const std::string window = windowStep_ < 0 ? "since the scenario began"
+                                               : "since step " + std::to_string(windowStep_) + " at frame " + std::to_string(windowFrame_);
+    const size_t begin = logCursor_, end = lines.size();
+    logCursor_ = end;
+    windowStep_ = step.number;
+    windowFrame_ = scene_->time().frameCount;
+    auto count = [&](const TextMatch& match, bool claim) {
+      long seen = 0;
+      for (size_t i = begin; i < end; ++i)
+        if (match.matches(lines[i])) {
+          ++seen;
+          if (claim) claimed_[i] = true;
+        }
+      return seen;
+    };
+    auto failWithLines = [&](const TextMatch& match, const std::string& what) {
+      windows_.push_back({fail(step, what + " " + window), begin, end, match});
+    };
+    if (step.kind == StepKind::ExpectLogCount) {
+      const long seen = count(step.match, true);
+      if (seen != step.count)
+        failWithLines(step.match, "expectLogCount " + step.match.describe() + ": expected " + std::to_string(step.count) +
+                                      ", got " + std::to_string(seen));
+      return;
+    }
+    for (const TextMatch& match : step.matches) {
+      const long seen = count(match, step.kind == StepKind::ExpectLog);
+      if (step.kind == StepKind::ExpectLog && seen == 0)
+        failWithLines(match, "expectLog: expected " + match.describe() + ", none was written");
+      if (step.kind == StepKind::ExpectNoLog && seen > 0)
+        failWithLines(match, "expectNoLog: expected no " + match.describe(true) + ", got " + std::to_string(seen));
+    }
+  }
+
+  struct LogWindow {
+    size_t failure, begin, end;
+    TextMatch match;
+  };
+
+  // Below each failed log expectation, the lines nearest its window: the two
+  // before it, those in it (at most five, the most alike when there are
+  // more) and the two written after the step, once the scenario has ended.
+  void describeLogWindows() {
+    const auto& lines = options_.log->lines();
+    for (const LogWindow& w : windows_) {
+      std::vector<size_t> inside;
+      for (size_t i = w.begin; i < w.end; ++i) inside.push_back(i);
+      if (inside.size() > 5) {
+        std::vector<std::pair<size_t, size_t>> ranked;
+        for (size_t i : inside) ranked.push_back({editDistance(lines[i].text.substr(0, 200), w.match.text.substr(0, 200)), i});
+        std::stable_sort(ranked.begin(), ranked.end());
+        inside.clear();
+        for (size_t k = 0; k < 5; ++k) inside.push_back(ranked[k].second);
+        std::sort(inside.begin(), inside.end());
+      }
+      std::string& text = out_.failures[w.failure];
+      auto add = [&](const char* where, size_t i) { text += "\n    " + std::string(where) + logLineText(lines[i]); };
+      for (size_t i = w.begin >= 2 ? w.begin - 2 : 0; i < w.begin; ++i) add("before: ", i);
+      for (size_t i : inside) add("in it:  ", i);
+      for (size_t i = w.end; i < lines.size() && i < w.end + 2; ++i) add("later:  ", i);
+      if (lines.empty()) text += "\n    (no line was written in the whole scenario)";
+      else if (w.begin == w.end) text += "\n    (no line was written in the window)";
+    }
   }
 
   static Json soundJson(const SoundRecord& s) { return Json{{"clip", s.clip}, {"volume", s.volume}, {"pitch", s.pitch}}; }
@@ -227,12 +350,28 @@ class Run {
   InputDriver input_;
   ScenarioOutcome out_;
   size_t logCursor_ = 0;
+  int windowStep_ = -1;     // the log expectation that began the current window
+  long windowFrame_ = 0;
+  std::vector<bool> claimed_;  // log lines an expectation named
+  std::vector<LogWindow> windows_;
+  std::vector<int> failureSteps_;  // per failure, its step (-1: while loading)
+  std::vector<std::pair<size_t, long>> stepStarts_;  // per step: log lines and frames before it
+  size_t stepsRun_ = 0;
+  bool verbose_ = false;
   size_t soundCursor_ = 0;
   std::vector<SoundRecord> carriedSounds_;  // not yet expected when the scene was reloaded
   bool warnedInput_ = false;
 };
 
 }  // namespace
+
+std::string logLineText(const LogLine& line) {
+  char head[64];
+  std::snprintf(head, sizeof head, "[frame %ld  t=%.3fs] ", line.frame, line.time);
+  std::string out = head;
+  if (line.level != LogLevel::Info) out += std::string(logLevelName(line.level)) + ": ";
+  return out + line.text;
+}
 
 ScenarioOutcome runScenario(const Scenario& scenario, bool verbose) { return Run(scenario, verbose).go(); }
 

@@ -16,4 +16,8 @@ struct ScenarioOutcome {
 // steps in order, collecting every failed expectation.
 ScenarioOutcome runScenario(const Scenario& scenario, bool verbose);
 
+// "[frame N  t=T.TTTs] TEXT", with "warning: " or "error: " before the text
+// of lines of those levels.
+std::string logLineText(const LogLine& line);
+
 }  // namespace exhibit

@@ -2,6 +2,14 @@
 
 namespace exhibit {
 
+const char* logLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    default: return "info";
+  }
+}
+
 void Log::write(LogLevel level, std::string text) {
   lines_.push_back({frame_, time_, level, std::move(text)});
   if (echo_) echo_(lines_.back(), echoContext_);

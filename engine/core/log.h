@@ -6,6 +6,9 @@ namespace exhibit {
 
 enum class LogLevel { Info, Warning, Error };
 
+// "info", "warning", "error": how commands show a line's level.
+const char* logLevelName(LogLevel level);
+
 struct LogLine {
   long frame = 0;
   double time = 0.0;
