@@ -175,9 +175,8 @@ void printMarkdown(std::ostream& os) {
     std::vector<const TypeInfo*> types = sortedTypes(s.category);
     if (types.empty()) continue;
     os << "## " << s.title << "\n\n" << s.about << "\n\n";
-    std::string index;
-    for (const TypeInfo* t : types) index += (index.empty() ? "" : ", ") + ("[`" + t->name + "`](#" + anchor(t->name) + ")");
-    os << index << "\n\n";
+    for (const TypeInfo* t : types) os << "- [`" << t->name << "`](#" << anchor(t->name) << ")\n";
+    os << "\n";
     for (const TypeInfo* t : types) {
       os << "### `" << t->name << "`\n\n";
       std::vector<std::string> facts;
