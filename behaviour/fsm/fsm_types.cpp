@@ -3,6 +3,7 @@
 #include "behaviour/fsm/float_math_actions.h"
 #include "behaviour/fsm/float_operater_dmas.h"
 #include "behaviour/fsm/kv_audio_play.h"
+#include "behaviour/fsm/kv_drag_and_drop.h"
 #include "behaviour/fsm/kv_fsm_event_forwarder.h"
 #include "behaviour/fsm/simple_loop_counter.h"
 #include "behaviour/fsm/timeline_actions.h"
@@ -12,6 +13,7 @@ namespace exhibit {
 
 void registerBehaviourFsmTypes(Registry& registry) {
   registry.add<KVFsmEventForwarder>();
+  registry.add<KV_DragAndDrop>();
 
   registry.add<FloatOperaterDMAS>();
   registry.add<FloatMathPow>();
