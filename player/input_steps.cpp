@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "player/input_steps.h"
 
 #include "engine/core/scene.h"
@@ -22,7 +23,16 @@ bool InputDriver::point(Scene& scene, const Target& t, glm::vec2& out, std::stri
     why = "no object has the id '" + t.id + "'";
     return false;
   }
-  return screenPointOf(scene, *o, out, why);
+  if (!screenPointOf(scene, *o, out, why)) return false;
+  const glm::vec2 size = glm::vec2(scene.settings().screen);
+  if (out.x < 0 || out.y < 0 || out.x > size.x || out.y > size.y) {
+    char text[160];
+    std::snprintf(text, sizeof text, "its screen point [%g, %g] is off the screen, which is %g x %g pixels", out.x, out.y,
+                  size.x, size.y);
+    why = text;
+    return false;
+  }
+  return true;
 }
 
 void InputDriver::frame(Scene& scene, const Frame& f) {

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "player/input_steps.h"
+#include "player/scenario_checks.h"
 #include "player/value_match.h"
 
 namespace exhibit {
@@ -63,6 +64,13 @@ class Run {
       return out_;
     }
     scene_ = std::move(loaded.scene);
+    std::vector<LoadError> problems = checkScenarioSteps(sc_, *scene_);
+    if (!problems.empty()) {
+      out_.usable = false;
+      out_.errors = std::move(problems);
+      scene_.reset();
+      return out_;
+    }
     for (const Step& step : sc_.steps) {
       stepStarts_.push_back({options_.log->lines().size(), scene_->time().frameCount});
       stepsRun_ = stepStarts_.size();

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "engine/data/load_error.h"
+#include "player/scenario.h"
+
+namespace exhibit {
+
+class Scene;
+
+// The problems of a scenario's steps that its loaded scene shows before any
+// step runs, reported like load errors (the step's line and column, its JSON
+// pointer, the nearest name): an "#id" that names no object of the scene, a
+// call of an operation no component there has or on a component the object
+// lacks, a path into such a component, a screen point off the screen, a
+// language step in a scene without a localization manager. What can change
+// while the scenario runs (objects destroyed, moved off screen) is checked
+// when the step runs instead.
+std::vector<LoadError> checkScenarioSteps(const Scenario& scenario, Scene& scene);
+
+}  // namespace exhibit
