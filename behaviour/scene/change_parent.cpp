@@ -1,0 +1,46 @@
+#include "behaviour/scene/change_parent.h"
+
+#include "behaviour/learning/labels_manager.h"
+#include "behaviour/view/object_orbit.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+
+namespace exhibit {
+
+void ChangeParent::ParentChange() {
+  // The AR placement only means something under the AR parent: without one
+  // (unset, destroyed, or inside the model itself, where it cannot hold it)
+  // the model stays where it is rather than jumping to AR coordinates in
+  // its old parent's space.
+  GameObject* model = assetbundle.get();
+  GameObject* parent = Arparent.get();
+  if (model && parent && parent != model && !parent->isChildOf(model)) {
+    model->setParent(parent, true);
+    model->transform().localPosition = ARObjectPositions;
+    model->transform().localScale = ARObjectScale;
+  }
+  if (Camera* camera = monocamera.get()) {
+    camera->cullingMask = Monomask;
+    camera->clearFlags = clearmask;
+  }
+  ObjectOrbit* orbit = ObjectOrbit::Instance(scene());
+  LabelsManager* labels = LabelsManager::Instance(scene());
+  if (orbit && labels) orbit->cameraRotSide = labels->orbitvalstore;
+}
+
+void ChangeParent::describe(TypeBuilder<ChangeParent>& t) {
+  using C = ChangeParent;
+  t.name("KV_Data.changeparent")
+      .base<Component>()
+      .field<&C::assetbundle>("assetbundle")
+      .field<&C::Arparent>("Arparent")
+      .field<&C::monocamera>("monocamera")
+      .field<&C::ARObjectPositions>("ARObjectPositions")
+      .field<&C::ARObjectScale>("ARObjectScale")
+      .field<&C::Monomask>("Monomask")
+      .field<&C::clearmask>("clearmask")
+      .op<&C::ParentChange>("ParentChange");
+}
+
+}  // namespace exhibit

@@ -1,0 +1,64 @@
+#include "behaviour/scene/collider_enables.h"
+
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+
+namespace exhibit {
+
+namespace {
+
+void setColliders(const ObjectGroup& group, bool enabled) {
+  for (const Ref<GameObject>& entry : group)
+    if (GameObject* object = entry.get())
+      if (Collider* collider = object->getComponent<Collider>()) collider->setEnabled(enabled);
+}
+
+// An object in both lists ends disabled.
+void enableThenDisable(const ObjectGroup& colenble, const ObjectGroup& coldisable) {
+  setColliders(colenble, true);
+  setColliders(coldisable, false);
+}
+
+void enableBoth(const ObjectGroup& colenble, const ObjectGroup& coldisable) {
+  setColliders(colenble, true);
+  setColliders(coldisable, true);
+}
+
+}  // namespace
+
+void Colliderenables::onEnable() { ColliderEnable(); }
+
+void Colliderenables::onDisable() { ColliderDisables(); }
+
+void Colliderenables::ColliderEnable() { enableThenDisable(colenble, coldisable); }
+
+void Colliderenables::ColliderDisables() { enableBoth(colenble, coldisable); }
+
+void Colliderenables::describe(TypeBuilder<Colliderenables>& t) {
+  t.name("Colliderenables")
+      .base<Component>()
+      .field<&Colliderenables::colenble>("colenble")
+      .field<&Colliderenables::coldisable>("coldisable")
+      .op<&Colliderenables::ColliderEnable>("ColliderEnable")
+      .op<&Colliderenables::ColliderDisables>("ColliderDisables");
+}
+
+void KvColliderenables::ColliderEnable() {
+  enableThenDisable(colenble, coldisable);
+  if (GameObject* object = objpos.get()) object->transform().localPosition = pos;
+}
+
+void KvColliderenables::ColliderDisables() { enableBoth(colenble, coldisable); }
+
+void KvColliderenables::describe(TypeBuilder<KvColliderenables>& t) {
+  t.name("KV_Colliderenables")
+      .base<Component>()
+      .field<&KvColliderenables::colenble>("colenble")
+      .field<&KvColliderenables::coldisable>("coldisable")
+      .field<&KvColliderenables::pos>("pos")
+      .field<&KvColliderenables::objpos>("objpos")
+      .op<&KvColliderenables::ColliderEnable>("ColliderEnable")
+      .op<&KvColliderenables::ColliderDisables>("ColliderDisables");
+}
+
+}  // namespace exhibit

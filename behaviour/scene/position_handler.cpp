@@ -1,0 +1,35 @@
+#include "behaviour/scene/position_handler.h"
+
+#include "engine/core/transform.h"
+
+namespace exhibit {
+
+void TransformProperties::describe(TypeBuilder<TransformProperties>& t) {
+  t.name("RZTools.TransformProperties")
+      .field<&TransformProperties::postion>("postion")
+      .field<&TransformProperties::rotation>("rotation")
+      .field<&TransformProperties::scale>("scale");
+}
+
+void PositionHandler::GetTransformProperties(TransformProperties& current) const {
+  const Transform& tr = transform();
+  current.postion = tr.localPosition;
+  current.rotation = tr.localEulerAngles();
+  current.scale = tr.localScale;
+}
+
+void PositionHandler::SetTransformProperties(const TransformProperties& current) {
+  Transform& tr = transform();
+  tr.localPosition = current.postion;
+  tr.setLocalEulerAngles(current.rotation);
+  tr.localScale = current.scale;
+}
+
+void PositionHandler::describe(TypeBuilder<PositionHandler>& t) {
+  t.name("RZTools.PositionHandler")
+      .base<Component>()
+      .field<&PositionHandler::m_TransformValuesVR>("m_TransformValuesVR")
+      .field<&PositionHandler::m_TransformValuesAR>("m_TransformValuesAR");
+}
+
+}  // namespace exhibit
