@@ -69,7 +69,8 @@ class LocalizationManager : public Component {
   // language's texts and fonts and, after the first load, raises
   // OnLocalizeEvent then OnLanguageChangeEvent.
   void SetLanguage(const std::string& languageCode);
-  // The current language's text for `key`, or missingTextString.
+  // The current language's text for `key`, or missingTextString. The
+  // reference holds until the next SetLanguage.
   const std::string& GetLocalizedValue(const std::string& key);
   void SetAudioMute(bool mute);
 

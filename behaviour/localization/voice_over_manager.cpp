@@ -30,12 +30,15 @@ const std::vector<AudioClip*>& VoiceOverManager::currentLanguageClips() const {
 }
 
 void VoiceOverManager::onEnable() {
-  if (LocalizationManager* m = managerFor(*this)) m->OnLanguageChangeEvent.subscribe(this, &onLanguageChange);
+  if (LocalizationManager* m = managerFor(*this)) {
+    m->OnLanguageChangeEvent.subscribe(this, &onLanguageChange);
+    subscribedTo_ = Ref<LocalizationManager>(m);
+  }
   startRoutine(SetCurrentVoice());
 }
 
 void VoiceOverManager::onDestroy() {
-  if (LocalizationManager* m = LocalizationManager::Instance(scene())) m->OnLanguageChangeEvent.unsubscribeAll(this);
+  if (LocalizationManager* m = subscribedTo_.get()) m->OnLanguageChangeEvent.unsubscribeAll(this);
 }
 
 Routine VoiceOverManager::SetCurrentVoice() {

@@ -10,6 +10,7 @@ namespace exhibit {
 
 class AudioClip;
 class AudioSource;
+class LocalizationManager;
 
 // The narration clips of one language; a clip's position is its number.
 struct AudioData {
@@ -46,6 +47,7 @@ class VoiceOverManager : public Component {
 
  private:
   void selectClips();
+  Ref<LocalizationManager> subscribedTo_;  // the manager whose event it follows
   std::vector<AudioClip*> ownClips_;  // the list before any selection
   int selected_ = -1;                 // entry of m_VoiceOverData in use, or -1
 };

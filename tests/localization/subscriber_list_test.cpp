@@ -126,6 +126,7 @@ TEST_F(SubscriberListTest, ChangesDuringTheEventTakeEffectSafely) {
 // The manager's events: a destroyed label leaves OnLocalizeEvent; quitting
 // empties OnLocalizeEvent and keeps OnLanguageChangeEvent.
 TEST(LocalizationEvents, LabelsLeaveWhenDestroyedAndQuitEmptiesTheLocalizeEvent) {
+  if (!TypeOf<Listener>::info) Registry::global().add<Listener>();
   Scene scene;
   scene.beginLoading();
   auto* manager = scene.createObject("Localization")->addComponent<LocalizationManager>();
