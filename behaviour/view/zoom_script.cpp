@@ -30,8 +30,10 @@ bool wheelZooms(RuntimePlatform p) {
 ZoomScript* ZoomScript::Instance(Scene& scene) { return instanceOf(scene, instance); }
 
 void ZoomScript::awake() {
-  // Without a target there is no scale to capture; originalScale keeps its value.
-  if (Transform* t = targetObject.get()) originalScale = t->localScale;
+  if (Transform* t = targetObject.get()) {
+    originalScale = t->localScale;
+    captured_ = true;
+  }
 }
 
 void ZoomScript::onEnable() { ResetZoom(); }
@@ -41,9 +43,16 @@ void ZoomScript::start() { input_ = scene().service<Input>(); }
 void ZoomScript::lateUpdate() { zoomStep(input_, scene().time().deltaTime); }
 
 void ZoomScript::ResetZoom() {
+  Transform* t = targetObject.get();
+  // A target given only after creation has its scale taken at the first
+  // reset instead, so the reset never shrinks it to a scale never captured.
+  if (t && !captured_) {
+    originalScale = t->localScale;
+    captured_ = true;
+  }
   initialFingersDistance = 0.0f;
   initialScale = originalScale;
-  if (Transform* t = targetObject.get()) t->localScale = originalScale;
+  if (t) t->localScale = originalScale;
 }
 
 void ZoomScript::clampToBox(Transform& target) const {

@@ -53,6 +53,7 @@ class ZoomScript : public Component {
   void clampToBox(Transform& target) const;
 
   const Input* input_ = nullptr;
+  bool captured_ = false;         // originalScale holds a target's scale
   std::vector<RaycastHit> hits_;  // storage reused by CursorOnMe
 };
 
