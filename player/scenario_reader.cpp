@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -559,10 +560,20 @@ class ScenarioReader {
   }
 
   // An expected value: {"approx": V, "tol": T} may stand for a number or a
-  // vector anywhere inside it, and "inf", "-inf", "nan" for floats.
+  // vector anywhere inside it, and "inf", "-inf", "nan" for floats. An object
+  // with a near miss of those keys ("aprox", "tol" alone, "startWith") is a
+  // typo, reported with the key meant, not a literal to compare with.
   bool expectedValue(const Json& value, const std::string& p) {
     if (value.is_object() && value.contains("approx")) {
-      bool ok = value.size() <= 2 && (value.size() == 1 || (value.contains("tol") && value["tol"].is_number() && value["tol"].get<double>() >= 0));
+      for (auto it = value.begin(); it != value.end(); ++it)
+        if (it.key() != "approx" && it.key() != "tol") {
+          error(pointerChild(p, it.key()), "unknown key '" + it.key() + "' beside \"approx\": only \"tol\" may be there, as in {\"approx\": V, \"tol\": T}", true);
+          return false;
+        }
+      if (value.contains("tol") && !(value["tol"].is_number() && value["tol"].get<double>() >= 0)) {
+        error(pointerChild(p, "tol"), "expected the tolerance, a number 0 or more");
+        return false;
+      }
       const Json& a = value["approx"];
       auto number = [](const Json& x) {
         return x.is_number() || (x.is_string() && (x == "inf" || x == "-inf" || x == "nan"));
@@ -572,17 +583,37 @@ class ScenarioReader {
         numbers = !a.empty();
         for (const Json& x : a) numbers = numbers && number(x);
       }
-      if (!ok || !numbers) {
-        error(p, "expected {\"approx\": V, \"tol\": T} with V a number or an array of numbers (or \"inf\", \"-inf\", \"nan\") and T a number, 0 or more");
+      if (!numbers) {
+        error(pointerChild(p, "approx"), "expected {\"approx\": V, \"tol\": T} with V a number or an array of numbers (or \"inf\", \"-inf\", \"nan\") and T a number, 0 or more");
         return false;
       }
       return true;
     }
+    if (value.is_object()) {
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "tol") {
+          error(pointerChild(p, key), "\"tol\" without \"approx\": write {\"approx\": V, \"tol\": T}", true);
+          return false;
+        }
+        for (const char* reserved : {"approx", "startsWith"}) {
+          const std::string r = reserved;
+          std::string lower = key, lowerR = r;
+          for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          for (char& c : lowerR) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          if (key != r && (lower == lowerR || editDistance(key, r) <= (r.size() > 6 ? 3u : 2u))) {
+            error(pointerChild(p, key), "unknown key '" + key + "'; did you mean '" + r + "'? (an expected object with it would be compared as written)" +
+                                            (r == "startsWith" ? "; {\"startsWith\": PREFIX} is for log lines" : ""), true);
+            return false;
+          }
+        }
+      }
+    }
     bool ok = true;
     if (value.is_array())
-      for (size_t i = 0; i < value.size(); ++i) ok = expectedValue(value[i], p) && ok;
+      for (size_t i = 0; i < value.size(); ++i) ok = expectedValue(value[i], pointerChild(p, i)) && ok;
     if (value.is_object())
-      for (auto it = value.begin(); it != value.end(); ++it) ok = expectedValue(it.value(), p) && ok;
+      for (auto it = value.begin(); it != value.end(); ++it) ok = expectedValue(it.value(), pointerChild(p, it.key())) && ok;
     return ok;
   }
 
