@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/data/json_syntax_hint.h"
+
 namespace exhibit {
 
 std::string pointerChild(std::string_view pointer, std::string_view key) {
@@ -182,7 +184,6 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
     // place to show is where the offending token starts.
     size_t offset = position > 0 ? position - 1 : 0;
     offset = std::min(offset, skip(cursor_));
-    LineColumn lc = map_.lineColumn(offset);
     std::string what = ex.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
     if (auto colon = what.find(": ", what.find("parse error")); what.find("parse error") != std::string::npos &&
@@ -191,6 +192,8 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
     // "[json.exception.out_of_range.406] number overflow parsing '1e999'"
     if (what.rfind("[json.exception.", 0) == 0)
       if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    what = explainJsonSyntaxError(text_, offset, what);
+    LineColumn lc = map_.lineColumn(offset);
     errors_.push_back({doc_.file, lc.line, lc.column, stack_.empty() ? std::string() : pointerOfStack(), what});
     return false;
   }

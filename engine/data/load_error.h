@@ -22,7 +22,9 @@ struct LoadError {
 };
 
 std::string formatErrors(const std::vector<LoadError>& errors);
-// In the order they appear: by file (first mention first), line, column.
+// In the order they appear: by file (first mention first), line, column;
+// in each file, an unknown top-level key or asset table first, since the
+// errors that follow from it (references into what it held) come after it.
 void sortByPlace(std::vector<LoadError>& errors);
 
 }  // namespace exhibit

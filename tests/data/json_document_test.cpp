@@ -42,9 +42,15 @@ TEST(JsonDocument, SyntaxErrorsAndRepeatedKeys) {
     const char* fragment;
   };
   const std::vector<Case> cases = {
-      {"{\n  \"a\": tru\n}", 2, 8, "invalid literal"},
-      {"{\"a\": 1,\n}", 2, 1, "expected string literal"},
-      {"[1, 2", 1, 6, "unexpected end of input"},
+      {"{\n  \"a\": tru\n}", 2, 8, "'tru' is no JSON value"},
+      {"{\"a\": 1,\n}", 1, 8, "a trailing comma: remove this ','"},
+      {"{\"a\": 1\n \"b\": 2}", 1, 8, "a ',' is missing here, between two members of the object"},
+      {"[1 2]", 1, 3, "a ',' is missing here, between two elements of the array"},
+      {"{'a': 1}", 1, 2, "double quotes"},
+      {"{a: 1}", 1, 2, "a key is a text in double quotes: write \"a\""},
+      {"[1, 2}", 1, 6, "brackets that do not match"},
+      {"{\"a\": 1}}", 1, 9, "text after the end of the document: one '}' too many?"},
+      {"[1, 2", 1, 6, "a '}' or ']' is missing"},
       {"{\"a\": 1, \"a\": 2}", 1, 10, "written twice"},
   };
   for (const Case& c : cases) {
@@ -67,7 +73,7 @@ TEST(JsonDocument, PathsOfErrorsAndEmptyKeys) {
   const std::vector<Case> cases = {
       {"{\"a\": {\"b\": 1, \"b\": 2}}", "/a/b", 1, 16},
       {"{\"a\": [1, {\"\": 0, \"\": 1}]}", "/a/1/", 1, 19},
-      {"{\"a\": [1, 2, }", "/a/2", 1, 14},
+      {"{\"a\": [1, 2, }", "/a/2", 1, 12},
       {"{\"a~/b\": [tru]}", "/a~0~1b/0", 1, 11},
       {"[1, 2, 3e99999]", "/2", 1, 8},
   };

@@ -295,7 +295,7 @@ TEST_F(ContractTest, BadValuesNameTheirPlaceAndWhatWasExpected) {
       {"setting name", "{\"settings\": {$\"fixedTimestep\": 0.1}}", "did you mean 'fixedTimeStep'?"},
       {"settings kind", "{\"settings\": $[]}", "expected an object of settings"},
       // The file itself.
-      {"empty", "$", "unexpected end of input"},
+      {"empty", "$", "the file is empty"},
       {"not an object", "$[]", "expected a scene"},
       {"non-UTF-8", "{\"objects\": [{\"name\": $\"\xff\"}]}", "ill-formed UTF-8"},
       {"bad surrogate", "{\"objects\": [{\"name\": $\"\\ud800\"}]}", "surrogate"},

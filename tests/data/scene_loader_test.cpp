@@ -45,7 +45,7 @@ struct BadCase {
 
 TEST_F(LoaderTest, ErrorsNameThePlaceAndWhatWasExpected) {
   const std::vector<BadCase> cases = {
-      {"syntax", "{\"objects\": [\n  {\"name\": \"A\",$]\n}", "syntax error"},
+      {"syntax", "{\"objects\": [\n  {\"name\": \"A\"$,]\n}", "a trailing comma"},
       {"unknown type", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": $\"test.LoadProb\"}]}]}",
        "unknown component type 'test.LoadProb'; did you mean 'test.LoadProbe'?"},
       {"abstract type", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": $\"engine.Component\"}]}]}",
