@@ -1,6 +1,8 @@
 #include "player/file_watch.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -34,7 +36,9 @@ void FileWatch::watch(const std::vector<std::string>& folders) {
   }
   folders_.assign(all.begin(), all.end());
 #ifdef EXHIBIT_HAVE_INOTIFY
-  fd_ = inotify_init1(IN_CLOEXEC);
+  // EXHIBIT_WATCH_POLL=1 polls even where inotify works (its tests use it).
+  const char* poll = std::getenv("EXHIBIT_WATCH_POLL");
+  fd_ = poll && *poll && std::string(poll) != "0" ? -1 : inotify_init1(IN_CLOEXEC);
   const uint32_t mask = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
   for (const std::string& folder : folders_) {
     if (fd_ < 0) break;
@@ -69,24 +73,33 @@ std::string FileWatch::waitForChange() {
 #ifdef EXHIBIT_HAVE_INOTIFY
   if (fd_ >= 0) {
     alignas(inotify_event) char buffer[8192];
-    std::string changed;
+    std::vector<std::string> seen;
     pollfd p{fd_, POLLIN, 0};
     // The first change, then whatever follows within a short while (an
-    // editor's save is several events), so that one save is one run.
+    // editor's save is several events, often through a temporary file), so
+    // that one save is one run.
     int timeout = -1;
     while (poll(&p, 1, timeout) > 0) {
       const ssize_t n = read(fd_, buffer, sizeof buffer);
       if (n <= 0) break;
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (changed.empty()) {
-          auto it = byWatch_.find(e->wd);
-          changed = it == byWatch_.end() ? "" : it->second;
-          if (e->len > 0) changed = (fs::path(changed) / e->name).string();
-        }
+        auto it = byWatch_.find(e->wd);
+        std::string path = it == byWatch_.end() ? "" : it->second;
+        if (e->len > 0) path = (fs::path(path) / e->name).string();
+        if (seen.size() < 64 && std::find(seen.begin(), seen.end(), path) == seen.end()) seen.push_back(path);
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
       }
       timeout = 200;
+    }
+    // Named by a file that is still there: not an editor's temporary one.
+    std::string changed = seen.empty() ? "" : seen.front();
+    for (const std::string& path : seen) {
+      std::error_code ec;
+      if (fs::is_regular_file(path, ec)) {
+        changed = path;
+        break;
+      }
     }
     return changed;
   }
