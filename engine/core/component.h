@@ -46,7 +46,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Scheduler;
   GameObject* gameObject_ = nullptr;
+  int routineHead_ = -1;  // the first of its routines in the scheduler, -1: none
   bool enabled_ = true;
   bool enabledState_ = false;  // onEnable has run without a matching onDisable
   bool awoken_ = false;

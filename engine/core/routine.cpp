@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -14,10 +15,17 @@ void Routine::promise_type::unhandled_exception() {
   std::terminate();
 }
 
+namespace {
+// Orders the heap of seconds waits: earliest due (then earliest begun) on top.
+constexpr auto laterDue = [](const auto& a, const auto& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); };
+}  // namespace
+
 void detail::WaitAwaiter::await_suspend(Routine::HandleType h) const {
   auto& p = h.promise();
   p.scheduler->suspend(p.entry, kind, seconds);
 }
+
+Scheduler::Scheduler() : table_(ObjectTable::get()) {}
 
 Scheduler::~Scheduler() {
   for (auto& e : entries_)
@@ -36,7 +44,18 @@ void Scheduler::start(Component* owner, Routine routine) {
     entries_.push_back({});
   }
   Entry& e = entries_[index];
-  e = Entry{h, owner ? owner->handle() : Handle{}, WaitKind::None, 0.0, frame_, pass_, true, false, false};
+  e = Entry{};
+  e.handle = h;
+  e.alive = true;
+  e.queuedFrame = frame_;
+  if (owner) {
+    e.owner = owner->handle();
+    e.ownerPtr = owner;
+    e.nextOwned = owner->routineHead_;
+    if (e.nextOwned >= 0) entries_[e.nextOwned].prevOwned = index;
+    owner->routineHead_ = index;
+  }
+  ++alive_;
   h.promise().scheduler = this;
   h.promise().entry = index;
   resume(index);
@@ -48,18 +67,28 @@ void Scheduler::suspend(int entry, WaitKind kind, float seconds) {
   // A wait that is not a number would never come due: it counts as 0.
   e.due = now_ + (std::isnan(seconds) ? 0.0f : seconds);
   e.queuedFrame = frame_;
-  e.waitPass = pass_;
+  e.waitSeq = ++seq_;
+  const Waiting w{entry, e.waitSeq};
+  if (kind == WaitKind::NextFrame) {
+    nextFrame_.push_back(w);
+  } else if (kind == WaitKind::EndOfFrame) {
+    endOfFrame_.push_back(w);
+  } else {
+    timed_.push_back({e.due, e.waitSeq, entry});
+    std::push_heap(timed_.begin(), timed_.end(), laterDue);
+  }
 }
 
 void Scheduler::resume(int index) {
   // The scene stops a component's routines before freeing it; this keeps a
   // routine whose owner went some other way from running on freed memory.
+  // Its queue item is taken: it waits for nothing until it suspends again.
+  entries_[index].kind = WaitKind::None;
   const Handle owner = entries_[index].owner;
-  if (owner && !ObjectTable::get().find(owner)) {
+  if (owner && !table_.find(owner)) {
     finish(index);
     return;
   }
-  entries_[index].kind = WaitKind::None;
   entries_[index].running = true;
   Routine::HandleType h = entries_[index].handle;
   h.resume();
@@ -69,58 +98,98 @@ void Scheduler::resume(int index) {
   if (e.cancelled || h.done()) finish(index);
 }
 
+void Scheduler::unlinkOwner(Entry& e) {
+  if (e.prevOwned >= 0) entries_[e.prevOwned].nextOwned = e.nextOwned;
+  else if (e.owner && table_.find(e.owner) == e.ownerPtr) e.ownerPtr->routineHead_ = e.nextOwned;
+  if (e.nextOwned >= 0) entries_[e.nextOwned].prevOwned = e.prevOwned;
+  e.prevOwned = e.nextOwned = -1;
+}
+
 void Scheduler::finish(int index) {
   Entry& e = entries_[index];
-  if (e.handle) e.handle.destroy();
+  if (!e.alive) return;
+  unlinkOwner(e);
+  if (e.kind == WaitKind::Seconds) ++staleTimed_;
+  Routine::HandleType h = e.handle;
   e = Entry{};
+  --alive_;
+  // Destroying the frame runs the destructors of its locals, which may start
+  // routines: the slot is freed only after it.
+  if (h) h.destroy();
   free_.push_back(index);
+  if (staleTimed_ > 64 && staleTimed_ * 2 > timed_.size()) compactTimed();
+}
+
+void Scheduler::compactTimed() {
+  std::erase_if(timed_, [this](const Timed& t) { return !current({t.index, t.seq}); });
+  std::make_heap(timed_.begin(), timed_.end(), laterDue);
+  staleTimed_ = 0;
 }
 
 void Scheduler::stopAll(const Component* owner) {
   if (!owner) return;
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].alive && entries_[i].owner == owner->handle()) {
-      if (entries_[i].running) {
-        // The routine is running right now (it deactivated its own object);
-        // it is destroyed when it next suspends or returns.
-        entries_[i].cancelled = true;
-        continue;
-      }
-      finish(static_cast<int>(i));
+  for (int i = owner->routineHead_; i >= 0;) {
+    Entry& e = entries_[i];
+    const int next = e.nextOwned;
+    if (e.running) {
+      // The routine is running right now (it deactivated its own object);
+      // it is destroyed when it next suspends or returns.
+      e.cancelled = true;
+    } else {
+      finish(i);
     }
+    i = next;
+  }
+}
+
+void Scheduler::resumeBatch() {
+  // Everything due was taken out before the first resume, so a wait begun
+  // during this pass (by a routine resuming, or one it starts) is never due
+  // in it, and a routine stopped meanwhile reads as stale.
+  for (size_t i = 0; i < batch_.size(); ++i)
+    if (current(batch_[i])) resume(batch_[i].index);
+  batch_.clear();
 }
 
 void Scheduler::resumeTimed(double now, long frame) {
   setClock(now, frame);
-  const long pass = ++pass_;
-  const size_t count = entries_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Entry& e = entries_[i];
-    if (!e.alive || e.running || e.waitPass == pass) continue;
-    bool due = false;
-    // A small tolerance keeps accumulated frame times (0.1 s = 6 frames of
-    // 1/60 s) from missing a wait by a rounding error.
-    if (e.kind == WaitKind::Seconds) due = now + 1e-9 >= e.due;
-    else if (e.kind == WaitKind::NextFrame) due = e.queuedFrame < frame;
-    if (due) resume(static_cast<int>(i));
+  batch_.clear();
+  size_t keep = 0;
+  for (const Waiting& w : nextFrame_) {
+    if (!current(w)) continue;
+    if (entries_[w.index].queuedFrame < frame) batch_.push_back(w);
+    else nextFrame_[keep++] = w;
   }
+  nextFrame_.resize(keep);
+  const size_t frames = batch_.size();
+  // A small tolerance keeps accumulated frame times (0.1 s = 6 frames of
+  // 1/60 s) from missing a wait by a rounding error.
+  while (!timed_.empty() && now + 1e-9 >= timed_.front().due) {
+    std::pop_heap(timed_.begin(), timed_.end(), laterDue);
+    const Timed t = timed_.back();
+    timed_.pop_back();
+    if (current({t.index, t.seq})) batch_.push_back({t.index, t.seq});
+    else if (staleTimed_ > 0) --staleTimed_;
+  }
+  // Both kinds in the order their waits began.
+  if (frames > 0 && batch_.size() > frames)
+    std::sort(batch_.begin(), batch_.end(), [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; });
+  else if (batch_.size() > frames + 1)
+    std::sort(batch_.begin() + static_cast<long>(frames), batch_.end(),
+              [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; });
+  resumeBatch();
 }
 
 void Scheduler::resumeEndOfFrame(long frame) {
-  const long pass = ++pass_;
-  const size_t count = entries_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Entry& e = entries_[i];
-    if (!e.alive || e.running || e.kind != WaitKind::EndOfFrame || e.waitPass == pass) continue;
-    if (e.queuedFrame > frame) continue;
-    resume(static_cast<int>(i));
+  batch_.clear();
+  size_t keep = 0;
+  for (const Waiting& w : endOfFrame_) {
+    if (!current(w)) continue;
+    if (entries_[w.index].queuedFrame <= frame) batch_.push_back(w);
+    else endOfFrame_[keep++] = w;
   }
-}
-
-size_t Scheduler::running() const {
-  size_t n = 0;
-  for (auto& e : entries_) n += e.alive ? 1 : 0;
-  return n;
+  endOfFrame_.resize(keep);
+  resumeBatch();
 }
 
 }  // namespace exhibit

@@ -91,17 +91,24 @@ struct WaitEndOfFrame {
 };
 
 // Keeps the scene's running routines and resumes them at their points of the
-// frame. Storage is reused, so a steady frame allocates nothing.
+// frame. Each kind of wait has its own queue (seconds waits in a heap by due
+// time), so a pass visits only the routines that are due, and each owner
+// links its routines, so stopping them costs that owner's routines only.
+// Routines due in one pass resume in the order they began waiting. Storage
+// is reused, so a steady frame allocates nothing.
 class Scheduler {
  public:
+  Scheduler();
   ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
   // Starts `routine` on `owner` and runs it to its first wait.
   void start(Component* owner, Routine routine);
   // Ends every routine started on `owner`.
   void stopAll(const Component* owner);
   void resumeTimed(double now, long frame);      // seconds and next-frame waits
   void resumeEndOfFrame(long frame);
-  size_t running() const;
+  size_t running() const { return alive_; }
 
   // Called by the awaiters.
   void suspend(int entry, WaitKind kind, float seconds);
@@ -111,23 +118,48 @@ class Scheduler {
   struct Entry {
     Routine::HandleType handle;
     Handle owner;
+    Component* ownerPtr = nullptr;  // touched only while `owner` reads as alive
+    int prevOwned = -1;             // the owner's list of routines
+    int nextOwned = -1;
     WaitKind kind = WaitKind::None;
     double due = 0.0;
     long queuedFrame = 0;
-    long waitPass = 0;       // the resume pass that was running when it began to wait
+    unsigned long long waitSeq = 0;  // when its current wait began; 0: none
     bool alive = false;
     bool running = false;    // inside resume() right now
     bool cancelled = false;  // stopped while running: ends at its next wait
   };
+  // A queued wait; stale once its entry waits again or ends (seq differs).
+  struct Waiting {
+    int index;
+    unsigned long long seq;
+  };
+  struct Timed {
+    double due;
+    unsigned long long seq;
+    int index;
+  };
+  bool current(const Waiting& w) const {
+    const Entry& e = entries_[w.index];
+    return e.alive && !e.running && e.waitSeq == w.seq && e.kind != WaitKind::None;
+  }
+  void resumeBatch();
   void resume(int index);
   void finish(int index);
+  void unlinkOwner(Entry& e);
+  void compactTimed();
   std::vector<Entry> entries_;
   std::vector<int> free_;
-  // Counts resume passes. A wait begun during a pass (by a routine resuming,
-  // or one it started) is not due in that pass, whatever slot it is in.
-  long pass_ = 0;
+  std::vector<Waiting> nextFrame_;
+  std::vector<Waiting> endOfFrame_;
+  std::vector<Timed> timed_;  // a min-heap by (due, seq)
+  std::vector<Waiting> batch_;
+  size_t staleTimed_ = 0;     // heap items whose routine ended meanwhile
+  size_t alive_ = 0;
+  unsigned long long seq_ = 0;
   double now_ = 0.0;
   long frame_ = 0;
+  const ObjectTable& table_;
 };
 
 }  // namespace exhibit

@@ -216,6 +216,7 @@ void Scene::refreshOrder() const {
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
   orderDirty_ = false;
+  listsDirty_ = true;
 }
 
 int Scene::orderOf(const GameObject& object) const {

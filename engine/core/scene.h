@@ -144,7 +144,9 @@ class Scene {
   mutable std::vector<Component*> updateList_;
   mutable std::vector<Component*> lateUpdateList_;
   mutable bool orderDirty_ = true;
-  bool listsDirty_ = true;
+  // The frame's update lists follow scene order: a refresh of the order (by
+  // any search) marks them for a rebuild too.
+  mutable bool listsDirty_ = true;
   std::vector<Handle> pendingStart_;
   std::vector<Handle> startBatch_;
   // Handles, not pointers: a destroy hook may free something queued behind it.
