@@ -11,7 +11,6 @@ namespace exhibit {
 
 void AnimationClip::describe(TypeBuilder<AnimationClip>& t) {
   t.name("engine.AnimationClip")
-      .category(TypeCategory::Other)
       .property("name", [](const AnimationClip& c) { return Json(c.name); })
       .field<&AnimationClip::length>("length")
       .field<&AnimationClip::wrapMode>("wrapMode")

@@ -11,7 +11,6 @@ namespace exhibit {
 
 void AudioClip::describe(TypeBuilder<AudioClip>& t) {
   t.name("engine.AudioClip")
-      .category(TypeCategory::Other)
       .property("name", [](const AudioClip& c) { return Json(c.name); })
       .field<&AudioClip::length>("length")
       .field<&AudioClip::file>("file");

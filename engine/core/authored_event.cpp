@@ -6,6 +6,24 @@
 
 namespace exhibit {
 
+namespace {
+// Calls a resolved operation; the argument is converted here only when it
+// comes from the invoker (the authored one was converted at load).
+void callResolved(Component& c, const AuthoredCall& call, const AuthoredOp& r, const Arg& dynamicArg) {
+  if (call.hasArg) {
+    r.op->invoke(r.owner->self(&c), r.arg);
+    return;
+  }
+  Arg coerced;
+  if (!coerceArg(dynamicArg, r.op->arg, coerced)) {
+    c.scene().log().error("Operation '" + call.op + "' of '" + r.type->name + "' takes " + argKindName(r.op->arg) +
+                          ", not " + argToString(dynamicArg));
+    return;
+  }
+  r.op->invoke(r.owner->self(&c), coerced);
+}
+}  // namespace
+
 void AuthoredEvent::invoke(const Arg& dynamicArg) const {
   for (const AuthoredCall& call : calls) {
     GameObject* target = call.target.get();
@@ -17,20 +35,27 @@ void AuthoredEvent::invoke(const Arg& dynamicArg) const {
       const size_t count = target->components().size();
       for (size_t i = 0; i < count && i < target->components().size(); ++i) {
         Component* c = target->components()[i].get();
-        if (c->type()->findOp(call.op)) {
+        if (const AuthoredOp* r = call.find(c->type())) {
+          if (!r->op) continue;
+          any = true;
+          callResolved(*c, call, *r, dynamicArg);
+        } else if (c->type()->findOp(call.op)) {  // added after loading
           any = true;
           scene.call(*c, call.op, arg);
         }
       }
       if (!any) scene.log().error("No component of '" + target->name + "' has an operation '" + call.op + "'");
     } else {
-      const TypeInfo* type = Registry::global().find(call.typeName);
+      // Calls built in code, not loaded, name their type only.
+      const TypeInfo* type = call.type ? call.type : Registry::global().find(call.typeName);
       Component* c = type ? target->getComponent(*type) : nullptr;
       if (!c) {
         scene.log().error("'" + target->name + "' has no component '" + call.typeName + "'");
         continue;
       }
-      scene.call(*c, call.op, arg);
+      const AuthoredOp* r = call.find(c->type());
+      if (r && r->op) callResolved(*c, call, *r, dynamicArg);
+      else scene.call(*c, call.op, arg);
     }
   }
 }
@@ -131,6 +156,7 @@ const ValueType& ValueTraits<AuthoredEvent>::type() {
             }
             // Components are all created before fields are filled, so the
             // target's operations (and the argument they take) can be checked now.
+            call.type = type;
             bool found = false;
             std::vector<std::string> opNames;
             for (auto& c : target->components()) {
@@ -138,6 +164,11 @@ const ValueType& ValueTraits<AuthoredEvent>::type() {
               for (const TypeInfo* t = c->type(); t; t = t->base)
                 for (const OpInfo& o : t->ops) opNames.push_back(o.name);
               const OpInfo* op = c->type()->findOp(call.op);
+              AuthoredOp* resolved = nullptr;
+              if (!call.find(c->type())) {
+                call.resolved.push_back({c->type(), op, op ? c->type()->ownerOf(op) : nullptr, {}});
+                resolved = &call.resolved.back();
+              }
               if (!op) continue;
               found = true;
               if (!call.hasArg || !entryOk) continue;
@@ -150,6 +181,8 @@ const ValueType& ValueTraits<AuthoredEvent>::type() {
                          ", not " + argToString(call.arg));
                 io.path = detail::childPath(detail::childPath(base, i), "call");
                 entryOk = false;
+              } else if (resolved) {
+                resolved->arg = std::move(coerced);
               }
             }
             if (entryOk && !found) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <stdexcept>
 
 #include "engine/core/scene.h"
 
@@ -11,6 +12,16 @@ namespace exhibit {
 Registry& Registry::global() {
   static Registry registry;
   return registry;
+}
+
+void Registry::check(const TypeInfo& info, bool missingBase) const {
+  if (info.name.empty() && info.category != TypeCategory::Record)
+    throw std::logic_error("a registered type needs a name (t.name(...) in its describe)");
+  if (find(info.name))
+    throw std::logic_error("the type '" + info.name + "' is registered twice; each name may be registered once");
+  if (missingBase)
+    throw std::logic_error("the type '" + info.name +
+                           "' names a base class that is not registered yet; register base types before their subtypes");
 }
 
 const TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {

@@ -28,11 +28,15 @@ class Registry {
   // start-up through registerAllTypes().
   static Registry& global();
 
+  // Registers C from its describe. A name registered before, or a base class
+  // that is not registered yet, is a programming error: it throws
+  // std::logic_error naming the type, and nothing is registered.
   template <class C>
   const TypeInfo& add() {
     auto info = std::make_unique<TypeInfo>();
     TypeBuilder<C> builder(*info);
     C::describe(builder);
+    check(*info, builder.missingBase());
     info->index = static_cast<int>(types_.size());
     TypeOf<C>::info = info.get();
     return insert(std::move(info));
@@ -55,6 +59,7 @@ class Registry {
   void createServices(Scene& scene) const;
 
  private:
+  void check(const TypeInfo& info, bool missingBase) const;
   const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::map<std::string, const TypeInfo*, std::less<>> byName_;

@@ -98,6 +98,9 @@ class TypeBuilder {
       info_.self = [](Reflected* r) -> void* { return static_cast<C*>(r); };
       if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) info_.create = &detail::createDefault<C>;
     }
+    // Components by default, anything else (assets, records) is no component;
+    // a base named later hands down its own category.
+    info_.category = std::is_base_of_v<Component, C> ? TypeCategory::Component : TypeCategory::Other;
     if constexpr (std::is_base_of_v<Component, C>) {
       info_.hasUpdate = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
       info_.hasLateUpdate = !std::is_same_v<decltype(&C::lateUpdate), void (Component::*)()>;
@@ -105,13 +108,22 @@ class TypeBuilder {
   }
 
   TypeBuilder& name(std::string n) { info_.name = std::move(n); return *this; }
-  TypeBuilder& category(TypeCategory c) { info_.category = c; return *this; }
+  // Needed only where a type's category differs from its base's.
+  TypeBuilder& category(TypeCategory c) {
+    info_.category = c;
+    categorySet_ = true;
+    return *this;
+  }
+  // B must be registered first (the registry refuses the type otherwise).
   template <class B>
   TypeBuilder& base() {
     static_assert(std::is_base_of_v<B, C>);
     info_.base = TypeOf<B>::info;
+    if (!info_.base) missingBase_ = true;
+    else if (!categorySet_) info_.category = info_.base->category;
     return *this;
   }
+  bool missingBase() const { return missingBase_; }
   // No default instance: abstract bases and types created only by code.
   TypeBuilder& abstract() { info_.create = nullptr; return *this; }
 
@@ -123,7 +135,8 @@ class TypeBuilder {
     f.name = std::move(n);
     f.type = &ValueTraits<T>::type();
     f.address = [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); };
-    f.afterSet = reinterpret_cast<void (*)(void*)>(afterSet);
+    // Called through a thunk of the field's own class, never a cast pointer.
+    if (afterSet) f.afterSet = [afterSet](void* self) { afterSet(static_cast<C*>(self)); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -171,6 +184,8 @@ class TypeBuilder {
 
  private:
   TypeInfo& info_;
+  bool categorySet_ = false;
+  bool missingBase_ = false;
 };
 
 template <class T>

@@ -73,7 +73,7 @@ struct FieldInfo {
   void* (*address)(void* self) = nullptr;
   // Runs after code-like writes (scenario `set`), not after scene loading:
   // a slider raising its event, `enabled` running hooks.
-  void (*afterSet)(void* self) = nullptr;
+  std::function<void(void* self)> afterSet;
   // Properties: computed readings and writes (director state, animation states).
   std::function<Json(const void* self)> get;
   std::function<bool(void* self, const Json& value, ValueIo& io)> set;

@@ -1,6 +1,9 @@
 #include "engine/physics/raycast.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody.h"
@@ -73,11 +76,19 @@ size_t raycastAll(const Scene& scene, const Ray& ray, std::vector<RaycastHit>& h
   forEachHit(scene, ray, maxDistance, mask, [&](const Collider& c, const ShapeHit& shape, const glm::vec3& dir) {
     RaycastHit h;
     fill(h, c, shape, ray, dir);
-    // Insertion keeps equal distances in list order and needs no scratch storage.
-    auto at = hits.end();
-    while (at != hits.begin() && (at - 1)->distance > h.distance) --at;
-    hits.insert(at, h);
+    hits.push_back(h);
   });
+  if (hits.size() < 2) return hits.size();
+  // One sort of (distance, list position), so equal distances keep list
+  // order; the scratch storage is reused from call to call.
+  static thread_local std::vector<std::pair<float, uint32_t>> keys;
+  static thread_local std::vector<RaycastHit> sorted;
+  keys.clear();
+  for (size_t i = 0; i < hits.size(); ++i) keys.emplace_back(hits[i].distance, static_cast<uint32_t>(i));
+  std::sort(keys.begin(), keys.end());
+  sorted.clear();
+  for (const auto& k : keys) sorted.push_back(hits[k.second]);
+  std::copy(sorted.begin(), sorted.end(), hits.begin());
   return hits.size();
 }
 

@@ -10,7 +10,7 @@ class Font : public Asset {
  public:
   static constexpr const char* kKind = "fonts";
   static void describe(TypeBuilder<Font>& t) {
-    t.name("engine.Font").category(TypeCategory::Other).property("name", [](const Font& f) { return Json(f.name); });
+    t.name("engine.Font").property("name", [](const Font& f) { return Json(f.name); });
   }
 };
 

@@ -41,7 +41,6 @@ Json materialJson(const Material* material) {
 
 void Material::describe(TypeBuilder<Material>& t) {
   t.name("engine.Material")
-      .category(TypeCategory::Other)
       .property("name", [](const Material& m) { return Json(m.name); })
       .property(
           "shader", [](const Material& m) { return Json(m.shaderName()); },

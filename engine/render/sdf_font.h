@@ -9,7 +9,7 @@ class SdfFont : public Asset {
  public:
   static constexpr const char* kKind = "sdfFonts";
   static void describe(TypeBuilder<SdfFont>& t) {
-    t.name("engine.SdfFont").category(TypeCategory::Other).property("name", [](const SdfFont& f) {
+    t.name("engine.SdfFont").property("name", [](const SdfFont& f) {
       return Json(f.name);
     });
   }

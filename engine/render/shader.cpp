@@ -12,7 +12,6 @@ int Shader::defaultQueueFor(const std::string& name) {
 
 void Shader::describe(TypeBuilder<Shader>& t) {
   t.name("engine.Shader")
-      .category(TypeCategory::Other)
       .property("name", [](const Shader& s) { return Json(s.name); })
       .field<&Shader::renderQueue>("renderQueue");
 }

@@ -16,7 +16,6 @@ class TextAsset : public Asset {
 
   static void describe(TypeBuilder<TextAsset>& t) {
     t.name("engine.TextAsset")
-        .category(TypeCategory::Other)
         .property("name", [](const TextAsset& a) { return Json(a.name); })
         .field<&TextAsset::text>("text")
         .field<&TextAsset::file>("file");
