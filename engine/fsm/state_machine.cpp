@@ -7,6 +7,29 @@
 
 namespace exhibit {
 
+namespace {
+// The chain of sends that one hook starts (a machine's start or update, or a
+// call from outside): machines that send to each other re-enter one another,
+// and each re-entry would get a fresh per-machine allowance. Once one machine
+// stops on its guard, or the whole chain takes more than this many
+// transitions, every machine ignores events until the chain has returned.
+constexpr long kMaxChainTransitions = 100000;
+struct SendChain {
+  int depth = 0;
+  long transitions = 0;
+  bool halted = false;
+};
+SendChain chain;
+struct ChainScope {
+  ChainScope() { ++chain.depth; }
+  ~ChainScope() {
+    if (--chain.depth == 0) chain = SendChain{};
+  }
+  ChainScope(const ChainScope&) = delete;
+  ChainScope& operator=(const ChainScope&) = delete;
+};
+}  // namespace
+
 const std::string* StateMachine::activeStateName() const {
   return current_ >= 0 ? &states_[current_]->name : nullptr;
 }
@@ -101,7 +124,7 @@ int StateMachine::transitionFor(int event) const {
 }
 
 void StateMachine::sendEvent(std::string_view event) {
-  if (!started_ || current_ < 0 || !isActiveAndEnabled()) return;
+  if (!started_ || current_ < 0 || !isActiveAndEnabled() || chain.halted) return;
   int id = eventId(event);
   if (id < 0) return;  // no state or global transition names it
   if (exiting_) {
@@ -113,6 +136,7 @@ void StateMachine::sendEvent(std::string_view event) {
   }
   pending_.push_back({id, entrySerial_});
   if (busy_ > 0) return;  // handled when the running hook returns
+  ChainScope scope;
   ++busy_;
   int target = takeTransition(false);
   if (target >= 0) run(target);
@@ -141,11 +165,24 @@ int StateMachine::takeTransition(bool thisEntryOnly) {
 
 void StateMachine::run(int target) {
   for (int steps = 0; target >= 0; ++steps) {
+    if (chain.halted) {
+      pending_.clear();
+      return;
+    }
     if (steps == kMaxTransitions) {
       scene().log().error("State machine '" + name + "' on '" + gameObject().name + "' stopped in the state '" +
                           states_[current_]->name + "' after " + std::to_string(kMaxTransitions) +
                           " transitions without a frame between them (an event loop?)");
       pending_.clear();
+      chain.halted = true;
+      return;
+    }
+    if (++chain.transitions > kMaxChainTransitions) {
+      scene().log().error("State machines stopped after " + std::to_string(kMaxChainTransitions) +
+                          " transitions started by one hook without a frame between them (machines sending to each "
+                          "other in a loop?); the last was '" + name + "' on '" + gameObject().name + "'");
+      pending_.clear();
+      chain.halted = true;
       return;
     }
     target = enter(target);
@@ -191,6 +228,7 @@ void StateMachine::start() {
   started_ = true;
   int first = start_ >= 0 ? start_ : (states_.empty() ? -1 : 0);
   if (first < 0) return;
+  ChainScope scope;
   ++busy_;
   run(first);
   --busy_;
@@ -198,6 +236,7 @@ void StateMachine::start() {
 
 void StateMachine::update() {
   if (current_ < 0) return;
+  ChainScope scope;
   ++busy_;
   State& s = *states_[current_];
   for (auto& a : s.actions) {
