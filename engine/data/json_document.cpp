@@ -29,8 +29,22 @@ std::string pointerChild(std::string_view pointer, size_t index) {
 void PositionMap::setText(std::string text) {
   text_ = std::move(text);
   lineStarts_.assign(1, 0);
-  for (size_t i = 0; i < text_.size(); ++i)
-    if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+  blockColumns_.clear();
+  blockColumns_.reserve(text_.size() / kColumnBlock + 1);
+  // Columns count characters, not bytes (UTF-8 continuation bytes are not
+  // counted), and a byte-order mark is not a column of the first line.
+  const size_t bom = text_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  int column = 1;
+  for (size_t i = 0; i < text_.size(); ++i) {
+    if (i % kColumnBlock == 0) blockColumns_.push_back(column);
+    const char c = text_[i];
+    if (c == '\n') {
+      lineStarts_.push_back(i + 1);
+      column = 1;
+    } else if (i >= bom && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
   nodes_.assign(1, Node{});
   children_.clear();
 }
@@ -127,7 +141,13 @@ LineColumn PositionMap::lineColumn(size_t offset) const {
   // A byte-order mark is not a column of the first line.
   if (start == 0 && offset >= 3 && text_.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
   // Columns count characters, not bytes: skip UTF-8 continuation bytes.
+  // Counting starts at the line's start or the last block start within it.
   int column = 1;
+  const size_t block = offset / kColumnBlock;
+  if (block < blockColumns_.size() && block * kColumnBlock > start) {
+    start = block * kColumnBlock;
+    column = blockColumns_[block];
+  }
   for (size_t i = start; i < offset; ++i)
     if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column;
   return {static_cast<int>(line), column};

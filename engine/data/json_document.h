@@ -53,6 +53,10 @@ class PositionMap {
   int child(int parent, std::string key);
   std::string text_;
   std::vector<size_t> lineStarts_;
+  // The column at the start of every kColumnBlock bytes, so that finding a
+  // column counts at most one block, however long the line (a minified file).
+  static constexpr size_t kColumnBlock = 1024;
+  std::vector<int> blockColumns_;
   std::vector<Node> nodes_;
   // Children by (parent node, unescaped key or decimal index).
   std::map<std::pair<int, std::string>, int> children_;

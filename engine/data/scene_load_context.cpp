@@ -79,8 +79,25 @@ GameObject* SceneLoadContext::resolveObject(const std::string& ref) {
   }
   std::string id = ref.substr(1);
   if (GameObject* o = scene_->objectById(id)) return o;
-  error("no object has the id '" + id + "'" + suggestion(nearestName(id, knownIds()), "#"));
+  error("no object has the id '" + id + "'" + suggestion(nearestId(id), "#"));
   return nullptr;
+}
+
+std::string SceneLoadContext::nearestId(const std::string& id) {
+  if (idSuggestions_ >= kMaxIdSuggestions) return std::string();
+  ++idSuggestions_;
+  if (!idsGathered_) {
+    ids_ = knownIds();
+    idsGathered_ = true;
+  }
+  // Only names whose length is within what a typo can change are measured
+  // (a suggestion is at most about half the name's length away).
+  const size_t n = id.size();
+  const size_t lo = std::min(n > 2 ? n - 2 : 0, n / 2), hi = std::max(n + 2, 2 * n);
+  std::vector<std::string> near;
+  for (const std::string& k : ids_)
+    if (k.size() >= lo && k.size() <= hi) near.push_back(k);
+  return nearestName(id, near);
 }
 
 std::optional<std::string> SceneLoadContext::readModuleFile(const std::string& relativePath) {

@@ -73,6 +73,13 @@ class SceneLoadContext : public ValueIo {
 
  private:
   std::vector<std::string> knownIds() const;
+  // The nearest known id, for the first kMaxIdSuggestions unknown ids only:
+  // a file full of unknown references stays linear to report.
+  std::string nearestId(const std::string& id);
+  static constexpr int kMaxIdSuggestions = 32;
+  int idSuggestions_ = 0;
+  std::vector<std::string> ids_;  // known ids, gathered at the first suggestion
+  bool idsGathered_ = false;
   const JsonDocument* doc_ = nullptr;
   std::filesystem::path folder_;
   Scene* scene_ = nullptr;
