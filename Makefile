@@ -8,6 +8,9 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WASM_BUILD ?= build-wasm
+WEB_BUILD  ?= build-web
+MODULE     ?= samples/starter
+PORT       ?= 8080
 DEMO       ?= samples/starter
 
 # Sanitizer runs: report leaks and initialisation-order bugs, stop at the first
@@ -15,7 +18,7 @@ DEMO       ?= samples/starter
 ASAN_OPTIONS  ?= detect_leaks=1:check_initialization_order=1:strict_init_order=1
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps deps-wasm build test demo docs asan bench wasm clean
+.PHONY: all deps deps-wasm deps-web build test demo docs asan bench wasm web web-test serve clean
 
 # Build progress is quiet: a step's output is kept and shown only when it
 # fails (then in full), and its compiler warnings are shown either way.
@@ -37,13 +40,20 @@ deps:
 deps-wasm:
 	@bash scripts/install-deps.sh --wasm
 
+deps-web:
+	@bash scripts/install-deps.sh --web
+
 build: deps
 	@echo "building in $(BUILD)/ (VERBOSE=1 shows the progress)"
 	$(call quiet,$(CONFIGURE))
 	$(call quiet,cmake --build $(BUILD) -j$(JOBS))
 
+# The browser tests join when chromium is there (make deps-web installs it).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@if command -v chromium >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory web-test; \
+	else echo "test: chromium is not installed, so the browser tests did not run (make deps-web installs it)"; fi
 
 # The demo needs only the command: the tests and benchmarks are not built.
 demo: deps
@@ -74,5 +84,18 @@ bench: build
 wasm: deps-wasm
 	JOBS=$(JOBS) bash scripts/build-wasm.sh $(WASM_BUILD)
 
+# The web player in $(WEB_BUILD)/dist; reports the download size and, with
+# chromium, the first frame and the wasm step against the native one.
+web: deps-web
+	JOBS=$(JOBS) bash scripts/build-web.sh $(WEB_BUILD)
+	@if command -v chromium >/dev/null 2>&1; then node web/scripts/measure.mjs $(WEB_BUILD)/dist $(BUILD); fi
+
+web-test: web
+	cd web && EXHIBIT_WEB_DIST=$(abspath $(WEB_BUILD))/dist node --test tests/
+
+# Serves the player with MODULE (a module folder, served as it is) on localhost.
+serve: web
+	node web/scripts/serve.mjs $(WEB_BUILD)/dist $(MODULE) --port $(PORT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD)

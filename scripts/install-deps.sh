@@ -4,6 +4,8 @@
 #
 #   scripts/install-deps.sh          native build, tests and benchmarks
 #   scripts/install-deps.sh --wasm   the same plus emscripten
+#   scripts/install-deps.sh --web    the same plus emscripten, chromium and node
+#                                    (the web player and its browser tests)
 set -euo pipefail
 
 packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
@@ -11,7 +13,8 @@ packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
 for arg in "$@"; do
   case "$arg" in
     --wasm) packages+=(emscripten) ;;
-    *) echo "install-deps: unknown argument '$arg' (expected --wasm)" >&2; exit 2 ;;
+    --web) packages+=(emscripten chromium nodejs) ;;
+    *) echo "install-deps: unknown argument '$arg' (expected --wasm or --web)" >&2; exit 2 ;;
   esac
 done
 

@@ -26,9 +26,9 @@ bool AudioSource::startable(const char* what) {
   return false;
 }
 
-void AudioSource::recordStart(const AudioClip& clip, float volumeScale) {
+void AudioSource::recordStart(const AudioClip& clip, float volumeScale, bool oneShot) {
   if (SoundLog* log = scene().service<SoundLog>())
-    log->record({clip.name, mute ? 0.0f : volume * volumeScale, pitch, mute});
+    log->record({clip.name, mute ? 0.0f : volume * volumeScale, pitch, mute, handle(), oneShot});
 }
 
 void AudioSource::Play() {
@@ -37,7 +37,7 @@ void AudioSource::Play() {
   played_ = 0.0;
   if (!clip_) return;
   playing_ = true;
-  recordStart(*clip_, 1.0f);
+  recordStart(*clip_, 1.0f, false);
 }
 
 void AudioSource::Stop() {
@@ -53,7 +53,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   }
   if (!startable("PlayOneShot")) return;
   oneShotLeft_ = std::max(oneShotLeft_, static_cast<double>(clip->length));
-  recordStart(*clip, volumeScale);
+  recordStart(*clip, volumeScale, true);
 }
 
 float AudioSource::time() const {

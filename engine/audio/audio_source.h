@@ -42,7 +42,7 @@ class AudioSource : public Component {
 
  private:
   bool startable(const char* what);
-  void recordStart(const AudioClip& clip, float volumeScale);
+  void recordStart(const AudioClip& clip, float volumeScale, bool oneShot);
   AudioClip* clip_ = nullptr;
   bool playing_ = false;
   double played_ = 0.0;       // clip seconds played of the current clip

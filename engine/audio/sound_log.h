@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/service.h"
 
 namespace exhibit {
@@ -14,6 +15,8 @@ struct SoundRecord {
   float volume = 1.0f;
   float pitch = 1.0f;
   bool muted = false;
+  Handle source{};  // the audio source that plays it; none for an interface sound
+  bool oneShot = false;  // played alongside the source's clip (PlayOneShot)
 };
 
 // The record of every sound started in a scene, in order: what a test (the

@@ -4,6 +4,7 @@
 #include "engine/data/scene_load_context.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/render/sdf_font.h"
 #include "engine/render/shader.h"
 #include "engine/render/text_asset.h"
@@ -40,12 +41,25 @@ std::unique_ptr<Asset> loadMaterialAsset(const std::string& name, const Json& va
   return asset;
 }
 
+namespace {
+// Fonts may name a font file, which has to be in the module folder.
+template <class F>
+std::unique_ptr<Asset> loadFontLike(const std::string& name, const Json& value, SceneLoadContext& ctx) {
+  auto font = std::make_unique<F>();
+  F* f = font.get();
+  std::unique_ptr<Asset> asset = filled(std::move(font), name, value, ctx);
+  if (value.is_object() && value.contains("file") && value["file"].is_string())
+    f->resolvedPath = checkAssetFile(f->file, ctx);
+  return asset;
+}
+}  // namespace
+
 std::unique_ptr<Asset> loadFontAsset(const std::string& name, const Json& value, SceneLoadContext& ctx) {
-  return filled(std::make_unique<Font>(), name, value, ctx);
+  return loadFontLike<Font>(name, value, ctx);
 }
 
 std::unique_ptr<Asset> loadSdfFontAsset(const std::string& name, const Json& value, SceneLoadContext& ctx) {
-  return filled(std::make_unique<SdfFont>(), name, value, ctx);
+  return loadFontLike<SdfFont>(name, value, ctx);
 }
 
 std::unique_ptr<Asset> loadTextAsset(const std::string& name, const Json& value, SceneLoadContext& ctx) {

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/render/render_asset_loaders.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdf_font.h"
@@ -18,6 +19,7 @@ void registerRenderTypes(Registry& registry) {
   registry.add<Font>();
   registry.add<SdfFont>();
   registry.add<TextAsset>();
+  registry.add<MeshAsset>();
   registry.add<Camera>();
   installCameraProjection();
   registry.add<Renderer>();
@@ -28,6 +30,7 @@ void registerRenderTypes(Registry& registry) {
   registry.addAssetKind(Font::kKind, &loadFontAsset);
   registry.addAssetKind(SdfFont::kKind, &loadSdfFontAsset);
   registry.addAssetKind(TextAsset::kKind, &loadTextAsset);
+  registry.addAssetKind(MeshAsset::kKind, &loadMeshAsset);
   registry.addService<MaterialCopies>();
 }
 

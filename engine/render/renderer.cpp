@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/render/mesh_asset.h"
 
 namespace exhibit {
 
@@ -117,7 +118,30 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
   t.name("engine.Renderer")
       .base<Component>()
       .abstract()
-      .field<&Renderer::mesh>("mesh")
+      // A primitive's name, or "@Name" of a model in "meshes".
+      .property(
+          "mesh",
+          [](const Renderer& r) {
+            Json out;
+            if (r.meshAsset) detail::readAsset(r.meshAsset, out);
+            else ValueTraits<PrimitiveMesh>::type().read(&r.mesh, out);
+            return out;
+          },
+          [](Renderer& r, const Json& v, ValueIo& io) {
+            if (v.is_string() && !v.get_ref<const std::string&>().empty() && v.get_ref<const std::string&>()[0] == '@') {
+              auto* model = static_cast<MeshAsset*>(detail::resolveAsset(v, io, MeshAsset::kKind));
+              if (!model) return false;
+              r.meshAsset = model;
+              r.mesh = PrimitiveMesh::None;
+              return true;
+            }
+            PrimitiveMesh primitive = r.mesh;
+            if (!ValueTraits<PrimitiveMesh>::type().write(&primitive, v, io)) return false;
+            r.mesh = primitive;
+            r.meshAsset = nullptr;
+            return true;
+          },
+          true)
       // Scene files give the shared materials slot by slot. Paths read each
       // slot's material as it is (a copy once one exists) without making one.
       .property(

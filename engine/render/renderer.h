@@ -10,6 +10,8 @@
 
 namespace exhibit {
 
+class MeshAsset;
+
 // Common base of mesh and skinned mesh renderers: a mesh and material slots.
 //
 // sharedMaterials() are the slots as they are: usually shared assets, which
@@ -20,9 +22,13 @@ namespace exhibit {
 // that one. Copies, like the shared assets, live as long as the scene
 // (MaterialCopies keeps them), so a copy handed to another renderer or to a
 // component field stays valid after its renderer is destroyed.
+//
+// The scene's "mesh" is a primitive's name or "@Name" of a model in the
+// "meshes" table; a model leaves `mesh` at None and sets `meshAsset`.
 class Renderer : public Component {
  public:
   PrimitiveMesh mesh = PrimitiveMesh::None;
+  MeshAsset* meshAsset = nullptr;
 
   const std::vector<Material*>& sharedMaterials() const { return slots_; }
   void setSharedMaterials(std::vector<Material*> materials) { slots_ = std::move(materials); }

@@ -4,14 +4,17 @@
 
 namespace exhibit {
 
-// A distance-field font asset for SdfText, listed under "sdfFonts".
+// A distance-field font asset for SdfText, listed under "sdfFonts"; like a
+// dynamic font it may name a font `file` for a host that draws text.
 class SdfFont : public Asset {
  public:
   static constexpr const char* kKind = "sdfFonts";
+  std::string file;          // as written in the scene ("" for none)
+  std::string resolvedPath;  // the file inside the module folder, for a host
   static void describe(TypeBuilder<SdfFont>& t) {
-    t.name("engine.SdfFont").property("name", [](const SdfFont& f) {
-      return Json(f.name);
-    });
+    t.name("engine.SdfFont")
+        .property("name", [](const SdfFont& f) { return Json(f.name); })
+        .field<&SdfFont::file>("file");
   }
 };
 

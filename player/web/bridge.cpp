@@ -1,0 +1,195 @@
+// The C API of the web player: the page writes a module's files into the
+// emscripten file system, loads the scene, feeds each frame's input, steps
+// the scene and reads the frame's snapshot straight from wasm memory (see
+// snapshot.h). Strings handed back stay valid until the next call that
+// returns one. Nothing here runs per frame but step and the input setters.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "behaviour/behaviour_types.h"
+#include "engine/core/scene.h"
+#include "engine/data/path_access.h"
+#include "engine/data/scene_loader.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_slider.h"
+#include "player/web/snapshot.h"
+
+namespace {
+
+using namespace exhibit;
+
+struct Player {
+  std::unique_ptr<Scene> scene;
+  std::string scenePath;
+  web::Snapshot snapshot;
+  std::string errors;
+  std::string text;  // the last string handed back
+};
+
+Player& player() {
+  static Player p;
+  return p;
+}
+
+Input* input() { return player().scene ? player().scene->service<Input>() : nullptr; }
+
+TouchPhase phaseOf(int phase) {
+  switch (phase) {
+    case 0: return TouchPhase::Began;
+    case 1: return TouchPhase::Moved;
+    case 2: return TouchPhase::Stationary;
+    case 3: return TouchPhase::Ended;
+    default: return TouchPhase::Canceled;
+  }
+}
+
+GameObject* objectOf(uint32_t index, uint32_t generation) {
+  Object* o = ObjectTable::get().find(Handle{index, generation});
+  return dynamic_cast<GameObject*>(o);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Loads the scene file at `path` (in the emscripten file system) as the
+// platform "WebGLPlayer". Returns the number of problems; 0 means loaded.
+EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
+  registerAllTypes();
+  Player& p = player();
+  p.scene.reset();
+  p.scenePath = path;
+  p.errors.clear();
+  LoadOptions options;
+  options.settings = Json{{"platform", "WebGLPlayer"}};
+  options.log = std::make_shared<Log>();
+  LoadResult loaded = loadScene(p.scenePath, options);
+  if (!loaded.ok()) {
+    sortByPlace(loaded.errors);
+    for (const LoadError& e : loaded.errors) p.errors += e.text() + "\n";
+    return static_cast<int>(loaded.errors.size());
+  }
+  p.scene = std::move(loaded.scene);
+  p.snapshot.attach(*p.scene);
+  p.snapshot.build(*p.scene);
+  return 0;
+}
+
+// Destroys the scene and loads it again from its file (the "reset view" control).
+EMSCRIPTEN_KEEPALIVE int exhibit_reload() {
+  std::string path = player().scenePath;
+  return exhibit_load(path.c_str());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* exhibit_errors() { return player().errors.c_str(); }
+
+// Fonts, meshes and audio clips of the loaded module (JSON, once per load).
+EMSCRIPTEN_KEEPALIVE const char* exhibit_module_info() { return player().snapshot.moduleInfo().c_str(); }
+
+// The next frame's touches: clear, then one call per finger down (or ending) this frame.
+EMSCRIPTEN_KEEPALIVE void exhibit_touches_clear() {
+  if (Input* in = input()) in->feed().touches.clear();
+}
+
+EMSCRIPTEN_KEEPALIVE void exhibit_touch(int id, int phase, float x, float y) {
+  if (Input* in = input()) {
+    Touch t;
+    t.fingerId = id;
+    t.phase = phaseOf(phase);
+    t.position = {x, y};
+    in->feed().touches.push_back(t);
+  }
+}
+
+// The pointer: position (when `given`), buttons held (bit 0 primary, 1
+// secondary, 2 middle) and whether it was put there rather than moved.
+EMSCRIPTEN_KEEPALIVE void exhibit_pointer(float x, float y, int buttons, int given, int placed) {
+  if (Input* in = input()) {
+    InputFeed& f = in->feed();
+    f.buttons = {(buttons & 1) != 0, (buttons & 2) != 0, (buttons & 4) != 0};
+    f.pointerGiven = given != 0;
+    f.pointerPlaced = placed != 0;
+    if (given) f.pointer = {x, y};
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void exhibit_axes(float horizontal, float vertical, float wheel, int fire1) {
+  if (Input* in = input()) {
+    InputFeed& f = in->feed();
+    f.horizontal = horizontal;
+    f.vertical = vertical;
+    f.wheel = wheel;
+    f.fire1 = fire1 != 0;
+  }
+}
+
+// One frame of `dt` seconds; gives the frame's snapshot header (null without a scene).
+EMSCRIPTEN_KEEPALIVE const uint32_t* exhibit_step(float dt) {
+  Player& p = player();
+  if (!p.scene) return nullptr;
+  p.scene->frame(dt);
+  p.snapshot.build(*p.scene);
+  return p.snapshot.header();
+}
+
+// The snapshot as it is, without a frame (after loading or a control's action).
+EMSCRIPTEN_KEEPALIVE const uint32_t* exhibit_snapshot() {
+  Player& p = player();
+  if (!p.scene) return nullptr;
+  p.snapshot.build(*p.scene);
+  return p.snapshot.header();
+}
+
+// Runs `frames` frames of `dt` without building snapshots and gives the
+// milliseconds they took (the page's step benchmark).
+EMSCRIPTEN_KEEPALIVE double exhibit_bench(int frames, float dt) {
+  Player& p = player();
+  if (!p.scene) return -1.0;
+  const double start = emscripten_get_now();
+  for (int i = 0; i < frames; ++i) p.scene->frame(dt);
+  return emscripten_get_now() - start;
+}
+
+// A DOM control's action: a UI button's click, or a tap on a label target
+// (its "OnPress" true, "OnPress" false and "OnClick", as the event camera
+// sends them). Returns 1 when something was reached.
+EMSCRIPTEN_KEEPALIVE int exhibit_activate(uint32_t index, uint32_t generation) {
+  GameObject* object = objectOf(index, generation);
+  if (!object || !object->activeInHierarchy()) return 0;
+  if (auto* button = object->getComponent<UiButton>(); button && button->isActiveAndEnabled()) {
+    button->click();
+    return 1;
+  }
+  Scene& scene = object->scene();
+  scene.sendMessage(*object, "OnPress", true);
+  scene.sendMessage(*object, "OnPress", false);
+  scene.sendMessage(*object, "OnClick");
+  return 1;
+}
+
+// A slider's DOM control moved: the slider takes the value (and raises its event).
+EMSCRIPTEN_KEEPALIVE int exhibit_set_slider(uint32_t index, uint32_t generation, float value) {
+  GameObject* object = objectOf(index, generation);
+  auto* slider = object ? object->getComponent<UiSlider>() : nullptr;
+  if (!slider || !slider->isActiveAndEnabled()) return 0;
+  slider->setValue(value);
+  return 1;
+}
+
+// Reads a scenario path ("#model.rotation") as JSON text, or {"error": why}.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_read(const char* path) {
+  Player& p = player();
+  ValuePath parsed;
+  std::string why;
+  Json out;
+  if (!p.scene) out = Json{{"error", "no scene is loaded"}};
+  else if (!parseValuePath(path, parsed, why) || !readValuePath(*p.scene, parsed, out, why))
+    out = Json{{"error", why}};
+  p.text = out.dump();
+  return p.text.c_str();
+}
+
+}  // extern "C"

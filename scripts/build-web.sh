@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the web player into build-web/: the engine, the behaviour layer and
+# the bridge for WebAssembly (size-optimised, with Debian's emscripten) in
+# build-web/wasm, then the page with vite into build-web/dist. Reports the
+# gzipped size of what a learner downloads before the module's own files.
+#
+#   scripts/build-web.sh [BUILD_DIR]     (default: build-web)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$(mkdir -p "${1:-$root/build-web}" && cd "${1:-$root/build-web}" && pwd)
+build="$out/wasm"
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+mkdir -p "$build"
+
+# As in build-wasm.sh: emscripten's node passes find acorn through NODE_PATH,
+# and only the two header-only folders of /usr/include are exposed.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+include="$build/include"
+mkdir -p "$include"
+ln -sfn /usr/include/nlohmann "$include/nlohmann"
+ln -sfn /usr/include/glm "$include/glm"
+if [[ -z "${EM_CACHE:-}" && -f "$build/emcache/sysroot_install.stamp" ]]; then
+  export EM_CACHE="$build/emcache" EM_FROZEN_CACHE=
+fi
+
+if [[ ! -f "$build/build.ninja" ]]; then
+  emcmake cmake -G Ninja -S "$root" -B "$build" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DEXHIBIT_TOOLS=OFF \
+    -DEXHIBIT_EXTRA_INCLUDE="$include" >"$build/configure.log" 2>&1 \
+    || { cat "$build/configure.log" >&2; exit 1; }
+fi
+cmake --build "$build" -j"$jobs" --target exhibit_web
+
+# The page: vite bundles web/ with three.js; the bridge's module and wasm
+# are copied beside the bundle.
+web="$root/web"
+if [[ ! -d "$web/node_modules" || "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]]; then
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+(cd "$web" && EXHIBIT_OUT="$out/dist" npx --no-install vite build --logLevel warn)
+cp "$build/player/web/exhibit_web.mjs" "$build/player/web/exhibit_web.wasm" "$out/dist/"
+
+node "$web/scripts/sizes.mjs" "$out/dist"

@@ -1,0 +1,95 @@
+// The engine as WebAssembly: loading the bridge module, writing a module's
+// files into its file system, feeding input, stepping and reading snapshots.
+import { H, VERSION } from './layout.js';
+
+export const MODULE_ROOT = '/module';
+
+export class Engine {
+  static async create(glueUrl) {
+    const { default: createExhibit } = await import(/* @vite-ignore */ glueUrl);
+    const wasmUrl = new URL('exhibit_web.wasm', glueUrl).href;
+    const m = await createExhibit({
+      locateFile: (path) => (path.endsWith('.wasm') ? wasmUrl : new URL(path, glueUrl).href),
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+    });
+    return new Engine(m);
+  }
+
+  constructor(m) {
+    this.m = m;
+    this.load_ = m.cwrap('exhibit_load', 'number', ['string']);
+    this.reload_ = m.cwrap('exhibit_reload', 'number', []);
+    this.errors_ = m.cwrap('exhibit_errors', 'string', []);
+    this.info_ = m.cwrap('exhibit_module_info', 'string', []);
+    this.read_ = m.cwrap('exhibit_read', 'string', ['string']);
+    this.touchesClear = m._exhibit_touches_clear;
+    this.touch = m._exhibit_touch;
+    this.pointer = m._exhibit_pointer;
+    this.axes = m._exhibit_axes;
+    this.step_ = m._exhibit_step;
+    this.snapshot_ = m._exhibit_snapshot;
+    this.bench_ = m._exhibit_bench;
+    this.activate = m._exhibit_activate;
+    this.setSlider = m._exhibit_set_slider;
+    this.decoder = new TextDecoder();
+    this.buffer = null;
+    this.views();
+  }
+
+  // Views over wasm memory, made again only when the memory has grown.
+  views() {
+    const buffer = this.m.HEAPU8.buffer;
+    if (buffer !== this.buffer) {
+      this.buffer = buffer;
+      this.u8 = new Uint8Array(buffer);
+      this.u32 = new Uint32Array(buffer);
+      this.i32 = new Int32Array(buffer);
+      this.f32 = new Float32Array(buffer);
+    }
+    return this;
+  }
+
+  // Writes the module's files (path relative to the module folder -> bytes).
+  writeFiles(files) {
+    const FS = this.m.FS;
+    for (const [path, bytes] of files) {
+      const full = `${MODULE_ROOT}/${path}`;
+      const parts = full.split('/').slice(1, -1);
+      let dir = '';
+      for (const part of parts) {
+        dir += `/${part}`;
+        try { FS.mkdir(dir); } catch { /* exists */ }
+      }
+      FS.writeFile(full, bytes);
+    }
+  }
+
+  // Loads the scene; gives null when it loaded, else the loader's messages.
+  load(sceneFile = 'scene.json') {
+    const problems = this.load_(`${MODULE_ROOT}/${sceneFile}`);
+    return problems === 0 ? null : this.errors_().trimEnd();
+  }
+
+  reload() {
+    const problems = this.reload_();
+    return problems === 0 ? null : this.errors_().trimEnd();
+  }
+
+  moduleInfo() { return JSON.parse(this.info_()); }
+
+  // One frame; gives the snapshot's header word index (or -1 without a scene).
+  step(dt) { return this.header(this.step_(dt)); }
+  snapshot() { return this.header(this.snapshot_()); }
+  header(address) {
+    if (!address) return -1;
+    this.views();
+    const h = address >> 2;
+    if (this.u32[h + H.version] !== VERSION) throw new Error('exhibit: snapshot layout version mismatch');
+    return h;
+  }
+
+  text(address, length) { return this.decoder.decode(this.u8.subarray(address, address + length)); }
+  read(path) { return JSON.parse(this.read_(path)); }
+  bench(frames, dt) { return this.bench_(frames, dt); }
+}

@@ -1,0 +1,33 @@
+// Word offsets of the bridge's snapshot records (player/web/snapshot.h).
+// Every record is an array of 32-bit words read through Uint32Array,
+// Int32Array and Float32Array views of the same wasm memory.
+export const H = {
+  version: 0, frame: 1, flags: 2,
+  rendererCount: 3, renderers: 4, uiCount: 5, ui: 6, labelCount: 7, labels: 8,
+  soundCount: 9, sounds: 10, logCount: 11, logs: 12,
+  screenWidth: 13, screenHeight: 14,
+  camPosition: 15, camRotation: 18, camFov: 22, camNear: 23, camFar: 24,
+  camClearFlags: 25, camBackground: 26, time: 30, camCullingMask: 31,
+};
+export const VERSION = 1;
+
+export const R = {
+  id: 0, gen: 1, mesh: 2, meshAsset: 3, queue: 4, flags: 5, color: 6, matrix: 10, layer: 26, stride: 27,
+};
+
+export const U = {
+  id: 0, gen: 1, kind: 2, order: 3, rect: 4, imageColor: 8, fill: 12, textColor: 13, font: 17,
+  fontSize: 18, pivot: 19, direction: 21, text: 22, textLength: 23, textHash: 24,
+  sliderValue: 25, sliderMin: 26, sliderMax: 27, name: 28, nameLength: 29, nameHash: 30, flags: 31,
+  stride: 32,
+};
+export const UI_IMAGE = 1, UI_TEXT = 2, UI_BUTTON = 4, UI_SLIDER = 8, UI_IN_BUTTON = 16;
+
+export const L = {
+  id: 0, gen: 1, kind: 2, order: 3, rect: 4, depth: 8, color: 9, font: 13, fontSize: 14,
+  pivot: 15, direction: 17, text: 18, textLength: 19, textHash: 20, tappable: 21, stride: 22,
+};
+
+export const S = { event: 0, clip: 1, volume: 2, pitch: 3, sourceId: 4, sourceGen: 5, flags: 6, stride: 7 };
+
+export const G = { level: 0, text: 1, textLength: 2, frame: 3, stride: 4 };

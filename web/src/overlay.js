@@ -1,0 +1,171 @@
+// Texts and controls over the canvas, as DOM elements, so that the browser
+// shapes every script and lays out right-to-left text, and so that a keyboard
+// or a screen reader can reach the module's buttons, sliders and label
+// targets. Pointers pass through every element to the canvas: taps reach the
+// engine's own UI event system exactly as in a headless run; the controls
+// act on a keyboard's or an assistive technology's activation.
+import { H, L, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT } from './layout.js';
+
+const css = (r, g, b, a) =>
+  `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${Math.max(0, Math.min(1, a))})`;
+
+export class Overlay {
+  constructor(root, fonts, actions) {
+    this.root = root;          // sized to the scene's screen in CSS pixels, scaled to fit
+    this.fonts = fonts;        // font index -> CSS font-family
+    this.actions = actions;    // { activate(id, gen), slide(id, gen, value) }
+    this.items = new Map();
+    this.frame = 0;
+    this.screenHeight = 0;
+  }
+
+  element(key, tag, id, gen) {
+    let item = this.items.get(key);
+    if (item && item.tag !== tag) { item.el.remove(); item = null; }
+    if (!item) {
+      const el = document.createElement(tag);
+      item = { el, tag, id, gen, style: {}, text: -1, name: -1 };
+      if (tag === 'button') {
+        el.type = 'button';
+        el.addEventListener('click', () => this.actions.activate(item.id, item.gen));
+      } else if (tag === 'input') {
+        el.type = 'range';
+        el.addEventListener('input', () => this.actions.slide(item.id, item.gen, Number(el.value)));
+      }
+      this.items.set(key, item);
+      this.root.appendChild(el);
+    }
+    item.id = id;
+    item.gen = gen;
+    item.seen = this.frame;
+    return item;
+  }
+
+  // Sets a style property only when it changed.
+  set(item, name, value) {
+    if (item.style[name] !== value) {
+      item.style[name] = value;
+      item.el.style.setProperty(name, value);
+    }
+  }
+
+  place(item, x, y, w, h, order) {
+    this.set(item, 'left', `${x}px`);
+    this.set(item, 'top', `${this.screenHeight - y - h}px`);
+    this.set(item, 'width', `${w}px`);
+    this.set(item, 'height', `${h}px`);
+    this.set(item, 'z-index', String(order));
+  }
+
+  content(engine, item, at, textAt, rtl) {
+    const hash = engine.u32[at + textAt + 2];
+    if (item.text === hash) return;
+    item.text = hash;
+    const text = engine.text(engine.u32[at + textAt], engine.u32[at + textAt + 1]);
+    const holder = item.label || item.el;
+    holder.textContent = text;
+    item.el.dir = rtl ? 'rtl' : 'ltr';
+  }
+
+  update(engine, h) {
+    const { u32, i32, f32 } = engine;
+    this.frame++;
+    this.screenHeight = f32[h + H.screenHeight];
+    let at = u32[h + H.ui] >> 2;
+    for (let i = 0, n = u32[h + H.uiCount]; i < n; i++, at += U.stride) this.ui(engine, at, u32, i32, f32);
+    at = u32[h + H.labels] >> 2;
+    for (let i = 0, n = u32[h + H.labelCount]; i < n; i++, at += L.stride) this.label(engine, at, u32, i32, f32);
+    for (const [key, item] of this.items) {
+      if (item.seen === this.frame) continue;
+      item.el.remove();
+      this.items.delete(key);
+    }
+  }
+
+  ui(engine, at, u32, i32, f32) {
+    const kind = u32[at + U.kind];
+    const id = u32[at + U.id], gen = u32[at + U.gen];
+    const tag = kind & UI_BUTTON ? 'button' : kind & UI_SLIDER ? 'input' : 'div';
+    const item = this.element(id * 4294967296 + gen, tag, id, gen);
+    const el = item.el;
+    if (!item.classed) {
+      el.className = `exhibit-ui${tag === 'div' ? '' : ' exhibit-control'}`;
+      item.classed = true;
+    }
+    this.place(item, f32[at + U.rect], f32[at + U.rect + 1], f32[at + U.rect + 2], f32[at + U.rect + 3], u32[at + U.order]);
+    if (kind & UI_IMAGE) {
+      const c = css(f32[at + U.imageColor], f32[at + U.imageColor + 1], f32[at + U.imageColor + 2], f32[at + U.imageColor + 3]);
+      const fill = f32[at + U.fill];
+      // A partial fill shows as a radial wipe from the top, clockwise.
+      this.set(item, 'background', fill >= 1 ? c : `conic-gradient(${c} ${fill * 360}deg, transparent 0)`);
+    } else {
+      this.set(item, 'background', 'transparent');
+    }
+    if (kind & UI_TEXT) {
+      const tc = at + U.textColor;
+      this.set(item, 'color', css(f32[tc], f32[tc + 1], f32[tc + 2], f32[tc + 3]));
+      this.set(item, 'font-size', `${f32[at + U.fontSize]}px`);
+      this.set(item, 'font-family', this.fonts(i32[at + U.font]));
+      this.set(item, 'justify-content', kind & UI_IN_BUTTON ? 'center' : 'flex-start');
+      if (tag !== 'input') {
+        if (tag === 'button' && !item.label) item.el.appendChild((item.label = document.createElement('span')));
+        if (u32[at + U.flags] & 1) { if (item.text !== 0) { (item.label || el).textContent = ''; item.text = 0; } }
+        else this.content(engine, item, at, U.text, u32[at + U.direction] === 1);
+      }
+    }
+    if (tag === 'button' || tag === 'input') {
+      const hash = u32[at + U.nameHash];
+      if (item.name !== hash) {
+        item.name = hash;
+        const name = engine.text(u32[at + U.name], u32[at + U.nameLength]);
+        if (name) el.setAttribute('aria-label', name);
+        else el.removeAttribute('aria-label');
+      }
+    }
+    if (tag === 'input') {
+      const min = f32[at + U.sliderMin], max = f32[at + U.sliderMax], value = f32[at + U.sliderValue];
+      if (el.min !== String(min)) el.min = String(min);
+      if (el.max !== String(max)) el.max = String(max);
+      // A hundredth of the range per arrow key.
+      const step = String(max > min ? (max - min) / 100 : 1);
+      if (el.step !== step) el.step = step;
+      if (document.activeElement !== el && Number(el.value) !== value) el.value = String(value);
+    }
+  }
+
+  label(engine, at, u32, i32, f32) {
+    const id = u32[at + L.id], gen = u32[at + L.gen];
+    const tappable = u32[at + L.tappable] === 1;
+    const item = this.element(id * 4294967296 + gen + 0.5, tappable ? 'button' : 'div', id, gen);
+    const el = item.el;
+    if (!item.classed) {
+      el.className = `exhibit-label${tappable ? ' exhibit-control' : ''}`;
+      item.classed = true;
+    }
+    const behind = f32[at + L.depth] <= 0;
+    this.set(item, 'visibility', behind ? 'hidden' : 'visible');
+    const x = f32[at + L.rect], y = f32[at + L.rect + 1], w = f32[at + L.rect + 2], hgt = f32[at + L.rect + 3];
+    if (u32[at + L.kind] === 2) {
+      // A distance-field text: centred on its point.
+      this.set(item, 'left', `${x}px`);
+      this.set(item, 'top', `${this.screenHeight - y}px`);
+      this.set(item, 'transform', 'translate(-50%, -50%)');
+      this.set(item, 'z-index', String(u32[at + L.order]));
+    } else {
+      this.place(item, x, y, w, hgt, u32[at + L.order]);
+      const px = f32[at + L.pivot], py = f32[at + L.pivot + 1];
+      this.set(item, 'justify-content', px < 0.34 ? 'flex-start' : px > 0.66 ? 'flex-end' : 'center');
+      this.set(item, 'align-items', py < 0.34 ? 'flex-end' : py > 0.66 ? 'flex-start' : 'center');
+    }
+    const c = at + L.color;
+    this.set(item, 'color', css(f32[c], f32[c + 1], f32[c + 2], f32[c + 3]));
+    this.set(item, 'font-size', `${f32[at + L.fontSize]}px`);
+    this.set(item, 'font-family', this.fonts(i32[at + L.font]));
+    this.content(engine, item, at, L.text, u32[at + L.direction] === 1);
+  }
+
+  clear() {
+    for (const item of this.items.values()) item.el.remove();
+    this.items.clear();
+  }
+}
