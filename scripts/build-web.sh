@@ -24,22 +24,26 @@ if [[ -z "${EM_CACHE:-}" && -f "$build/emcache/sysroot_install.stamp" ]]; then
   export EM_CACHE="$build/emcache" EM_FROZEN_CACHE=
 fi
 
-if [[ ! -f "$build/build.ninja" ]]; then
-  emcmake cmake -G Ninja -S "$root" -B "$build" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DEXHIBIT_TOOLS=OFF \
-    -DEXHIBIT_EXTRA_INCLUDE="$include" >"$build/configure.log" 2>&1 \
-    || { cat "$build/configure.log" >&2; exit 1; }
-fi
-cmake --build "$build" -j"$jobs" --target exhibit_web
+# Smallest code: -Oz and link-time optimisation across the engine, the
+# behaviour layer and the bridge.
+emcmake cmake -G Ninja -S "$root" -B "$build" \
+  -DCMAKE_BUILD_TYPE=MinSizeRel \
+  "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" \
+  -DCMAKE_EXE_LINKER_FLAGS=-flto \
+  -DEXHIBIT_TOOLS=OFF \
+  -DEXHIBIT_EXTRA_INCLUDE="$include" >"$build/configure.log" 2>&1 \
+  || { cat "$build/configure.log" >&2; exit 1; }
+log="$build/build.log"
+cmake --build "$build" -j"$jobs" --target exhibit_web >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+grep -A4 'warning:' "$log" || true
 
-# The page: vite bundles web/ with three.js; the bridge's module and wasm
-# are copied beside the bundle.
+# The page: vite bundles web/ with three.js and the bridge's module (whose
+# wasm it copies beside the bundle).
 web="$root/web"
 if [[ ! -d "$web/node_modules" || "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]]; then
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
 fi
-(cd "$web" && EXHIBIT_OUT="$out/dist" npx --no-install vite build --logLevel warn)
-cp "$build/player/web/exhibit_web.mjs" "$build/player/web/exhibit_web.wasm" "$out/dist/"
+(cd "$web" && EXHIBIT_OUT="$out/dist" EXHIBIT_BRIDGE="$build/player/web/exhibit_web.mjs" \
+  npx --no-install vite build --logLevel error)
 
 node "$web/scripts/sizes.mjs" "$out/dist"

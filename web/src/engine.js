@@ -1,15 +1,14 @@
 // The engine as WebAssembly: loading the bridge module, writing a module's
 // files into its file system, feeding input, stepping and reading snapshots.
+import createExhibit from 'exhibit-bridge';
 import { H, VERSION } from './layout.js';
 
 export const MODULE_ROOT = '/module';
 
 export class Engine {
-  static async create(glueUrl) {
-    const { default: createExhibit } = await import(/* @vite-ignore */ glueUrl);
-    const wasmUrl = new URL('exhibit_web.wasm', glueUrl).href;
+  // The bridge finds exhibit_web.wasm beside the script.
+  static async create() {
     const m = await createExhibit({
-      locateFile: (path) => (path.endsWith('.wasm') ? wasmUrl : new URL(path, glueUrl).href),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     });

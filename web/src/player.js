@@ -14,7 +14,6 @@ import { G, H } from './layout.js';
 import { Overlay } from './overlay.js';
 import { View } from './view.js';
 
-const GLUE = 'exhibit_web.mjs';
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
 
 function injectStyles() {
@@ -140,8 +139,7 @@ export class Player {
   }
 
   async start() {
-    const glue = new URL(GLUE, import.meta.url).href;
-    const enginePromise = Engine.create(glue);
+    const enginePromise = Engine.create();
     enginePromise.catch(() => {});
     const files = new Map();
     try {
