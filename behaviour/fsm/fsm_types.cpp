@@ -5,6 +5,7 @@
 #include "behaviour/fsm/kv_audio_play.h"
 #include "behaviour/fsm/kv_drag_and_drop.h"
 #include "behaviour/fsm/kv_fsm_event_forwarder.h"
+#include "behaviour/fsm/kv_object_compare.h"
 #include "behaviour/fsm/simple_loop_counter.h"
 #include "behaviour/fsm/timeline_actions.h"
 #include "engine/core/registry.h"
@@ -45,6 +46,7 @@ void registerBehaviourFsmTypes(Registry& registry) {
   registry.add<ActivateMultipleObjects>();
   registry.add<ActivateMultipleColliders>();
   registry.add<KVAudioPlay>();
+  registry.add<KVObjectCompare>();
 }
 
 }  // namespace exhibit

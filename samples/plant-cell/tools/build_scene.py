@@ -1,0 +1,774 @@
+#!/usr/bin/env python3
+"""Writes samples/plant-cell/scene.json from the tables below.
+
+The lesson repeats one pattern for each of its fourteen parts (a piece of the
+model, a label, a description, a locate-quiz target, an assembly place, an
+exploded-view track), so the scene file is generated from one table of
+parts instead of being kept consistent by hand. The output is an ordinary
+scene file: read it, check it (`exhibit check samples/plant-cell`) and run
+it like any other. Edit this script and run it again to change the lesson:
+
+    python3 samples/plant-cell/tools/build_scene.py
+
+Coordinates: the cell's model space has its centre at the origin, the open
+(cut-away) face towards the camera at -z, x to the right and y up; the
+camera looks along +z. Screen-space UI uses pixels of the 1280 x 720 screen,
+origin bottom-left.
+"""
+import json
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "scene.json")
+
+# --- the parts -------------------------------------------------------------
+# key (language-file suffix), object name (what quiz questions and assembly
+# places are matched by), colour, pieces. A piece: mesh, position, rotation,
+# scale, the collider of its quiz target (in the piece's own space) and
+# optional decorations (child meshes without colliders).
+
+def box(size, center=(0, 0, 0)):
+    return {"type": "engine.BoxCollider", "size": list(size), "center": list(center)}
+
+def sphere(radius=0.5):
+    return {"type": "engine.SphereCollider", "radius": radius}
+
+PARTS = [
+    dict(key="cellwall", name="Cell Wall", color=[0.30, 0.55, 0.20, 1], pieces=[
+        dict(id="cellwall-top", mesh="cube", pos=[0, 2.45, 0], scale=[8.2, 0.2, 2.2], target=box([1, 1.6, 1])),
+        dict(id="cellwall-bottom", mesh="cube", pos=[0, -2.45, 0], scale=[8.2, 0.2, 2.2], target=box([1, 1.6, 1])),
+        dict(id="cellwall-left", mesh="cube", pos=[-4.0, 0, 0], scale=[0.2, 5.1, 2.2], target=box([1.6, 1, 1])),
+        dict(id="cellwall-right", mesh="cube", pos=[4.0, 0, 0], scale=[0.2, 5.1, 2.2], target=box([1.6, 1, 1])),
+    ]),
+    dict(key="membrane", name="Cell Membrane", color=[0.98, 0.85, 0.30, 1], pieces=[
+        dict(id="membrane-top", mesh="cube", pos=[0, 2.28, -0.05], scale=[7.6, 0.08, 2.0], target=box([1, 3.5, 1], [0, -1.2, 0])),
+        dict(id="membrane-bottom", mesh="cube", pos=[0, -2.28, -0.05], scale=[7.6, 0.08, 2.0], target=box([1, 3.5, 1], [0, 1.2, 0])),
+        dict(id="membrane-left", mesh="cube", pos=[-3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([3.5, 1, 1], [1.2, 0, 0])),
+        dict(id="membrane-right", mesh="cube", pos=[3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([3.5, 1, 1], [-1.2, 0, 0])),
+    ]),
+    dict(key="cytoplasm", name="Cytoplasm", color=[0.85, 0.95, 0.85, 1], pieces=[
+        dict(id="cytoplasm", mesh="cube", pos=[0, 0, 0.95], scale=[7.6, 4.5, 0.1], target=box([1, 1, 1]),
+             tap=[0.421, 0.156]),
+    ]),
+    dict(key="nucleus", name="Nucleus", color=[0.56, 0.36, 0.78, 1], pieces=[
+        dict(id="nucleus", mesh="sphere", pos=[-1.9, 0.7, 0.1], scale=[1.5, 1.5, 1.5], target=sphere()),
+    ]),
+    dict(key="nucleolus", name="Nucleolus", color=[0.30, 0.12, 0.45, 1], pieces=[
+        dict(id="nucleolus", mesh="sphere", pos=[-1.55, 1.0, -0.55], scale=[0.5, 0.5, 0.5], target=sphere(0.6)),
+    ]),
+    dict(key="chloroplast", name="Chloroplast", color=[0.20, 0.72, 0.25, 1], pieces=[
+        dict(id="chloroplast-%d" % (i + 1), mesh="sphere", pos=p, rot=[0, 0, r], scale=[0.9, 0.5, 0.35], target=box([1, 1, 1]),
+             deco=[dict(mesh="cylinder", pos=[dx, 0, -0.45], rot=[90, 0, 0], scale=[0.16, 0.06, 0.3], color="grana")
+                   for dx in (-0.25, 0, 0.25)])
+        for i, (p, r) in enumerate([([-3.05, 1.65, -0.4], 10), ([-3.0, -1.55, -0.4], -15),
+                                    ([2.25, 1.75, -0.4], -5), ([3.05, -1.65, -0.4], 20)])
+    ]),
+    dict(key="mitochondrion", name="Mitochondrion", color=[0.95, 0.50, 0.15, 1], pieces=[
+        dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=p, rot=[0, 0, r], scale=[0.35, 0.42, 0.3], target=box([1, 2, 1]),
+             deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.08, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
+        for i, (p, r) in enumerate([([-3.1, 0.1, -0.35], 20), ([0.5, 1.75, -0.35], 75)])
+    ]),
+    dict(key="vacuole", name="Central Vacuole", color=[0.55, 0.78, 0.98, 1], pieces=[
+        dict(id="vacuole", mesh="sphere", pos=[1.3, -0.1, 0.35], scale=[3.2, 2.8, 0.8], target=box([0.8, 0.8, 1])),
+    ]),
+    dict(key="ribosome", name="Ribosomes", color=[0.15, 0.15, 0.35, 1], pieces=[
+        dict(id="ribosome", mesh=None, pos=[1.0, -1.9, -0.4], scale=[1, 1, 1], target=box([0.9, 0.4, 0.3]),
+             deco=[dict(mesh="sphere", pos=[dx, dy, 0], scale=[0.09, 0.09, 0.09], color="ribosome")
+                   for dx, dy in ((-0.35, 0.05), (-0.18, -0.1), (0, 0.08), (0.16, -0.06), (0.33, 0.1), (0.08, -0.15))]),
+    ]),
+    dict(key="golgi", name="Golgi Apparatus", color=[0.85, 0.30, 0.60, 1], pieces=[
+        dict(id="golgi", mesh=None, pos=[-0.3, -1.25, -0.35], scale=[1, 1, 1], target=box([1.1, 0.7, 0.35]),
+             deco=[dict(mesh="capsule", pos=[0, dy, 0], rot=[0, 0, 90], scale=[0.09, 0.5 - 0.06 * abs(k - 1.5), 0.25], color="golgi")
+                   for k, dy in enumerate((-0.24, -0.08, 0.08, 0.24))]),
+    ]),
+    dict(key="rougher", name="Rough ER", color=[0.95, 0.60, 0.70, 1], pieces=[
+        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, -0.25], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
+             deco=[dict(mesh="cube", pos=[dx, 0, 0], rot=[0, 0, 6 * k - 6], scale=[0.1, 1.4 - 0.15 * k, 0.3], color="rougher")
+                   for k, dx in enumerate((-0.28, 0, 0.28))]
+                  + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=[0.06, 0.06, 0.06], color="ribosome")
+                     for dx in (-0.28, 0, 0.28) for dy in (-0.45, -0.15, 0.15, 0.45)]),
+    ]),
+    dict(key="smoother", name="Smooth ER", color=[0.75, 0.65, 0.95, 1], pieces=[
+        dict(id="smoother", mesh=None, pos=[-1.6, -1.15, -0.3], scale=[1, 1, 1], target=box([1.3, 0.8, 0.4]),
+             deco=[dict(mesh="capsule", pos=[dx, dy, 0], rot=[0, 0, 90 + r], scale=[0.12, 0.45, 0.12], color="smoother")
+                   for dx, dy, r in ((-0.15, 0.25, 8), (0.1, 0, -6), (-0.05, -0.25, 4))]),
+    ]),
+    dict(key="plasmodesmata", name="Plasmodesmata", color=[0.55, 0.35, 0.15, 1], pieces=[
+        dict(id="plasmodesmata-%d" % (i + 1), mesh="cylinder", pos=p, rot=[0, 0, r], scale=[0.12, 0.25, 0.12], target=box([3, 1.4, 2]))
+        for i, (p, r) in enumerate([([-4.0, -0.9, -1.15], 90), ([4.0, 0.9, -1.15], 90), ([1.5, 2.45, -1.15], 0)])
+    ]),
+    dict(key="peroxisome", name="Peroxisome", color=[0.20, 0.65, 0.65, 1], pieces=[
+        dict(id="peroxisome", mesh="sphere", pos=[3.25, -0.7, -0.35], scale=[0.45, 0.45, 0.45], target=sphere(0.6)),
+    ]),
+]
+DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1], "ribosome": [0.15, 0.15, 0.35, 1],
+               "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1]}
+PART = {p["key"]: p for p in PARTS}
+
+# Labels: key, column (-1 left, +1 right), row height, anchor point on the part.
+LABELS = [
+    ("chloroplast", -1, 2.1, [-3.4, 1.8]), ("nucleus", -1, 1.4, [-2.45, 1.15]), ("nucleolus", -1, 0.7, [-1.75, 0.95]),
+    ("mitochondrion", -1, 0.0, [-3.2, 0.05]), ("cellwall", -1, -0.7, [-3.95, -0.5]), ("plasmodesmata", -1, -1.4, [-4.05, -0.95]),
+    ("smoother", -1, -2.1, [-1.9, -1.3]),
+    ("membrane", 1, 2.1, [3.8, 1.95]), ("rougher", 1, 1.4, [-0.3, 1.35]), ("vacuole", 1, 0.7, [2.2, 0.5]),
+    ("cytoplasm", 1, 0.0, [3.35, 0.3]), ("peroxisome", 1, -0.7, [3.4, -0.7]), ("golgi", 1, -1.4, [0.15, -1.3]),
+    ("ribosome", 1, -2.1, [1.2, -1.9]),
+]
+LABEL_X = 5.9          # label centres, model space
+LABEL_W, LABEL_H = 2.6, 0.46
+LABEL_Z = -1.35
+
+# Locate quiz: twelve parts asked (the cytoplasm and plasmodesmata are not).
+QUIZ = ["cellwall", "membrane", "nucleus", "nucleolus", "chloroplast", "mitochondrion", "vacuole",
+        "ribosome", "golgi", "rougher", "smoother", "peroxisome"]
+
+# Assembly: the parts the learner drags into the cell, with their tray slot.
+ASSEMBLY = [("nucleus", -1, 2.0), ("chloroplast", -1, 0.8), ("mitochondrion", -1, -0.4), ("vacuole", -1, -1.6),
+            ("golgi", 1, 2.0), ("rougher", 1, 0.8), ("smoother", 1, -0.4), ("peroxisome", 1, -1.6)]
+
+# The drag-and-drop names quiz: name tags dragged onto their parts.
+NAMES_QUIZ = ["nucleus", "chloroplast", "vacuole", "mitochondrion", "cellwall"]
+
+# Photosynthesis: four narrated steps on one timeline.
+STEP_TIMES = [0.0, 6.5, 13.0, 19.5]
+PROCESS_DURATION = 26.0
+NARRATION = {"01": [5.5, 5.0, 5.0, 5.5], "30": [6.0, 5.5, 5.5, 6.0]}
+
+STAGE_POS = [0, 0.4, 0]
+
+
+# --- helpers ---------------------------------------------------------------
+def obj(name, id=None, components=None, children=None, active=True, pos=None, rot=None, scale=None):
+    o = {"name": name}
+    if id:
+        o["id"] = id
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(v, 4) for v in pos]
+    if rot is not None and any(rot):
+        o["rotation"] = [round(v, 4) for v in rot]
+    if scale is not None and list(scale) != [1, 1, 1]:
+        o["scale"] = [round(v, 4) for v in scale]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+def renderer(mesh, material):
+    return {"type": "engine.MeshRenderer", "mesh": mesh, "materials": ["@" + material]}
+
+def loc(key):
+    return {"type": "Vendrake.Localization.LocalizationLabel", "key": key}
+
+def ui_text(name, id, key, x, y, w, h, color=(0.1, 0.12, 0.15, 1), active=True, children=None, extra=None):
+    comps = [{"type": "engine.UiRect", "size": [w, h]},
+             {"type": "engine.UiText", "color": list(color), "raycastTarget": False}, loc(key)]
+    if extra:
+        comps = extra + comps
+    return obj(name, id, comps, children, active=active, pos=[x, y, 0])
+
+def call(target, op, arg=None):
+    c = {"target": target, "call": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=None, children=None, active=True):
+    comps = [{"type": "engine.UiRect", "size": [w, h]}, {"type": "engine.UiImage", "color": list(color)}]
+    comps += extra or []
+    comps.append({"type": "engine.UiButton", "onClick": calls})
+    kids = [obj(name + " Text", id + "-text",
+                [{"type": "engine.UiRect", "size": [w - 8, h - 6]},
+                 {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)])]
+    kids += children or []
+    return obj(name, id, comps, kids, active=active, pos=[x, y, 0])
+
+def shade(c, k):
+    return [round(min(1, v * k), 3) for v in c[:3]] + [c[3]]
+
+
+# --- assets ----------------------------------------------------------------
+def assets():
+    materials = {}
+    for p in PARTS:
+        materials[p["key"]] = {"shader": "Standard", "color": p["color"]}
+    for k, c in DECO_COLORS.items():
+        materials["deco-" + k] = {"shader": "Standard", "color": c}
+    materials.update({
+        "ChloroplastLit": {"shader": "Standard", "color": [0.55, 1.0, 0.35, 1]},
+        "Ghost": {"shader": "Transparent/Diffuse", "color": [0.6, 0.6, 0.65, 0.35], "renderQueue": -1},
+        "LeaderLine": {"shader": "Unlit/Color", "color": [0.25, 0.27, 0.3, 1]},
+        "Sunlight": {"shader": "Unlit/Color", "color": [1.0, 0.78, 0.1, 1]},
+        "Water": {"shader": "Unlit/Color", "color": [0.15, 0.45, 0.95, 1]},
+        "CarbonDioxide": {"shader": "Unlit/Color", "color": [0.45, 0.45, 0.5, 1]},
+        "Oxygen": {"shader": "Unlit/Color", "color": [0.2, 0.75, 0.95, 1]},
+        "Glucose": {"shader": "Unlit/Color", "color": [0.95, 0.45, 0.15, 1]},
+        "Ground": {"shader": "Standard", "color": [0.55, 0.5, 0.45, 1]},
+    })
+    audio = {"yes": {"length": 0.2, "file": "audio/yes.wav"},
+             "no": {"length": 0.25, "file": "audio/no.wav"},
+             "click": {"length": 0.05, "file": "audio/click.wav"}}
+    for code, lengths in NARRATION.items():
+        for i, length in enumerate(lengths):
+            audio["step%d_%s" % (i + 1, code)] = {"length": length, "file": "audio/step%d_%s.wav" % (i + 1, code)}
+    return {
+        "shaders": {"Standard": {}, "Unlit/Color": {}, "Transparent/Diffuse": {}},
+        "materials": materials,
+        "fonts": {"Latin": {}, "Naskh": {}},
+        "texts": {"plantcell_01": {"file": "lang/plantcell_01.json"},
+                  "plantcell_30": {"file": "lang/plantcell_30.json"}},
+        "audio": audio,
+        "animations": {"EXLOAD": exload(), "drag and drop": tray_clip()},
+        "timelines": {"Photosynthesis": photosynthesis_timeline()},
+    }
+
+def explode_offset(piece):
+    x, y, z = piece["pos"]
+    r = math.hypot(x, y)
+    if r < 1e-6:
+        return [0, 0, 1.2]
+    k = 0.9 + 0.25 * r
+    return [x / r * k * 0.55, y / r * k * 0.45, -0.6 if z < 0.5 else 1.2]
+
+def exload():
+    tracks = []
+    for p in PARTS:
+        for pc in p["pieces"]:
+            off = explode_offset(pc)
+            if p["key"] == "nucleolus":
+                off = [off[0], off[1], -1.4]
+            end = [round(a + b, 3) for a, b in zip(pc["pos"], off)]
+            tracks.append({"target": "#" + pc["id"], "property": "position",
+                           "keys": [[0, pc["pos"]], [1.2, end]]})
+    return {"length": 1.2, "wrapMode": "Once", "tracks": tracks}
+
+def tray_clip():
+    return {"length": 0.4, "wrapMode": "Once",
+            "tracks": [{"property": "scale", "keys": [[0, [0.6, 0.6, 0.6]], [0.4, [1, 1, 1]]]}]}
+
+
+# --- the model -------------------------------------------------------------
+def front_collider(collider, tap=None):
+    """The collider moved onto an object at the front face of its volume (at
+    the point `tap` of the face, when the middle of the face is covered)."""
+    c = dict(collider)
+    center = list(c.get("center", [0, 0, 0]))
+    tx, ty = tap or (0, 0)
+    center[0] -= tx
+    center[1] -= ty
+    depth = c["size"][2] if c["type"] == "engine.BoxCollider" else 2 * c["radius"]
+    z = center[2] - depth / 2 * 0.96
+    center[2] = round(center[2] - z, 4)
+    c["center"] = center
+    return c, [tx, ty, round(z, 4)]
+
+def piece_object(part, pc):
+    comps = []
+    if pc["mesh"]:
+        comps.append(renderer(pc["mesh"], part["key"]))
+    kids = []
+    for i, d in enumerate(pc.get("deco", [])):
+        kids.append(obj(part["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
+                        pos=d["pos"], rot=d.get("rot"), scale=d["scale"]))
+    # The locate quiz's answer target: same name as the part, shown by the quiz.
+    # It sits on the front face of the piece (its collider still covers the
+    # whole piece), so that a tap on its point reaches this piece first.
+    target, front = front_collider(pc["target"], pc.get("tap"))
+    kids.append(obj(part["name"], pc["id"] + "-target",
+                    [target, {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no"}],
+                    active=False, pos=front))
+    if any(a[0] == part["key"] for a in ASSEMBLY):
+        # The assembly place: a ghost of the part that the dragged piece snaps into.
+        ghost = [renderer(pc["mesh"], "Ghost")] if pc["mesh"] else []
+        kids.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], active=False))
+    if part["key"] in NAMES_QUIZ and pc is part["pieces"][0]:
+        kids.append(obj("Slot " + part["name"], "slot-" + part["key"], [pc["target"]], active=False))
+        kids.append(obj("Placed " + part["name"], "placed-" + part["key"],
+                        [{"type": "engine.WidgetLabel", "size": [2.2, 0.4], "color": [0.05, 0.2, 0.1, 1]},
+                         {"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}, loc("label." + part["key"])],
+                        active=False, pos=[0, 0, -0.9], scale=[1 / s for s in pc["scale"]]))
+    return obj(part["name"], pc["id"], comps, kids, pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"])
+
+def label_objects():
+    labels, lines = [], []
+    for i, (key, side, y, anchor) in enumerate(LABELS):
+        x = side * LABEL_X
+        labels.append(obj("Label " + PART[key]["name"], "label-" + key, [
+            {"type": "KV_Data.SelectLabel", "id": i, "mLabel": "#label-" + key, "mlablename": "#caption",
+             "color": [1, 1, 1, 1], "color1": [1, 0.86, 0.35, 1]},
+            {"type": "engine.Sprite", "color": [1, 1, 1, 1]},
+            {"type": "engine.BoxCollider", "size": [LABEL_W, LABEL_H, 0.05]},
+            {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1]},
+            loc("label." + key)], pos=[x, y, LABEL_Z]))
+        # A leader line from the label's inner edge to the part.
+        sx, sy = x - side * LABEL_W / 2, y
+        ax, ay = anchor
+        length = math.hypot(ax - sx, ay - sy)
+        angle = math.degrees(math.atan2(ay - sy, ax - sx))
+        lines.append(obj("Leader " + PART[key]["name"], None, [renderer("cube", "LeaderLine")],
+                         pos=[(sx + ax) / 2, (sy + ay) / 2, LABEL_Z + 0.05], rot=[0, 0, angle],
+                         scale=[length, 0.025, 0.025]))
+    return labels + lines
+
+def arrow(name, id, start, end, material, key, label_at):
+    """A shaft and a head from start to end (model space, in front of the cell)."""
+    sx, sy = start
+    ex, ey = end
+    length = math.hypot(ex - sx, ey - sy)
+    angle = math.degrees(math.atan2(ey - sy, ex - sx))
+    z = -1.4
+    return obj(name, id, None, [
+        obj(name + " Shaft", id + "-shaft", [renderer("cube", material)],
+            pos=[(sx + ex) / 2, (sy + ey) / 2, z], rot=[0, 0, angle], scale=[length - 0.2, 0.08, 0.08]),
+        obj(name + " Head", id + "-head", [renderer("cube", material)],
+            pos=[ex - 0.1 * math.cos(math.radians(angle)), ey - 0.1 * math.sin(math.radians(angle)), z],
+            rot=[0, 0, angle + 45], scale=[0.24, 0.24, 0.08]),
+        obj(name + " Label", id + "-label",
+            [{"type": "engine.WidgetLabel", "size": [2.4, 0.4], "color": [0.1, 0.1, 0.12, 1]}, loc(key)],
+            pos=[label_at[0], label_at[1], z]),
+    ])
+
+ARROWS = [  # name, id, start, end, material, key, label position, step it appears in (1-based)
+    ("Sunlight", "arrow-light", [5.0, 3.4], [2.6, 2.0], "Sunlight", "process.light", [5.6, 3.7], 1),
+    ("Water", "arrow-water", [5.6, -0.2], [2.75, 1.45], "Water", "process.water", [6.0, -0.5], 2),
+    ("Oxygen", "arrow-oxygen", [2.0, 2.1], [1.2, 3.4], "Oxygen", "process.oxygen", [0.6, 3.7], 2),
+    ("Carbon Dioxide", "arrow-co2", [6.3, 1.7], [3.0, 1.75], "CarbonDioxide", "process.co2", [6.3, 2.05], 3),
+    ("Glucose", "arrow-glucose", [1.9, 1.55], [0.85, 1.7], "Glucose", "process.glucose", [1.4, 1.2], 4),
+]
+
+def model():
+    parts = [piece_object(p, pc) for p in PARTS for pc in p["pieces"]]
+    process3d = obj("Process Model", "process3d", None,
+                    [arrow(n, i, s, e, m, k, l) for n, i, s, e, m, k, l, _ in ARROWS], active=False)
+    labels3d = obj("Labels", "labels3d", None, label_objects())
+    pivot = obj("Cell", "pivot", [
+        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "isRistrictRoteSide": True, "minRoteSide": -40,
+         "maxRoteSide": 50, "isRistrictRoteUp": True, "minRoteUp": -20, "maxRoteUp": 25},
+        {"type": "engine.Animation", "clips": ["@EXLOAD"]},
+    ], parts + [labels3d, process3d])
+    stage = obj("Stage", "stage", None, [pivot], pos=STAGE_POS)
+    return obj("Lesson Space", "space", None, [stage])
+
+
+# --- exercises outside the model ---------------------------------------------
+def assembly_tray():
+    pieces = []
+    for key, side, y in ASSEMBLY:
+        p = PART[key]
+        pc = p["pieces"][0]
+        s = max(pc["scale"])
+        k = min(1.0, 1.1 / s)  # big parts shrink to fit the tray
+        true_objs = ["#" + q["id"] for q in p["pieces"]]
+        if key == "nucleus":
+            true_objs.append("#nucleolus")
+        comps = []
+        if pc["mesh"]:
+            comps.append(renderer(pc["mesh"], key))
+        comps += [{"type": "engine.BoxCollider", "size": [1, 1, 1] if pc["mesh"] else [1.1, 1.2, 0.4]},
+                  {"type": "KV_Data.DragAndAssemble", "TrueObjects": true_objs,
+                   "FalseObjects": ["#" + q["id"] + "-place" for q in p["pieces"]],
+                   "audioDragyes": "@yes"}]
+        kids = [obj(p["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
+                    pos=d["pos"], rot=d.get("rot"), scale=d["scale"]) for d in pc.get("deco", [])]
+        scale = [v * k for v in pc["scale"]]
+        pieces.append(obj(p["name"], "piece-" + key, comps, kids,
+                          pos=[side * 5.9, STAGE_POS[1] + y - 0.4, -1.6], rot=pc.get("rot"), scale=scale))
+    return obj("Parts Tray", "tray", [{"type": "engine.Animation", "clips": ["@drag and drop"]}], pieces, active=False)
+
+def names_quiz_tags():
+    tags = []
+    for i, key in enumerate(NAMES_QUIZ):
+        tags.append(obj("Tag " + PART[key]["name"], "tag-" + key, [
+            {"type": "engine.BoxCollider", "size": [2.2, 0.45, 0.05]},
+            {"type": "engine.Sprite", "color": [1, 0.95, 0.75, 1]},
+            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1]},
+            loc("label." + key),
+            {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
+            tag_machine(key)], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
+    return obj("Name Tags", "tags", None, tags, active=False)
+
+def tag_machine(key):
+    return {"type": "engine.StateMachine", "name": "tag " + key,
+            "variables": {"hit": {"type": "sceneObject"}},
+            "start": "Waiting",
+            "states": {
+                "Waiting": {"transitions": {"GRAB": "Carried"}},
+                "Carried": {"actions": [{"type": "KV_DragAndDrop", "drag_Object": "owner",
+                                         "storeResult": {"var": "hit"}, "Reset_Position": True,
+                                         "mFinish": "DROPPED"}],
+                            "transitions": {"DROPPED": "Judged"}},
+                "Judged": {"actions": [{"type": "KVObjectCompare", "gameObjectVariable": {"var": "hit"},
+                                        "compareTo": "#slot-" + key, "equalEvent": "RIGHT",
+                                        "notEqualEvent": "WRONG"}],
+                           "transitions": {"RIGHT": "Placed", "WRONG": "Missed"}},
+                "Missed": {"actions": [{"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@no"}],
+                           "transitions": {"FINISHED": "Waiting"}},
+                "Placed": {"actions": [
+                    {"type": "ActivateMultipleObjects", "gameObjects": ["#placed-" + key], "activate": True},
+                    {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
+                    {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": "names quiz"},
+                    {"type": "ActivateMultipleObjects", "gameObjects": ["#slot-" + key, "owner"], "activate": False}]},
+            }}
+
+
+# --- machines ----------------------------------------------------------------
+def process_machine():
+    states = {"Idle": {}}
+    for k in range(1, 5):
+        states["Step%d" % k] = {"actions": [
+            {"type": "ActivateMultipleObjects", "gameObjects": ["#step%d" % k], "activate": True, "resetOnExit": True}]}
+    return obj("Photosynthesis Flow", "flow", [{
+        "type": "engine.StateMachine", "name": "photosynthesis", "start": "Idle", "states": states,
+        "globalTransitions": dict([("STEP%d" % k, "Step%d" % k) for k in range(1, 5)] + [("RESET", "Idle")])}])
+
+def names_quiz_machine():
+    n = len(NAMES_QUIZ)
+    views = ["#labels3d", "#labels-ui", "#caption-holder", "#process3d", "#process-ui", "#locate-ui",
+             "#assembly-ui", "#tray", "#cell-hint", "#locate-success", "#assemble-success"]
+    tags = ["#tag-" + k for k in NAMES_QUIZ]
+    slots = ["#slot-" + k for k in NAMES_QUIZ]
+    placed = ["#placed-" + k for k in NAMES_QUIZ]
+    return obj("Names Quiz Flow", "namesquiz", [{
+        "type": "engine.StateMachine", "name": "names quiz",
+        "variables": {"placed": {"type": "int", "value": 0}, "total": {"type": "int", "value": n}},
+        "start": "Off",
+        "states": {
+            "Off": {},
+            "Closing": {"actions": [
+                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-ui", "#names-success", "#tags"] + slots + placed,
+                 "activate": False}], "transitions": {"FINISHED": "Off"}},
+            "Opening": {"actions": [
+                {"type": "ActivateMultipleObjects", "gameObjects": views, "activate": False},
+                {"type": "ActivateMultipleObjects", "gameObjects": placed + ["#names-success"], "activate": False},
+                {"type": "engine.fsm.SetIntAction", "intVariable": {"var": "placed"}, "intValue": 0},
+                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-ui", "#tags"] + tags + slots, "activate": True}],
+                "transitions": {"FINISHED": "Playing"}},
+            "Playing": {"transitions": {"PLACED": "Counting"}},
+            "Counting": {"actions": [
+                {"type": "simpleLoopCounter", "maxCount": {"var": "total"}, "currentCount": {"var": "placed"},
+                 "lessThan": "MORE", "equal": "ALL", "greaterThan": "ALL"}],
+                "transitions": {"MORE": "Playing", "ALL": "Done"}},
+            "Done": {"actions": [
+                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-success"], "activate": True}]},
+        },
+        "globalTransitions": {"START": "Opening", "STOP": "Closing"}}])
+
+
+# --- the photosynthesis timeline ---------------------------------------------
+def clip(start, duration, asset, ease_in=0, ease_out=0):
+    c = {"start": start, "duration": duration, "asset": asset}
+    if ease_in:
+        c["easeIn"] = ease_in
+    if ease_out:
+        c["easeOut"] = ease_out
+    return c
+
+def photosynthesis_timeline():
+    end = PROCESS_DURATION
+    narration = [clip(t, 0.5, {"type": "SendMessageIntAsset", "m_TargetObject": {"binding": "voice"},
+                               "m_MethodName": "PlayVoiceOver", "m_Value": i})
+                 for i, t in enumerate(STEP_TIMES)]
+    steps = [clip(t, 0.5, {"type": "fsmTimelineEvent", "fsmObject": {"binding": "flow"},
+                           "eventName": "STEP%d" % (i + 1)})
+             for i, t in enumerate(STEP_TIMES)]
+    arrows = []
+    for _, id, _, _, _, _, _, step in ARROWS:
+        start = STEP_TIMES[step - 1]
+        for piece in ("shaft", "head"):
+            arrows.append(clip(start, end - start, {"type": "ToggleMeshRenderAsset",
+                                                     "m_Renderer": {"binding": id + "-" + piece},
+                                                     "m_EnabledOnStart": True, "m_EnabledOnEnd": False}))
+    glow = []
+    for i in range(1, 5):
+        glow.append({"type": "ChangeMaterialTrack", "name": "glow-%d" % i, "clips": [
+            clip(0.5, 5.5, {"type": "ChangeMaterialClip", "template": {"m_targetMaterial": "@ChloroplastLit"}}, 1, 1)]})
+    return {"duration": end, "tracks": [
+        {"type": "engine.PlayableTrack", "name": "narration", "clips": narration},
+        {"type": "engine.PlayableTrack", "name": "steps", "clips": steps},
+        {"type": "engine.PlayableTrack", "name": "arrows", "clips": arrows},
+    ] + glow}
+
+def photosynthesis_director():
+    bindings = {"voice": "#localization", "flow": "#flow:engine.StateMachine"}
+    for _, id, *_ in ARROWS:
+        bindings[id + "-shaft"] = "#" + id + "-shaft"
+        bindings[id + "-head"] = "#" + id + "-head"
+    return obj("Photosynthesis Director", "photosynthesis", [
+        {"type": "engine.Director", "timeline": "@Photosynthesis", "bindings": bindings,
+         "trackBindings": {"glow-%d" % i: "#chloroplast-%d" % i for i in range(1, 5)}},
+        {"type": "TimelineReset", "playableDirectors": "#photosynthesis"}])
+
+
+# --- screen-space UI -----------------------------------------------------------
+VIEW_LEAVE = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
+              call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
+              call("#photosynthesis", "engine.Director.Stop"), call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
+
+def view_calls(first):
+    return [first] + VIEW_LEAVE
+
+def ui():
+    items = []
+    items.append(ui_text("Title", "title", "title", 170, 690, 300, 40))
+    items.append(obj("Banner EN", "banner-en", [{"type": "engine.UiRect", "size": [360, 28]},
+                 {"type": "engine.UiText", "text": "Biology · ages 12 to 15", "raycastTarget": False},
+                 {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+    items.append(obj("Banner HI", "banner-hi", [{"type": "engine.UiRect", "size": [360, 28]},
+                 {"type": "engine.UiText", "text": "जीव विज्ञान · आयु 12 से 15", "raycastTarget": False},
+                 {"type": "HindiLang"}], pos=[1080, 695, 0]))
+
+    # Labels view: hint, description panel, one description per label.
+    descs = [ui_text("Description " + PART[key]["name"], "desc-" + key, "desc." + key, 640, 115, 840, 70,
+                     extra=[{"type": "Description"}]) for key, *_ in LABELS]
+    items.append(obj("Labels UI", "labels-ui", None, [
+        ui_text("Labels Hint", "labels-hint", "caption.default", 640, 115, 840, 40),
+        obj("Description Panel", "desc-bg", [{"type": "engine.UiRect", "size": [860, 78]},
+            {"type": "engine.UiImage", "color": [1, 1, 1, 0.95], "raycastTarget": False}], active=False,
+            pos=[640, 115, 0]),
+    ] + descs))
+
+    # Photosynthesis: title and one panel per step with its step arrow.
+    steps = []
+    for k in range(1, 5):
+        if k < 4:
+            arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 36,
+                               [call("#next-%d" % k, "Clickarrow.OnClick")],
+                               extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": STEP_TIMES[k]}],
+                               color=(0.9, 0.55, 0.1, 1))
+        else:
+            arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 36,
+                               [call("#replay", "Clickarrow.OnClick")],
+                               extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
+                               color=(0.9, 0.55, 0.1, 1))
+        steps.append(obj("Step %d" % k, "step%d" % k, None, [
+            obj("Step %d Panel" % k, None, [{"type": "engine.UiRect", "size": [860, 78]},
+                {"type": "engine.UiImage", "color": [1, 1, 1, 0.95], "raycastTarget": False}], pos=[0, 0, 0]),
+            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 0, 840, 70),
+            arrow_btn], active=False, pos=[640, 115, 0]))
+    items.append(obj("Process UI", "process-ui", None,
+                     [ui_text("Process Title", "process-title", "process.title", 640, 650, 500, 44)] + steps,
+                     active=False))
+    # The step panel's children are placed relative to it; the arrow sits to its upper right.
+    for s in steps:
+        s["children"][2]["position"] = [350, 65, 0]
+
+    # Locate quiz: questions (named like the part asked for), indicators.
+    questions = []
+    for key in QUIZ:
+        questions.append(obj(PART[key]["name"], "q-" + key, [
+            {"type": "engine.UiRect", "size": [520, 32]},
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix")],
+            [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
+                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 665, 0]))
+    for q in questions:
+        q["children"][0]["position"] = [0, -40, 0]
+    items.append(obj("Locate UI", "locate-ui", None, questions + [
+        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False),
+        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False),
+    ], active=False))
+    items.append(ui_text("Locate Success", "locate-success", "locate.success", 640, 650, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False))
+
+    # Assembly and names quiz hints and success messages, the cell hint.
+    items.append(obj("Assembly UI", "assembly-ui", None,
+                     [ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 640, 115, 840, 40)], active=False))
+    items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 650, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False))
+    items.append(obj("Names UI", "names-ui", None,
+                     [ui_text("Names Hint", "names-hint", "dragdrop.hint", 640, 115, 840, 40)], active=False))
+    items.append(ui_text("Names Success", "names-success", "drag.success", 640, 650, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False))
+    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 640, 115, 840, 40))
+
+    # Mode buttons with their cool-down rings.
+    items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [112, 112]},
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
+                 pos=[75, 600, 0]))
+    items.append(button("Learn", "learn", "button.learn", 75, 600, 96, 96,
+                        [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True)]
+                        + VIEW_LEAVE,
+                        color=(0.22, 0.35, 0.62, 1),
+                        extra=[{"type": "CilckLearning", "cooldown": ["#learn-ring"], "waitTime": 1.5}]))
+    items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [112, 112]},
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
+                 pos=[75, 470, 0]))
+    items.append(button("Test", "test", "button.test", 75, 470, 96, 96,
+                        [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True)]
+                        + VIEW_LEAVE,
+                        color=(0.22, 0.35, 0.62, 1),
+                        extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
+
+    # The view bar.
+    bar = [("Labels Button", "btn-labels", "button.labels", call("#manager", "KV_Data.LabelsManager.ClickProcess", True)),
+           ("Process Button", "btn-process", "button.process", call("#manager", "KV_Data.LabelsManager.Clickfunction", True)),
+           ("Explode Button", "btn-explode", "button.explode", call("#manager", "KV_Data.LabelsManager.ClickExplode", False)),
+           ("Locate Button", "btn-locate", "button.locate", call("#manager", "KV_Data.LabelsManager.Locatelable", True)),
+           ("Names Button", "btn-names", "button.dragdrop", None),
+           ("Assemble Button", "btn-assemble", "button.assemble", call("#manager", "KV_Data.LabelsManager.ClickDragDrop", True))]
+    for i, (name, id, key, first) in enumerate(bar):
+        x = 125 + 165 * i
+        if id == "btn-process":
+            calls = view_calls(first) + [call("#photosynthesis", "TimelineReset.Reset_Timeline")]
+        elif id == "btn-names":
+            calls = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
+                     call("#photosynthesis", "engine.Director.Stop"),
+                     call("#localization", "VoiceOverManager.PlayVoiceOver", -1),
+                     call("#manager", "KV_Data.LabelsManager.SetAngle", 0.0),
+                     call("#namesquiz", "engine.StateMachine.SendEvent", "START")]
+        elif id == "btn-assemble":
+            calls = [first, call("#orbit-gate", "RestrictOrbit.OnPointerDown"),
+                     call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
+                     call("#photosynthesis", "engine.Director.Stop"),
+                     call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
+        else:
+            calls = view_calls(first)
+        items.append(button(name, id, key, x, 40, 155, 48, calls))
+
+    # The radial menu and its buttons: language, move (translate), AR, reset.
+    menu_pos = [1215, 120]
+    children = [
+        button("Language Button", "rb-language", "button.language", *menu_pos, 130, 40,
+               [call("#rb-language", "Vendrake.Localization.LocalizationButton.OnClick")],
+               extra=[{"type": "Vendrake.Localization.LocalizationButton", "m_LngCodes": ["#lng-01", "#lng-30"]}],
+               color=(0.45, 0.25, 0.55, 1)),
+        button("Move Button", "rb-move", "button.translate", *menu_pos, 130, 40,
+               [call("#rb-move", "TranslateAct.OnClick")],
+               extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1),
+               children=[obj("Move On", "move-on", [{"type": "engine.UiRect", "size": [12, 12]},
+                             {"type": "engine.UiImage", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}],
+                             active=False, pos=[56, 12, 0])]),
+        button("AR Button", "rb-ar", "button.ar", *menu_pos, 130, 40,
+               [call("#ar-enter", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Enableobj"),
+                call("#ar-collider-on", "KV_Colliderenables.ColliderEnable"),
+                call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1)),
+        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 130, 40,
+               [call("#ar-exit", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Disableobj"),
+                call("#ar-collider-off", "KV_Colliderenables.ColliderEnable"),
+                call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp")],
+               color=(0.45, 0.25, 0.55, 1)),
+    ]
+    # The language button's text is its indicators: the language it switches to.
+    lang = children[0]
+    lang["children"] = [
+        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [122, 34]},
+            {"type": "engine.UiText", "text": "English", "color": [1, 1, 1, 1], "raycastTarget": False}]),
+        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [122, 34]},
+            {"type": "engine.UiText", "text": "العربية", "color": [1, 1, 1, 1], "raycastTarget": False}]),
+    ]
+    items.extend(children)
+    items.append(obj("Menu Ring", "menu-ring", [{"type": "engine.UiRect", "size": [104, 62]},
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
+                 pos=menu_pos + [0]))
+    items.append(button("Menu", "menu", "button.menu", *menu_pos, 90, 50,
+                        [call("#menu", "CilckMenu.click"), call("#menu", "RadialMenu.OpenMenu")],
+                        color=(0.22, 0.35, 0.62, 1),
+                        extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
+                               {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
+                                "open": True, "buttondistance": 130, "speed": 2}]))
+    return items
+
+
+# --- the scene -----------------------------------------------------------------
+def scene():
+    loc_manager = obj("Localization", "localization", [
+        {"type": "Vendrake.Localization.LocalizationManager", "languageCode": "01?30",
+         "m_LocalizationDataList": [{"m_FileName": "@plantcell_01", "m_Font": "@Latin"},
+                                    {"m_FileName": "@plantcell_30", "m_Font": "@Naskh"}]},
+        {"type": "VoiceOverManager", "m_VoiceOverSource": "#narration",
+         "m_VoiceOverData": [{"languageCode": code, "m_VoiceOverClips": ["@step%d_%s" % (i + 1, code) for i in range(4)]}
+                             for code in NARRATION]},
+    ])
+    assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]] + ["#nucleolus"]
+    places = ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
+    targets = ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
+    manager = obj("Manager", "manager", [{
+        "type": "KV_Data.LabelsManager",
+        "mDescription": ["#desc-" + key for key, *_ in LABELS],
+        "mDescriptionBG": ["#desc-bg"],
+        "process": ["#process3d", "#process-ui"],
+        "Labels": ["#labels3d", "#labels-ui", "#caption-holder"],
+        "Assemble": ["#cell-hint"],
+        "locate": ["#locate-ui"] + targets,
+        "Locatelables": ["#q-" + key for key in QUIZ],
+        "Explode": "#pivot",
+        "DragDrop": ["#assembly-ui", "#tray"] + places,
+        "Draghitobjects": places,
+        "Dragobjects": ["#piece-" + key for key, *_ in ASSEMBLY],
+        "appearobject": assembly_parts,
+        "DragDropAnim": "#tray",
+        "checkanswers": ["#right", "#wrong"],
+        "Sucessmessage": ["#locate-success", "#assemble-success"],
+        "value": 0,
+    }])
+    objects = [
+        obj("Main Camera", "camera", [
+            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "clearFlags": "SolidColor",
+             "background": [0.95, 0.97, 1.0, 1]},
+            {"type": "engine.EventCamera"}, {"type": "engine.PhysicsRaycaster"}], pos=[0, 0, -9]),
+        obj("Launch", "launch", [{"type": "AARDemo", "Language": 1}]),
+        obj("Launch Switch", "launch-switch", [{"type": "GetLanguage"}]),
+        loc_manager,
+        obj("Narration", "narration", [{"type": "engine.AudioSource"}]),
+        obj("Quiz Sound", "quiz-sound", [{"type": "engine.AudioSource"}]),
+        manager,
+        obj("Model Restore", "restore", [{"type": "ForAssetbundle", "objtrue": assembly_parts}]),
+        obj("Orbit Gate", "orbit-gate", [{"type": "RestrictOrbit"}]),
+        obj("Zoom", "zoom", [{"type": "ZoomScript", "targetObject": "#stage", "minScale": [0.4, 0.4, 0.4],
+                              "maxScale": [2, 2, 2]}]),
+        process_machine(),
+        names_quiz_machine(),
+        photosynthesis_director(),
+        model(),
+        obj("Caption Holder", "caption-holder", None, [
+            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.6], "color": [0.08, 0.2, 0.45, 1]},
+                                       loc("caption.default")], active=False, pos=[0, 3.35, -1.3])]),
+        assembly_tray(),
+        names_quiz_tags(),
+        obj("AR Anchor", "ar-anchor", [
+            {"type": "ObjectOrbit"},
+            {"type": "engine.BoxCollider", "enabled": False, "size": [6, 4, 0.2], "center": [0, 1.6, 1.0]},
+            {"type": "engine.DragTranslate", "requiredFingerCount": 100}],
+            [obj("AR Ground", "ar-ground", [renderer("cylinder", "Ground")], active=False,
+                 pos=[0, 0, 0], scale=[6, 0.05, 3])], pos=[0, -1.6, 1.5]),
+        obj("AR Switch", "ar-enter", [{"type": "KV_Data.changeparent", "assetbundle": "#stage", "Arparent": "#ar-anchor",
+                                        "monocamera": "#camera", "ARObjectPositions": [0, 1.6, 0],
+                                        "ARObjectScale": [0.6, 0.6, 0.6], "Monomask": -1, "clearmask": "Depth"}]),
+        obj("AR Exit", "ar-exit", [{"type": "KV_Data.changeparent", "assetbundle": "#stage", "Arparent": "#space",
+                                     "monocamera": "#camera", "ARObjectPositions": STAGE_POS,
+                                     "ARObjectScale": [1, 1, 1], "Monomask": -1, "clearmask": "SolidColor"}]),
+        obj("AR Objects", "ar-on", [{"type": "ForAssetbundle", "objtrue": ["#ar-ground"], "objfalse": ["#ar-ground"]}]),
+        obj("AR Collider On", "ar-collider-on", [{"type": "KV_Colliderenables", "colenble": ["#ar-anchor"]}]),
+        obj("AR Collider Off", "ar-collider-off", [{"type": "KV_Colliderenables", "coldisable": ["#ar-anchor"]}]),
+    ] + ui()
+    return {
+        "format": "exhibit-scene/1",
+        "_about": "The plant cell: a biology lesson for 12 to 15 year olds in English and Arabic. Generated by "
+                  "tools/build_scene.py; docs/authoring.md explains every part of it.",
+        "settings": {"screen": [1280, 720], "platform": "Android", "seed": 7},
+        "assets": assets(),
+        "objects": objects,
+    }
+
+
+# --- output: readable JSON, short arrays and objects on one line ------------------
+def dump(value, indent=0):
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if len(flat) + indent <= 110 or not isinstance(value, (list, dict)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        return "[\n" + ",\n".join(pad + dump(v, indent + 2) for v in value) + "\n" + " " * indent + "]"
+    return "{\n" + ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + dump(v, indent + 2)
+                              for k, v in value.items()) + "\n" + " " * indent + "}"
+
+def main():
+    text = dump(scene()) + "\n"
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write(text)
+    print("wrote", os.path.relpath(OUT), "(%d lines)" % text.count("\n"))
+
+if __name__ == "__main__":
+    main()
