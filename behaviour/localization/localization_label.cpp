@@ -13,10 +13,13 @@ namespace exhibit {
 
 namespace {
 
+// A scene may carry labels only for their keys (a caption that another
+// component fills in): without a manager they do nothing, and say so once
+// per enabling at information level.
 LocalizationManager* managerFor(Component& c, const char* who) {
   LocalizationManager* m = LocalizationManager::Instance(c.scene());
   if (!m)
-    c.scene().log().error(std::string(who) + " on '" + c.gameObject().name +
+    c.scene().log().info(std::string(who) + " on '" + c.gameObject().name +
                           "': the scene has no Vendrake.Localization.LocalizationManager");
   return m;
 }
@@ -100,6 +103,7 @@ void LocalizationLabel::describe(TypeBuilder<LocalizationLabel>& t) {
       .field<&C::m_SdfTextLabel>("m_SdfTextLabel")
       .op<&C::GetLabel>("GetLabel")
       .op<&C::SetText>("SetText")
+      .op<&C::refreshNow>("OnLocalize")
       .op<&C::WidgetAlignment>("WidgetAlignment");
 }
 

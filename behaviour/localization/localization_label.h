@@ -46,6 +46,8 @@ class LocalizationLabel : public Component {
   static void describe(TypeBuilder<LocalizationLabel>& t);
 
  private:
+  // OnLocalize for scene data, which has no font to pass (and needs none).
+  void refreshNow() { OnLocalize(nullptr); }
   Ref<LocalizationManager> subscribedTo_;
 };
 

@@ -27,8 +27,11 @@ std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + 
 LocalizationManager* LocalizationManager::Instance(Scene& scene) { return instanceOf(scene, instance); }
 
 void LocalizationManager::awake() {
+  // Information only: lists of different lengths are a slip worth a note,
+  // not a failure (a list of distance-field texts without twins is fine
+  // while the pair has one code on both sides).
   if (allSdfText.size() != allUiText.size())
-    scene().log().warning("LocalizationManager on '" + gameObject().name + "': allSdfText has " +
+    scene().log().info("LocalizationManager on '" + gameObject().name + "': allSdfText has " +
                           std::to_string(allSdfText.size()) + " entries and allUiText " +
                           std::to_string(allUiText.size()) + "; only the first " +
                           std::to_string(std::min(allSdfText.size(), allUiText.size())) + " are paired");
@@ -41,7 +44,10 @@ void LocalizationManager::SetLanguage(const std::string& pair) {
   const size_t q = pair.find('?');
   CurrentLanguage.assign(pair, 0, q);
   if (q == std::string::npos) {
-    scene().log().error("LocalizationManager on '" + gameObject().name + "': SetLanguage(" + inQuotes(pair) +
+    // The failures of a language change are the documented outcome of bad
+    // scene data, not faults of the engine: they are written at information
+    // level, like the layer's other lines.
+    scene().log().info("LocalizationManager on '" + gameObject().name + "': SetLanguage(" + inQuotes(pair) +
                         "): index 1 is outside the pieces of the language pair (it has no '?' and so no "
                         "secondary language); the texts stay as they were");
     return;
@@ -73,7 +79,7 @@ bool LocalizationManager::loadCurrentLanguage() {
     CurrentSdfFont = data.m_SdfFont;
     std::string error;
     if (!readLanguageTexts(file->text, localizationText, error)) {
-      scene().log().error("LocalizationManager on '" + gameObject().name + "': the language file \"" + file->name +
+      scene().log().info("LocalizationManager on '" + gameObject().name + "': the language file \"" + file->name +
                           "\"" + (file->file.empty() ? std::string() : " (" + file->file + ")") +
                           " is not a JSON object of texts: " + error);
       return false;

@@ -13,7 +13,7 @@ namespace {
 LocalizationManager* managerFor(VoiceOverManager& v) {
   LocalizationManager* m = LocalizationManager::Instance(v.scene());
   if (!m)
-    v.scene().log().error("VoiceOverManager on '" + v.gameObject().name +
+    v.scene().log().info("VoiceOverManager on '" + v.gameObject().name +
                           "': the scene has no Vendrake.Localization.LocalizationManager");
   return m;
 }
