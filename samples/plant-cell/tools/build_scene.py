@@ -160,6 +160,10 @@ def obj(name, id=None, components=None, children=None, active=True, pos=None, ro
 def renderer(mesh, material):
     return {"type": "engine.MeshRenderer", "mesh": mesh, "materials": ["@" + material]}
 
+def hidden(component):
+    component["enabled"] = False
+    return component
+
 def loc(key):
     return {"type": "Vendrake.Localization.LocalizationLabel", "key": key}
 
@@ -221,7 +225,7 @@ def assets():
         "texts": {"plantcell_01": {"file": "lang/plantcell_01.json"},
                   "plantcell_30": {"file": "lang/plantcell_30.json"}},
         "audio": audio,
-        "animations": {"EXLOAD": exload(), "drag and drop": tray_clip()},
+        "animations": {"EXLOAD": exload(), "ASSEMBLED": assembled(), "drag and drop": tray_clip()},
         "timelines": {"Photosynthesis": photosynthesis_timeline()},
     }
 
@@ -231,7 +235,7 @@ def explode_offset(piece):
     if r < 1e-6:
         return [0, 0, 1.2]
     k = 0.9 + 0.25 * r
-    return [x / r * k * 0.55, y / r * k * 0.45, -0.6 if z < 0.5 else 1.2]
+    return [x / r * k, y / r * k * 0.7, -0.8 if z < 0.5 else 1.2]
 
 def exload():
     tracks = []
@@ -244,6 +248,11 @@ def exload():
             tracks.append({"target": "#" + pc["id"], "property": "position",
                            "keys": [[0, pc["pos"]], [1.2, end]]})
     return {"length": 1.2, "wrapMode": "Once", "tracks": tracks}
+
+def assembled():
+    """The model put together at once: EXLOAD's first frame as a clip of no length."""
+    return {"length": 0, "wrapMode": "Once",
+            "tracks": [{"target": t["target"], "property": "position", "keys": [t["keys"][0]]} for t in exload()["tracks"]]}
 
 def tray_clip():
     return {"length": 0.4, "wrapMode": "Once",
@@ -280,10 +289,6 @@ def piece_object(part, pc):
     kids.append(obj(part["name"], pc["id"] + "-target",
                     [target, {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no"}],
                     active=False, pos=front))
-    if any(a[0] == part["key"] for a in ASSEMBLY):
-        # The assembly place: a ghost of the part that the dragged piece snaps into.
-        ghost = [renderer(pc["mesh"], "Ghost")] if pc["mesh"] else []
-        kids.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], active=False))
     if part["key"] in NAMES_QUIZ and pc is part["pieces"][0]:
         kids.append(obj("Slot " + part["name"], "slot-" + part["key"], [pc["target"]], active=False))
         kids.append(obj("Placed " + part["name"], "placed-" + part["key"],
@@ -291,6 +296,22 @@ def piece_object(part, pc):
                          {"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}, loc("label." + part["key"])],
                         active=False, pos=[0, 0, -0.9], scale=[1 / s for s in pc["scale"]]))
     return obj(part["name"], pc["id"], comps, kids, pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"])
+
+def place_objects():
+    """The assembly places: a ghost of each part that the dragged piece snaps
+    into. They stand beside the parts, not under them, because the assembly
+    hides the parts until they are placed."""
+    places = []
+    for key, *_ in ASSEMBLY:
+        part = PART[key]
+        for pc in part["pieces"]:
+            ghost = [renderer(pc["mesh"], "Ghost")] if pc["mesh"] else []
+            kids = [] if pc["mesh"] else [obj(part["name"] + " Outline", None, [renderer(d["mesh"], "Ghost")],
+                                               pos=d["pos"], rot=d.get("rot"), scale=d["scale"])
+                                           for d in pc.get("deco", [])]
+            places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], kids, active=False,
+                              pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"]))
+    return places
 
 def label_objects():
     labels, lines = [], []
@@ -321,9 +342,9 @@ def arrow(name, id, start, end, material, key, label_at):
     angle = math.degrees(math.atan2(ey - sy, ex - sx))
     z = -1.4
     return obj(name, id, None, [
-        obj(name + " Shaft", id + "-shaft", [renderer("cube", material)],
+        obj(name + " Shaft", id + "-shaft", [hidden(renderer("cube", material))],
             pos=[(sx + ex) / 2, (sy + ey) / 2, z], rot=[0, 0, angle], scale=[length - 0.2, 0.08, 0.08]),
-        obj(name + " Head", id + "-head", [renderer("cube", material)],
+        obj(name + " Head", id + "-head", [hidden(renderer("cube", material))],
             pos=[ex - 0.1 * math.cos(math.radians(angle)), ey - 0.1 * math.sin(math.radians(angle)), z],
             rot=[0, 0, angle + 45], scale=[0.24, 0.24, 0.08]),
         obj(name + " Label", id + "-label",
@@ -347,8 +368,8 @@ def model():
     pivot = obj("Cell", "pivot", [
         {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "isRistrictRoteSide": True, "minRoteSide": -40,
          "maxRoteSide": 50, "isRistrictRoteUp": True, "minRoteUp": -20, "maxRoteUp": 25},
-        {"type": "engine.Animation", "clips": ["@EXLOAD"]},
-    ], parts + [labels3d, process3d])
+        {"type": "engine.Animation", "clips": ["@EXLOAD", "@ASSEMBLED"]},
+    ], parts + [labels3d, process3d, obj("Assembly Places", "places", None, place_objects())])
     stage = obj("Stage", "stage", None, [pivot], pos=STAGE_POS)
     return obj("Lesson Space", "space", None, [stage])
 
@@ -411,7 +432,10 @@ def tag_machine(key):
                     {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
                     {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": "names quiz"},
                     {"type": "ActivateMultipleObjects", "gameObjects": ["#slot-" + key, "owner"], "activate": False}]},
-            }}
+            },
+            # A new round of the quiz sends RESET: a tag placed in the last round
+            # (its machine stopped in Placed when its object was hidden) waits again.
+            "globalTransitions": {"RESET": "Waiting"}}
 
 
 # --- machines ----------------------------------------------------------------
@@ -444,7 +468,8 @@ def names_quiz_machine():
                 {"type": "ActivateMultipleObjects", "gameObjects": views, "activate": False},
                 {"type": "ActivateMultipleObjects", "gameObjects": placed + ["#names-success"], "activate": False},
                 {"type": "engine.fsm.SetIntAction", "intVariable": {"var": "placed"}, "intValue": 0},
-                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-ui", "#tags"] + tags + slots, "activate": True}],
+                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-ui", "#tags"] + tags + slots, "activate": True}]
+                + [{"type": "engine.fsm.SendEventAction", "event": "RESET", "toMachine": "tag " + k} for k in NAMES_QUIZ],
                 "transitions": {"FINISHED": "Playing"}},
             "Playing": {"transitions": {"PLACED": "Counting"}},
             "Counting": {"actions": [
@@ -503,12 +528,19 @@ def photosynthesis_director():
 
 
 # --- screen-space UI -----------------------------------------------------------
+# What every view button does besides its view switch: put back the parts the
+# assembly hid, let the model turn, close the names quiz, stop the
+# photosynthesis timeline and its narration.
 VIEW_LEAVE = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
               call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
               call("#photosynthesis", "engine.Director.Stop"), call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
 
+# Views other than the exploded one also put the model together again (a view
+# switch rewinds the exploded-view clip but leaves the parts where they are).
+ASSEMBLE_NOW = call("#pivot", "engine.Animation.Play", "ASSEMBLED")
+
 def view_calls(first):
-    return [first] + VIEW_LEAVE
+    return [first, ASSEMBLE_NOW] + VIEW_LEAVE
 
 def ui():
     items = []
@@ -588,16 +620,16 @@ def ui():
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
                  pos=[75, 600, 0]))
     items.append(button("Learn", "learn", "button.learn", 75, 600, 96, 96,
-                        [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True)]
-                        + VIEW_LEAVE,
+                        [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True),
+                         ASSEMBLE_NOW] + VIEW_LEAVE,
                         color=(0.22, 0.35, 0.62, 1),
                         extra=[{"type": "CilckLearning", "cooldown": ["#learn-ring"], "waitTime": 1.5}]))
     items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [112, 112]},
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
                  pos=[75, 470, 0]))
     items.append(button("Test", "test", "button.test", 75, 470, 96, 96,
-                        [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True)]
-                        + VIEW_LEAVE,
+                        [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True),
+                         ASSEMBLE_NOW] + VIEW_LEAVE,
                         color=(0.22, 0.35, 0.62, 1),
                         extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
 
@@ -613,16 +645,18 @@ def ui():
         if id == "btn-process":
             calls = view_calls(first) + [call("#photosynthesis", "TimelineReset.Reset_Timeline")]
         elif id == "btn-names":
-            calls = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
+            calls = [ASSEMBLE_NOW, call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
                      call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1),
                      call("#manager", "KV_Data.LabelsManager.SetAngle", 0.0),
                      call("#namesquiz", "engine.StateMachine.SendEvent", "START")]
         elif id == "btn-assemble":
-            calls = [first, call("#orbit-gate", "RestrictOrbit.OnPointerDown"),
+            calls = [first, ASSEMBLE_NOW, call("#orbit-gate", "RestrictOrbit.OnPointerDown"),
                      call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
                      call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
+        elif id == "btn-explode":
+            calls = [first] + VIEW_LEAVE
         else:
             calls = view_calls(first)
         items.append(button(name, id, key, x, 40, 155, 48, calls))
