@@ -62,11 +62,14 @@ int exhibitMain(int argc, char** argv) {
       "loaded or the command line is wrong.");
 
   std::vector<std::string> testPaths;
-  bool verbose = false, watch = false;
+  bool verbose = false, testStrict = false, watch = false;
   long watchRuns = 0;
   CLI::App* test = app.add_subcommand("test", "Run scenario files (a folder: every *.scenario.json below it)");
   test->add_option("PATH", testPaths, "scenario files or folders")->required();
   test->add_flag("-v,--verbose", verbose, "print the engine log and a marker for each step while scenarios run");
+  test->add_flag("--strict", testStrict,
+                 "fail a scenario when the engine logs a warning or an error that it neither expects nor allows "
+                 "(without it, they are reported on standard error)");
   test->add_flag("--watch", watch, "run again whenever a file of the scenarios' modules changes (Ctrl-C ends it)");
   // For tests of the watch mode: end after this many runs.
   test->add_option("--watch-runs", watchRuns)->group("")->check(CLI::PositiveNumber);
@@ -114,7 +117,7 @@ int exhibitMain(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitUnusable;
   }
   if (*run) return runCommand(runScene, seconds, fps, strict);
-  if (*test) return testCommand(testPaths, verbose, watch, watchRuns);
+  if (*test) return testCommand(testPaths, verbose, testStrict, watch, watchRuns);
   if (*check) return checkCommand(checkPath);
   if (*types) return typesCommand(typeName, markdown);
   if (*help) {

@@ -16,9 +16,11 @@ int exhibitMain(int argc, char** argv);
 int runCommand(const std::string& scene, double seconds, double fps, bool strict);
 // A scene file, a scenario file, or a module folder.
 int checkCommand(const std::string& path);
-// `watch`: run again whenever a file of the modules changes; `watchRuns`
+// `strict`: a warning or error a scenario neither expects nor allows fails
+// it. `watch`: run again whenever a file of the modules changes; `watchRuns`
 // above 0 ends it after that many runs.
-int testCommand(const std::vector<std::string>& paths, bool verbose, bool watch = false, long watchRuns = 0);
+int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict = false, bool watch = false,
+                long watchRuns = 0);
 // Every registered type, one type (`name`), or the markdown catalogue.
 int typesCommand(const std::string& name, bool markdown);
 

@@ -74,7 +74,9 @@ Json withoutComments(const Json& v) {
 }
 
 // The module a scenario belongs to: the nearest folder at or above its own
-// that holds a scene.json, else its own folder.
+// that holds a scene.json. Empty when there is none: scenario files kept
+// apart from loose scene files (a folder of scenarios beside a folder of
+// scenes) name no module, and their scene is bound only to be relative.
 fs::path moduleFolderOf(const fs::path& scenarioFolder) {
   std::error_code ec;
   fs::path folder = fs::absolute(scenarioFolder.empty() ? fs::path(".") : scenarioFolder, ec).lexically_normal();
@@ -82,7 +84,7 @@ fs::path moduleFolderOf(const fs::path& scenarioFolder) {
     if (fs::exists(f / "scene.json", ec)) return f;
     if (f == f.parent_path() || f.empty()) break;
   }
-  return folder;
+  return {};
 }
 
 class ScenarioReader {
@@ -117,15 +119,17 @@ class ScenarioReader {
       const fs::path module = moduleFolderOf(base);
       // The scene is a module path like any other: relative, and inside the
       // scenario's module folder (links that lead out included).
-      const fs::path fromModule = (fs::absolute(base, ec) / written).lexically_normal().lexically_relative(fs::absolute(module, ec).lexically_normal());
+      const fs::path fromModule =
+          module.empty() ? fs::path()
+                         : (fs::absolute(base, ec) / written).lexically_normal().lexically_relative(fs::absolute(module, ec).lexically_normal());
       if (fs::path(written).is_absolute() || written.find('\\') != std::string::npos ||
-          !resolveModulePath(module, fromModule.empty() ? written : fromModule.generic_string(), why)) {
+          (!module.empty() && !resolveModulePath(module, fromModule.empty() ? written : fromModule.generic_string(), why))) {
         if (why.empty() || fs::path(written).is_absolute())
           why = "the path '" + written + "' is absolute; a scenario's scene is relative to the scenario file";
         else
           why = "the scene '" + written + "' is outside the scenario's module folder " +
                 fs::relative(module, ec).generic_string() +
-                " (the nearest folder at or above the scenario that holds a scene.json, else the scenario's own folder)";
+                " (the nearest folder at or above the scenario that holds a scene.json)";
         error("/scene", why);
       } else if (!fs::exists(sc_.sceneFile, ec))
         error("/scene", "no scene file or module folder at " + sc_.sceneFile);

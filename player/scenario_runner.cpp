@@ -48,7 +48,7 @@ const char* kLocalizationManager = "Vendrake.Localization.LocalizationManager";
 
 class Run {
  public:
-  Run(const Scenario& sc, bool verbose) : sc_(sc), input_(sc.fps), verbose_(verbose) {
+  Run(const Scenario& sc, bool verbose, bool strict) : sc_(sc), input_(sc.fps), verbose_(verbose), strict_(strict) {
     options_.settings = sc.settings;
     options_.settingsDocument = &sc.document;
     options_.settingsPointer = "/settings";
@@ -121,11 +121,13 @@ class Run {
       const int step = stepOfLine(i);
       const std::string where = step < 0 ? "while the scene loaded" : "step " + std::to_string(step);
       const std::string place = step < 0 ? "as the first step" : "after that step";
-      fail(step, where + ": " + (line.level == LogLevel::Error ? "an error" : "a warning") +
-                              " was logged at frame " + std::to_string(line.frame) + ": " + Json(line.text).dump() +
-                              "; if it is meant, expect it with {\"expectLog\": {\"" + level + "\": " +
-                              Json(line.text).dump() + "}} " + place + ", or allow every " + level +
-                              " with \"allowLog\": [\"" + level + "\"] in the scenario");
+      std::string text = where + ": " + (line.level == LogLevel::Error ? "an error" : "a warning") +
+                         " was logged at frame " + std::to_string(line.frame) + ": " + Json(line.text).dump() +
+                         "; if it is meant, expect it with {\"expectLog\": {\"" + level + "\": " +
+                         Json(line.text).dump() + "}} " + place + ", or allow every " + level +
+                         " with \"allowLog\": [\"" + level + "\"] in the scenario";
+      if (strict_) fail(step, std::move(text));
+      else out_.unexpectedLog.push_back(std::move(text));
     }
   }
 
@@ -366,6 +368,7 @@ class Run {
   std::vector<std::pair<size_t, long>> stepStarts_;  // per step: log lines and frames before it
   size_t stepsRun_ = 0;
   bool verbose_ = false;
+  bool strict_ = false;
   size_t soundCursor_ = 0;
   std::vector<SoundRecord> carriedSounds_;  // not yet expected when the scene was reloaded
   bool warnedInput_ = false;
@@ -381,6 +384,6 @@ std::string logLineText(const LogLine& line) {
   return out + line.text;
 }
 
-ScenarioOutcome runScenario(const Scenario& scenario, bool verbose) { return Run(scenario, verbose).go(); }
+ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict) { return Run(scenario, verbose, strict).go(); }
 
 }  // namespace exhibit

@@ -10,11 +10,15 @@ struct ScenarioOutcome {
   bool usable = true;                 // false: the scene could not be loaded
   std::vector<std::string> failures;  // "step 4: #right.active: expected true, got false"
   std::vector<LoadError> errors;      // why it was not usable
+  // Warnings and errors the scenario neither expected nor allowed. They are
+  // failures under --strict; otherwise they are reported beside the result.
+  std::vector<std::string> unexpectedLog;
 };
 
 // Loads the scenario's scene (with its settings overrides) and runs its
-// steps in order, collecting every failed expectation.
-ScenarioOutcome runScenario(const Scenario& scenario, bool verbose);
+// steps in order, collecting every failed expectation. `strict`: a warning or
+// error the scenario neither expects nor allows is a failure.
+ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict = false);
 
 // "[frame N  t=T.TTTs] TEXT", with "warning: " or "error: " before the text
 // of lines of those levels.

@@ -36,7 +36,7 @@ struct RunSummary {
   std::set<std::string> folders;  // the scenarios' folders and their scenes' folders, for --watch
 };
 
-RunSummary runOnce(const std::vector<std::string>& paths, bool verbose) {
+RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool strict) {
   RunSummary summary;
   bool unusable = false;
   std::vector<std::string> files;
@@ -87,7 +87,7 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose) {
       ++failed;
       continue;
     }
-    ScenarioOutcome outcome = runScenario(scenario, verbose);
+    ScenarioOutcome outcome = runScenario(scenario, verbose, strict);
     if (!outcome.usable) {
       std::cout << "FAIL " << scenario.name << "\n";
       sortByPlace(outcome.errors);
@@ -102,7 +102,11 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose) {
       for (const std::string& f : outcome.failures) std::cout << "  " << f << "\n";
       ++failed;
     }
+    // Without --strict, a warning or error nobody expected does not fail the
+    // scenario, but the author still sees it.
     std::cout.flush();
+    for (const std::string& w : outcome.unexpectedLog)
+      std::cerr << "exhibit test: " << scenario.name << ": " << w << " (--strict fails on it)\n";
   }
   std::cout << passed << " passed, " << failed << " failed\n";
   std::cout.flush();
@@ -112,8 +116,8 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose) {
 
 }  // namespace
 
-int testCommand(const std::vector<std::string>& paths, bool verbose, bool watch, long watchRuns) {
-  RunSummary summary = runOnce(paths, verbose);
+int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict, bool watch, long watchRuns) {
+  RunSummary summary = runOnce(paths, verbose, strict);
   if (!watch) return summary.code;
   for (long run = 1; watchRuns <= 0 || run < watchRuns; ++run) {
     FileWatch watcher;
@@ -129,7 +133,7 @@ int testCommand(const std::vector<std::string>& paths, bool verbose, bool watch,
     std::cout.flush();
     const std::string changed = watcher.waitForChange();
     std::cout << "\n" << (changed.empty() ? "a file" : changed) << " changed: running again\n";
-    summary = runOnce(paths, verbose);
+    summary = runOnce(paths, verbose, strict);
   }
   return summary.code;
 }
