@@ -428,10 +428,10 @@ def tag_machine(key):
                 "Missed": {"actions": [{"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@no"}],
                            "transitions": {"FINISHED": "Waiting"}},
                 "Placed": {"actions": [
-                    {"type": "ActivateMultipleObjects", "gameObjects": ["#placed-" + key], "activate": True},
+                    {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#placed-" + key], "activate": True},
                     {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
                     {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": "names quiz"},
-                    {"type": "ActivateMultipleObjects", "gameObjects": ["#slot-" + key, "owner"], "activate": False}]},
+                    {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#slot-" + key, "owner"], "activate": False}]},
             },
             # A new round of the quiz sends RESET: a tag placed in the last round
             # (its machine stopped in Placed when its object was hidden) waits again.
@@ -443,7 +443,7 @@ def process_machine():
     states = {"Idle": {}}
     for k in range(1, 5):
         states["Step%d" % k] = {"actions": [
-            {"type": "ActivateMultipleObjects", "gameObjects": ["#step%d" % k], "activate": True, "resetOnExit": True}]}
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#step%d" % k], "activate": True, "resetOnExit": True}]}
     return obj("Photosynthesis Flow", "flow", [{
         "type": "engine.StateMachine", "name": "photosynthesis", "start": "Idle", "states": states,
         "globalTransitions": dict([("STEP%d" % k, "Step%d" % k) for k in range(1, 5)] + [("RESET", "Idle")])}])
@@ -452,6 +452,9 @@ def names_quiz_machine():
     n = len(NAMES_QUIZ)
     views = ["#labels3d", "#labels-ui", "#caption-holder", "#process3d", "#process-ui", "#locate-ui",
              "#assembly-ui", "#tray", "#cell-hint", "#locate-success", "#assemble-success"]
+    # The other exercises' tap and drop targets, which only their own view switches hide.
+    views += ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
+    views += ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
     tags = ["#tag-" + k for k in NAMES_QUIZ]
     slots = ["#slot-" + k for k in NAMES_QUIZ]
     placed = ["#placed-" + k for k in NAMES_QUIZ]
@@ -462,13 +465,13 @@ def names_quiz_machine():
         "states": {
             "Off": {},
             "Closing": {"actions": [
-                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-ui", "#names-success", "#tags"] + slots + placed,
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-ui", "#names-success", "#tags"] + slots + placed,
                  "activate": False}], "transitions": {"FINISHED": "Off"}},
             "Opening": {"actions": [
-                {"type": "ActivateMultipleObjects", "gameObjects": views, "activate": False},
-                {"type": "ActivateMultipleObjects", "gameObjects": placed + ["#names-success"], "activate": False},
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": views, "activate": False},
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#names-success"], "activate": False},
                 {"type": "engine.fsm.SetIntAction", "intVariable": {"var": "placed"}, "intValue": 0},
-                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-ui", "#tags"] + tags + slots, "activate": True}]
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-ui", "#tags"] + tags + slots, "activate": True}]
                 + [{"type": "engine.fsm.SendEventAction", "event": "RESET", "toMachine": "tag " + k} for k in NAMES_QUIZ],
                 "transitions": {"FINISHED": "Playing"}},
             "Playing": {"transitions": {"PLACED": "Counting"}},
@@ -477,7 +480,7 @@ def names_quiz_machine():
                  "lessThan": "MORE", "equal": "ALL", "greaterThan": "ALL"}],
                 "transitions": {"MORE": "Playing", "ALL": "Done"}},
             "Done": {"actions": [
-                {"type": "ActivateMultipleObjects", "gameObjects": ["#names-success"], "activate": True}]},
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-success"], "activate": True}]},
         },
         "globalTransitions": {"START": "Opening", "STOP": "Closing"}}])
 
@@ -664,21 +667,21 @@ def ui():
     # The radial menu and its buttons: language, move (translate), AR, reset.
     menu_pos = [1215, 120]
     children = [
-        button("Language Button", "rb-language", "button.language", *menu_pos, 130, 40,
+        button("Language Button", "rb-language", "button.language", *menu_pos, 110, 36,
                [call("#rb-language", "Vendrake.Localization.LocalizationButton.OnClick")],
                extra=[{"type": "Vendrake.Localization.LocalizationButton", "m_LngCodes": ["#lng-01", "#lng-30"]}],
                color=(0.45, 0.25, 0.55, 1)),
-        button("Move Button", "rb-move", "button.translate", *menu_pos, 130, 40,
+        button("Move Button", "rb-move", "button.translate", *menu_pos, 110, 36,
                [call("#rb-move", "TranslateAct.OnClick")],
                extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1),
                children=[obj("Move On", "move-on", [{"type": "engine.UiRect", "size": [12, 12]},
                              {"type": "engine.UiImage", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}],
                              active=False, pos=[56, 12, 0])]),
-        button("AR Button", "rb-ar", "button.ar", *menu_pos, 130, 40,
+        button("AR Button", "rb-ar", "button.ar", *menu_pos, 110, 36,
                [call("#ar-enter", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Enableobj"),
                 call("#ar-collider-on", "KV_Colliderenables.ColliderEnable"),
                 call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1)),
-        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 130, 40,
+        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 110, 36,
                [call("#ar-exit", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Disableobj"),
                 call("#ar-collider-off", "KV_Colliderenables.ColliderEnable"),
                 call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp")],
@@ -687,9 +690,9 @@ def ui():
     # The language button's text is its indicators: the language it switches to.
     lang = children[0]
     lang["children"] = [
-        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [122, 34]},
+        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [104, 30]},
             {"type": "engine.UiText", "text": "English", "color": [1, 1, 1, 1], "raycastTarget": False}]),
-        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [122, 34]},
+        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [104, 30]},
             {"type": "engine.UiText", "text": "العربية", "color": [1, 1, 1, 1], "raycastTarget": False}]),
     ]
     items.extend(children)
@@ -701,7 +704,7 @@ def ui():
                         color=(0.22, 0.35, 0.62, 1),
                         extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
                                {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
-                                "open": True, "buttondistance": 130, "speed": 2}]))
+                                "open": True, "buttondistance": 180, "speed": 2}]))
     return items
 
 
