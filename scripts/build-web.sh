@@ -24,12 +24,14 @@ if [[ -z "${EM_CACHE:-}" && -f "$build/emcache/sysroot_install.stamp" ]]; then
   export EM_CACHE="$build/emcache" EM_FROZEN_CACHE=
 fi
 
-# Smallest code: -Oz and link-time optimisation across the engine, the
-# behaviour layer and the bridge.
+# Link-time optimisation across the engine, the behaviour layer and the
+# bridge, at WEB_OPT (default -Oz); C++ exceptions as WebAssembly exceptions,
+# which cost neither size nor time where nothing is thrown.
+opt=${WEB_OPT:--Oz}
 emcmake cmake -G Ninja -S "$root" -B "$build" \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
-  "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" \
-  -DCMAKE_EXE_LINKER_FLAGS=-flto \
+  "-DCMAKE_CXX_FLAGS_MINSIZEREL=$opt -DNDEBUG -flto -fwasm-exceptions" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$opt -flto -fwasm-exceptions" \
   -DEXHIBIT_TOOLS=OFF \
   -DEXHIBIT_EXTRA_INCLUDE="$include" >"$build/configure.log" 2>&1 \
   || { cat "$build/configure.log" >&2; exit 1; }

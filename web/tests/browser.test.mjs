@@ -3,12 +3,44 @@
 // text is laid out right to left, and a module with a typo shows the loader's
 // message.
 import assert from 'node:assert/strict';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { cubeGlb } from './glb.mjs';
 import { firstFrame, frames, open, pixelStats, start, touch } from './harness.mjs';
 
 let env;
-before(async () => { env = await start(); });
-after(async () => { if (env) await env.close(); });
+const generated = mkdtempSync(path.join(tmpdir(), 'exhibit-web-'));
+const SYSTEM_FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf';
+
+// A module with a glTF model (a red cube) and, when the system has one, a font file.
+function modelModule() {
+  const dir = path.join(generated, 'model');
+  mkdirSync(path.join(dir, 'models'), { recursive: true });
+  writeFileSync(path.join(dir, 'models/cube.glb'), cubeGlb([0.9, 0.1, 0.1]));
+  const font = existsSync(SYSTEM_FONT);
+  if (font) copyFileSync(SYSTEM_FONT, path.join(dir, 'mono.ttf'));
+  writeFileSync(path.join(dir, 'scene.json'), JSON.stringify({
+    format: 'exhibit-scene/1',
+    assets: {
+      meshes: { Cube: { file: 'models/cube.glb' } },
+      fonts: font ? { Mono: { file: 'mono.ttf' } } : { Mono: {} },
+    },
+    objects: [
+      { name: 'Main Camera', position: [0, 0, -4], components: [{ type: 'engine.Camera', main: true, clearFlags: 'SolidColor', background: [0, 0, 0, 1] }] },
+      { name: 'Box', id: 'box', position: [-1, 0, 0], rotation: [20, 30, 0], components: [{ type: 'engine.MeshRenderer', mesh: '@Cube' }] },
+      { name: 'Caption', position: [640, 80, 0], components: [{ type: 'engine.UiRect', size: [600, 60] }, { type: 'engine.UiText', text: 'Cube', font: '@Mono', color: [1, 1, 1, 1] }] },
+    ],
+  }));
+  return font;
+}
+
+before(async () => { env = await start({ generated }); });
+after(async () => {
+  if (env) await env.close();
+  rmSync(generated, { recursive: true, force: true });
+});
 
 test('the starter draws a frame without console errors, and a one-finger drag turns the model', async () => {
   const { page, problems } = await open(env);
@@ -78,4 +110,24 @@ test('a module with a typo shows the loader\'s message with its line and column'
   const text = await alert.textContent();
   assert.match(text, /\/modules\/typo\/scene\.json:5:30: unknown key 'positon' of an object; did you mean 'position'\?/);
   assert.ok(problems.some((p) => p.includes("scene.json:5:30: unknown key 'positon'")), problems.join('\n'));
+});
+
+test('a renderer whose mesh names a glTF binary draws the model; a font file becomes a font face', async () => {
+  const font = modelModule();
+  const { page, problems } = await open(env, '?module=generated/model/');
+  await firstFrame(page);
+  await page.waitForFunction(() => [...window.exhibit.view.items.values()].some((i) => i.object.children.length > 0), null, { timeout: 10000 });
+  await frames(page, 3);
+  const canvas = await page.locator('canvas').boundingBox();
+  const left = await pixelStats(page, { x: canvas.x, y: canvas.y, width: canvas.width / 2, height: canvas.height });
+  const right = await pixelStats(page, { x: canvas.x + canvas.width / 2, y: canvas.y, width: canvas.width / 2, height: canvas.height });
+  // The cube is at x = -1 in the engine: left of the centre, as the engine's camera sees it.
+  assert.ok(left.red > 2000, `the red cube is not drawn on the left: ${JSON.stringify(left)}`);
+  assert.ok(right.red < 50, `red on the right: ${JSON.stringify(right)}`);
+  if (font) {
+    await page.waitForFunction(() => [...document.fonts].some((f) => f.family.includes('Mono') && f.status === 'loaded'), null, { timeout: 10000 });
+    const family = await page.getByText('Cube', { exact: true }).evaluate((el) => getComputedStyle(el).fontFamily);
+    assert.match(family, /exhibit-0-Mono/);
+  }
+  assert.deepEqual(problems, []);
 });

@@ -20,12 +20,15 @@ export function chromiumPath() {
   try { return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim(); } catch { return null; }
 }
 
-export async function start() {
-  const server = await serve([
+// `generated`: a folder of modules made by the tests, served at /generated/.
+export async function start({ generated } = {}) {
+  const mounts = [
     ['/', dist],
     ['/module/', path.join(repo, 'samples/starter')],
     ['/modules/', path.join(here, 'modules')],
-  ], { port: 0 });
+  ];
+  if (generated) mounts.push(['/generated/', generated]);
+  const server = await serve(mounts, { port: 0 });
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -104,8 +107,11 @@ export async function pixelStats(page, clip) {
     for (let i = 0; i < d.length; i += 4) { const k = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2]; counts.set(k, (counts.get(k) || 0) + 1); }
     let top = 0, topCount = 0;
     for (const [k, n] of counts) if (n > topCount) { top = k; topCount = n; }
-    let green = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i + 1] > 90 && d[i + 1] > d[i] * 1.5 && d[i + 1] > d[i + 2] * 1.5) green++;
-    return { pixels: d.length / 4, background: top, other: d.length / 4 - topCount, green, colours: counts.size };
+    let green = 0, red = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i + 1] > 90 && d[i + 1] > d[i] * 1.5 && d[i + 1] > d[i + 2] * 1.5) green++;
+      if (d[i] > 90 && d[i] > d[i + 1] * 1.5 && d[i] > d[i + 2] * 1.5) red++;
+    }
+    return { pixels: d.length / 4, background: top, other: d.length / 4 - topCount, green, red, colours: counts.size };
   }, png.toString('base64'));
 }
