@@ -62,11 +62,13 @@ int exhibitMain(int argc, char** argv) {
       "loaded or the command line is wrong.");
 
   std::vector<std::string> testPaths;
-  bool verbose = false, testStrict = false, watch = false;
+  bool verbose = false, testStrict = false, watch = false, transcript = false;
   long watchRuns = 0;
   CLI::App* test = app.add_subcommand("test", "Run scenario files (a folder: every *.scenario.json below it)");
   test->add_option("PATH", testPaths, "scenario files or folders")->required();
   test->add_flag("-v,--verbose", verbose, "print the engine log and a marker for each step while scenarios run");
+  test->add_flag("--transcript", transcript,
+                 "a readable transcript: what -v prints and, after each step, the objects it showed or hid");
   test->add_flag("--strict", testStrict,
                  "fail a scenario when the engine logs a warning or an error that it neither expects nor allows "
                  "(without it, they are reported on standard error)");
@@ -117,7 +119,7 @@ int exhibitMain(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitUnusable;
   }
   if (*run) return runCommand(runScene, seconds, fps, strict);
-  if (*test) return testCommand(testPaths, verbose, testStrict, watch, watchRuns);
+  if (*test) return testCommand(testPaths, verbose, testStrict, watch, watchRuns, transcript);
   if (*check) return checkCommand(checkPath);
   if (*types) return typesCommand(typeName, markdown);
   if (*help) {

@@ -18,9 +18,10 @@ int runCommand(const std::string& scene, double seconds, double fps, bool strict
 int checkCommand(const std::string& path);
 // `strict`: a warning or error a scenario neither expects nor allows fails
 // it. `watch`: run again whenever a file of the modules changes; `watchRuns`
-// above 0 ends it after that many runs.
+// above 0 ends it after that many runs. `transcript`: -v's output and, after
+// each step, the objects it showed or hid.
 int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict = false, bool watch = false,
-                long watchRuns = 0);
+                long watchRuns = 0, bool transcript = false);
 // Every registered type, one type (`name`), or the markdown catalogue.
 int typesCommand(const std::string& name, bool markdown);
 

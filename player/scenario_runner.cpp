@@ -9,6 +9,7 @@
 #include "engine/data/scene_loader.h"
 #include "player/input_steps.h"
 #include "player/scenario_checks.h"
+#include "player/transcript.h"
 #include "player/value_match.h"
 
 namespace exhibit {
@@ -48,12 +49,13 @@ const char* kLocalizationManager = "Vendrake.Localization.LocalizationManager";
 
 class Run {
  public:
-  Run(const Scenario& sc, bool verbose, bool strict) : sc_(sc), input_(sc.fps), verbose_(verbose), strict_(strict) {
+  Run(const Scenario& sc, bool verbose, bool strict, bool transcript)
+      : sc_(sc), input_(sc.fps), verbose_(verbose || transcript), strict_(strict), transcript_(transcript) {
     options_.settings = sc.settings;
     options_.settingsDocument = &sc.document;
     options_.settingsPointer = "/settings";
     options_.log = std::make_shared<Log>();
-    if (verbose) options_.log->setEcho(&echoLine, nullptr);
+    if (verbose_) options_.log->setEcho(&echoLine, nullptr);
   }
 
   ScenarioOutcome go() {
@@ -71,11 +73,16 @@ class Run {
       scene_.reset();
       return out_;
     }
+    if (transcript_) visibility_.start(*scene_);
     for (const Step& step : sc_.steps) {
       stepStarts_.push_back({options_.log->lines().size(), scene_->time().frameCount});
       stepsRun_ = stepStarts_.size();
       if (verbose_) std::printf("    -- step %d at frame %ld: %s\n", step.number, scene_->time().frameCount, stepText(sc_, step).c_str());
       if (!runStep(step)) break;
+      if (transcript_) {
+        if (step.kind == StepKind::Reload) visibility_.restart(*scene_);
+        else visibility_.report(*scene_);
+      }
     }
     scene_.reset();
     describeLogWindows();
@@ -369,6 +376,8 @@ class Run {
   size_t stepsRun_ = 0;
   bool verbose_ = false;
   bool strict_ = false;
+  bool transcript_ = false;
+  VisibilityTranscript visibility_;
   size_t soundCursor_ = 0;
   std::vector<SoundRecord> carriedSounds_;  // not yet expected when the scene was reloaded
   bool warnedInput_ = false;
@@ -384,6 +393,8 @@ std::string logLineText(const LogLine& line) {
   return out + line.text;
 }
 
-ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict) { return Run(scenario, verbose, strict).go(); }
+ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict, bool transcript) {
+  return Run(scenario, verbose, strict, transcript).go();
+}
 
 }  // namespace exhibit

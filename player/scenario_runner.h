@@ -18,7 +18,8 @@ struct ScenarioOutcome {
 // Loads the scenario's scene (with its settings overrides) and runs its
 // steps in order, collecting every failed expectation. `strict`: a warning or
 // error the scenario neither expects nor allows is a failure.
-ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict = false);
+// `transcript` adds -v's output and, after each step, the objects it showed or hid.
+ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict = false, bool transcript = false);
 
 // "[frame N  t=T.TTTs] TEXT", with "warning: " or "error: " before the text
 // of lines of those levels.

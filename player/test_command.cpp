@@ -36,7 +36,7 @@ struct RunSummary {
   std::set<std::string> folders;  // the scenarios' folders and their scenes' folders, for --watch
 };
 
-RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool strict) {
+RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool strict, bool transcript) {
   RunSummary summary;
   bool unusable = false;
   std::vector<std::string> files;
@@ -87,7 +87,7 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
       ++failed;
       continue;
     }
-    ScenarioOutcome outcome = runScenario(scenario, verbose, strict);
+    ScenarioOutcome outcome = runScenario(scenario, verbose, strict, transcript);
     if (!outcome.usable) {
       std::cout << "FAIL " << scenario.name << "\n";
       sortByPlace(outcome.errors);
@@ -116,8 +116,9 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
 
 }  // namespace
 
-int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict, bool watch, long watchRuns) {
-  RunSummary summary = runOnce(paths, verbose, strict);
+int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict, bool watch, long watchRuns,
+                bool transcript) {
+  RunSummary summary = runOnce(paths, verbose, strict, transcript);
   if (!watch) return summary.code;
   for (long run = 1; watchRuns <= 0 || run < watchRuns; ++run) {
     FileWatch watcher;
@@ -133,7 +134,7 @@ int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict
     std::cout.flush();
     const std::string changed = watcher.waitForChange();
     std::cout << "\n" << (changed.empty() ? "a file" : changed) << " changed: running again\n";
-    summary = runOnce(paths, verbose, strict);
+    summary = runOnce(paths, verbose, strict, transcript);
   }
   return summary.code;
 }
