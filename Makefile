@@ -1,4 +1,4 @@
-# Exhibit build entry points. `make demo` runs the sample module; `make test`
+# Exhibit build entry points. `make demo` runs the sample lesson's tour and serves it; `make test`
 # builds everything and runs every test. Dependencies are Debian packages,
 # installed on first use by scripts/install-deps.sh.
 
@@ -11,7 +11,7 @@ WASM_BUILD ?= build-wasm
 WEB_BUILD  ?= build-web
 MODULE     ?= samples/starter
 PORT       ?= 8080
-DEMO       ?= samples/starter
+DEMO       ?= samples/plant-cell
 
 # Sanitizer runs: report leaks and initialisation-order bugs, stop at the first
 # undefined-behaviour report with a stack trace.
@@ -55,11 +55,19 @@ test: build
 	  $(MAKE) --no-print-directory web-test; \
 	else echo "test: chromium is not installed, so the browser tests did not run (make deps-web installs it)"; fi
 
-# The demo needs only the command: the tests and benchmarks are not built.
+# The demo: the plant-cell lesson's guided tour run headless, with its
+# summary (TRANSCRIPT=1 prints every step, its log lines and what it showed or
+# hid), then the lesson served in the web player on localhost (Ctrl-C ends
+# it). A DEMO module without a tour.scenario.json is run and its log printed.
+# Only the command is built for the tour: not the tests or the benchmarks.
 demo: deps
 	$(call quiet,$(CONFIGURE))
 	$(call quiet,cmake --build $(BUILD) -j$(JOBS) --target exhibit)
-	$(BUILD)/player/exhibit run $(DEMO)
+	@if [[ -f $(DEMO)/tour.scenario.json ]]; then \
+	  echo "the guided tour of $(DEMO), headless:"; \
+	  $(BUILD)/player/exhibit test $(if $(TRANSCRIPT),--transcript) $(DEMO)/tour.scenario.json; \
+	else $(BUILD)/player/exhibit run $(DEMO); fi
+	@$(MAKE) --no-print-directory serve MODULE=$(DEMO)
 
 # docs/components.md is the catalogue `exhibit types --markdown` prints; a
 # test fails when it is stale.
