@@ -92,8 +92,10 @@ const std::string& openLine() {
 // ---- RadialMenu ----
 
 void RadialMenu::start() {
-  buttonGoalPos.resize(childButtons.size());
-  buttonGoalPos1.resize(childButtonsExtra.size());
+  // Fresh arrays, as the start of every run has them: authored entries do
+  // not survive (OpenMenu fills the goals; nothing fills buttonGoalPos1).
+  buttonGoalPos.assign(childButtons.size(), glm::vec2(0.0f));
+  buttonGoalPos1.assign(childButtonsExtra.size(), glm::vec2(0.0f));
   setButtonsActive(childButtons, false);
   OpenMenu();
 }
@@ -113,11 +115,11 @@ Routine RadialMenu::MoveButtons() {
     const float f = scene().time().deltaTime;
     stepChildren(childButtons, buttonGoalPos, open, speed * f);
     stepBackgrounds(mBG, open, f);
+    // Every entry of the list logs while open, an empty one too: the line
+    // needs no button. Only the fade needs one.
     for (const Ref<UiButton>& extra : childButtonsExtra) {
-      GameObject* o = objectOf(extra);
-      if (!o) continue;
       if (open) scene().log().info(openLine());
-      else fadeToward(*o, 0.0f, 5.0f * f);
+      else if (GameObject* o = objectOf(extra)) fadeToward(*o, 0.0f, 5.0f * f);
     }
     ++done;
   }
@@ -148,7 +150,7 @@ void RadialMenu::describe(TypeBuilder<RadialMenu>& t) {
 // ---- RadialSecond ----
 
 void RadialSecond::start() {
-  buttonGoalPos.resize(childButtons.size());
+  buttonGoalPos.assign(childButtons.size(), glm::vec2(0.0f));
   setButtonsActive(childButtons, false);
   OpenMenu();
 }
