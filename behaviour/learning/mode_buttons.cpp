@@ -1,5 +1,7 @@
 #include "behaviour/learning/mode_buttons.h"
 
+#include <cmath>
+
 #include "behaviour/common/instance.h"
 #include "behaviour/view/object_orbit.h"
 #include "engine/core/game_object.h"
@@ -17,7 +19,8 @@ void stepRings(const std::vector<Ref<UiImage>>& rings, bool filling, float waitT
                bool showWhileFilling) {
   // A wait of no time (or not a number) fills or empties at once, rather
   // than reading 0 x infinity as "not a number", which the image stores as 0.
-  const bool instant = !(waitTime > 0.0f);
+  // Any other wait, even a negative one, moves the fill by the plain rate.
+  const bool instant = waitTime == 0.0f || std::isnan(waitTime);
   const float rate = (filling ? 1.0f : -1.0f) / waitTime;
   for (size_t i = 0; i < rings.size(); ++i) {
     UiImage* ring = rings[i].get();
