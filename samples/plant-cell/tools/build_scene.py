@@ -107,16 +107,17 @@ DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1],
 PART = {p["key"]: p for p in PARTS}
 
 # Labels: key, column (-1 left, +1 right), row height, anchor point on the part.
+# The rows stop above the bottom right corner, where the radial menu opens.
 LABELS = [
-    ("chloroplast", -1, 2.1, [-3.4, 1.8]), ("nucleus", -1, 1.4, [-2.45, 1.15]), ("nucleolus", -1, 0.7, [-1.75, 0.95]),
-    ("mitochondrion", -1, 0.0, [-3.2, 0.05]), ("cellwall", -1, -0.7, [-3.95, -0.5]), ("plasmodesmata", -1, -1.4, [-4.05, -0.95]),
-    ("smoother", -1, -2.1, [-1.9, -1.3]),
-    ("membrane", 1, 2.1, [3.8, 1.95]), ("rougher", 1, 1.4, [-0.3, 1.35]), ("vacuole", 1, 0.7, [2.2, 0.5]),
-    ("cytoplasm", 1, 0.0, [3.35, 0.3]), ("peroxisome", 1, -0.7, [3.4, -0.7]), ("golgi", 1, -1.4, [0.15, -1.3]),
-    ("ribosome", 1, -2.1, [1.2, -1.9]),
+    ("chloroplast", -1, 2.3, [-3.4, 1.8]), ("nucleus", -1, 1.7, [-2.45, 1.15]), ("nucleolus", -1, 1.1, [-1.75, 0.95]),
+    ("mitochondrion", -1, 0.5, [-3.2, 0.05]), ("cellwall", -1, -0.1, [-3.95, -0.5]), ("plasmodesmata", -1, -0.7, [-4.05, -0.95]),
+    ("smoother", -1, -1.3, [-1.9, -1.3]),
+    ("membrane", 1, 2.3, [3.8, 1.95]), ("rougher", 1, 1.7, [-0.3, 1.35]), ("vacuole", 1, 1.1, [2.2, 0.5]),
+    ("cytoplasm", 1, 0.5, [3.35, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
+    ("ribosome", 1, -1.3, [1.2, -1.9]),
 ]
-LABEL_X = 5.9          # label centres, model space
-LABEL_W, LABEL_H = 2.6, 0.46
+LABEL_X = 6.0          # label centres, model space
+LABEL_W, LABEL_H = 3.0, 0.34
 LABEL_Z = -1.35
 
 # Locate quiz: twelve parts asked (the cytoplasm and plasmodesmata are not).
@@ -184,8 +185,9 @@ def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=
     comps = [{"type": "engine.UiRect", "size": [w, h]}, {"type": "engine.UiImage", "color": list(color)}]
     comps += extra or []
     comps.append({"type": "engine.UiButton", "onClick": calls})
+    # The web player sizes a text's font from its rectangle's height (0.6 x).
     kids = [obj(name + " Text", id + "-text",
-                [{"type": "engine.UiRect", "size": [w - 8, h - 6]},
+                [{"type": "engine.UiRect", "size": [w - 8, min(h - 6, 26)]},
                  {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)])]
     kids += children or []
     return obj(name, id, comps, kids, active=active, pos=[x, y, 0])
@@ -321,7 +323,7 @@ def label_objects():
             {"type": "KV_Data.SelectLabel", "id": i, "mLabel": "#label-" + key, "mlablename": "#caption",
              "color": [1, 1, 1, 1], "color1": [1, 0.86, 0.35, 1]},
             {"type": "engine.Sprite", "color": [1, 1, 1, 1]},
-            {"type": "engine.BoxCollider", "size": [LABEL_W, LABEL_H, 0.05]},
+            {"type": "engine.BoxCollider", "size": [LABEL_W, 0.5, 0.05]},
             {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1]},
             loc("label." + key)], pos=[x, y, LABEL_Z]))
         # A leader line from the label's inner edge to the part.
@@ -556,13 +558,13 @@ def ui():
                  {"type": "HindiLang"}], pos=[1080, 695, 0]))
 
     # Labels view: hint, description panel, one description per label.
-    descs = [ui_text("Description " + PART[key]["name"], "desc-" + key, "desc." + key, 640, 115, 840, 70,
+    descs = [ui_text("Description " + PART[key]["name"], "desc-" + key, "desc." + key, 610, 125, 720, 30,
                      extra=[{"type": "Description"}]) for key, *_ in LABELS]
     items.append(obj("Labels UI", "labels-ui", None, [
-        ui_text("Labels Hint", "labels-hint", "caption.default", 640, 115, 840, 40),
-        obj("Description Panel", "desc-bg", [{"type": "engine.UiRect", "size": [860, 78]},
-            {"type": "engine.UiImage", "color": [1, 1, 1, 0.95], "raycastTarget": False}], active=False,
-            pos=[640, 115, 0]),
+        ui_text("Labels Hint", "labels-hint", "caption.default", 610, 115, 720, 30),
+        obj("Description Panel", "desc-bg", [{"type": "engine.UiRect", "size": [740, 78]},
+            {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], active=False,
+            pos=[610, 115, 0]),
     ] + descs))
 
     # Photosynthesis: title and one panel per step with its step arrow.
@@ -579,16 +581,16 @@ def ui():
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
                                color=(0.9, 0.55, 0.1, 1))
         steps.append(obj("Step %d" % k, "step%d" % k, None, [
-            obj("Step %d Panel" % k, None, [{"type": "engine.UiRect", "size": [860, 78]},
-                {"type": "engine.UiImage", "color": [1, 1, 1, 0.95], "raycastTarget": False}], pos=[0, 0, 0]),
-            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 0, 840, 70),
-            arrow_btn], active=False, pos=[640, 115, 0]))
+            obj("Step %d Panel" % k, None, [{"type": "engine.UiRect", "size": [740, 78]},
+                {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], pos=[0, 0, 0]),
+            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30),
+            arrow_btn], active=False, pos=[610, 115, 0]))
     items.append(obj("Process UI", "process-ui", None,
-                     [ui_text("Process Title", "process-title", "process.title", 640, 650, 500, 44)] + steps,
+                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44)] + steps,
                      active=False))
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
     for s in steps:
-        s["children"][2]["position"] = [350, 65, 0]
+        s["children"][2]["position"] = [310, 65, 0]
 
     # Locate quiz: questions (named like the part asked for), indicators.
     questions = []
@@ -597,40 +599,41 @@ def ui():
             {"type": "engine.UiRect", "size": [520, 32]},
             {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix")],
             [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
-                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 665, 0]))
+                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
     for q in questions:
         q["children"][0]["position"] = [0, -40, 0]
     items.append(obj("Locate UI", "locate-ui", None, questions + [
         ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False),
         ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False),
     ], active=False))
-    items.append(ui_text("Locate Success", "locate-success", "locate.success", 640, 650, 700, 44,
+    items.append(ui_text("Locate Success", "locate-success", "locate.success", 640, 620, 700, 44,
                          color=(0.1, 0.5, 0.2, 1), active=False))
 
     # Assembly and names quiz hints and success messages, the cell hint.
     items.append(obj("Assembly UI", "assembly-ui", None,
-                     [ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 640, 115, 840, 40)], active=False))
-    items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 650, 700, 44,
+                     [ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30)], active=False))
+    items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
                          color=(0.1, 0.5, 0.2, 1), active=False))
     items.append(obj("Names UI", "names-ui", None,
-                     [ui_text("Names Hint", "names-hint", "dragdrop.hint", 640, 115, 840, 40)], active=False))
-    items.append(ui_text("Names Success", "names-success", "drag.success", 640, 650, 700, 44,
+                     [ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30)], active=False))
+    items.append(ui_text("Names Success", "names-success", "drag.success", 640, 620, 700, 44,
                          color=(0.1, 0.5, 0.2, 1), active=False))
-    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 640, 115, 840, 40))
+    # Shown with the whole cell (the exploded view); the lesson opens on the labels.
+    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False))
 
     # Mode buttons with their cool-down rings.
-    items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [112, 112]},
+    items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [142, 52]},
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[75, 600, 0]))
-    items.append(button("Learn", "learn", "button.learn", 75, 600, 96, 96,
+                 pos=[470, 688, 0]))
+    items.append(button("Learn", "learn", "button.learn", 470, 688, 130, 40,
                         [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
                         color=(0.22, 0.35, 0.62, 1),
                         extra=[{"type": "CilckLearning", "cooldown": ["#learn-ring"], "waitTime": 1.5}]))
-    items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [112, 112]},
+    items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [152, 52]},
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[75, 470, 0]))
-    items.append(button("Test", "test", "button.test", 75, 470, 96, 96,
+                 pos=[630, 688, 0]))
+    items.append(button("Test", "test", "button.test", 630, 688, 140, 40,
                         [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
                         color=(0.22, 0.35, 0.62, 1),
@@ -644,7 +647,7 @@ def ui():
            ("Names Button", "btn-names", "button.dragdrop", None),
            ("Assemble Button", "btn-assemble", "button.assemble", call("#manager", "KV_Data.LabelsManager.ClickDragDrop", True))]
     for i, (name, id, key, first) in enumerate(bar):
-        x = 125 + 165 * i
+        x = 105 + 160 * i
         if id == "btn-process":
             calls = view_calls(first) + [call("#photosynthesis", "TimelineReset.Reset_Timeline")]
         elif id == "btn-names":
@@ -662,26 +665,26 @@ def ui():
             calls = [first] + VIEW_LEAVE
         else:
             calls = view_calls(first)
-        items.append(button(name, id, key, x, 40, 155, 48, calls))
+        items.append(button(name, id, key, x, 40, 150, 48, calls))
 
     # The radial menu and its buttons: language, move (translate), AR, reset.
-    menu_pos = [1215, 120]
+    menu_pos = [1215, 40]
     children = [
-        button("Language Button", "rb-language", "button.language", *menu_pos, 110, 36,
+        button("Language Button", "rb-language", "button.language", *menu_pos, 100, 34,
                [call("#rb-language", "Vendrake.Localization.LocalizationButton.OnClick")],
                extra=[{"type": "Vendrake.Localization.LocalizationButton", "m_LngCodes": ["#lng-01", "#lng-30"]}],
                color=(0.45, 0.25, 0.55, 1)),
-        button("Move Button", "rb-move", "button.translate", *menu_pos, 110, 36,
+        button("Move Button", "rb-move", "button.translate", *menu_pos, 100, 34,
                [call("#rb-move", "TranslateAct.OnClick")],
                extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1),
                children=[obj("Move On", "move-on", [{"type": "engine.UiRect", "size": [12, 12]},
                              {"type": "engine.UiImage", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}],
                              active=False, pos=[56, 12, 0])]),
-        button("AR Button", "rb-ar", "button.ar", *menu_pos, 110, 36,
+        button("AR Button", "rb-ar", "button.ar", *menu_pos, 100, 34,
                [call("#ar-enter", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Enableobj"),
                 call("#ar-collider-on", "KV_Colliderenables.ColliderEnable"),
                 call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1)),
-        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 110, 36,
+        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 100, 34,
                [call("#ar-exit", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Disableobj"),
                 call("#ar-collider-off", "KV_Colliderenables.ColliderEnable"),
                 call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp")],
@@ -690,9 +693,9 @@ def ui():
     # The language button's text is its indicators: the language it switches to.
     lang = children[0]
     lang["children"] = [
-        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [104, 30]},
+        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [94, 28]},
             {"type": "engine.UiText", "text": "English", "color": [1, 1, 1, 1], "raycastTarget": False}]),
-        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [104, 30]},
+        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [94, 28]},
             {"type": "engine.UiText", "text": "العربية", "color": [1, 1, 1, 1], "raycastTarget": False}]),
     ]
     items.extend(children)
@@ -704,7 +707,7 @@ def ui():
                         color=(0.22, 0.35, 0.62, 1),
                         extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
                                {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
-                                "open": True, "buttondistance": 180, "speed": 2}]))
+                                "open": True, "buttondistance": 170, "speed": 2}]))
     return items
 
 
@@ -760,7 +763,7 @@ def scene():
         photosynthesis_director(),
         model(),
         obj("Caption Holder", "caption-holder", None, [
-            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.6], "color": [0.08, 0.2, 0.45, 1]},
+            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.5], "color": [0.08, 0.2, 0.45, 1]},
                                        loc("caption.default")], active=False, pos=[0, 3.35, -1.3])]),
         assembly_tray(),
         names_quiz_tags(),
