@@ -350,12 +350,12 @@ def arrow(name, id, start, end, material, key, label_at):
             pos=[ex - 0.1 * math.cos(math.radians(angle)), ey - 0.1 * math.sin(math.radians(angle)), z],
             rot=[0, 0, angle + 45], scale=[0.24, 0.24, 0.08]),
         obj(name + " Label", id + "-label",
-            [{"type": "engine.WidgetLabel", "size": [2.4, 0.4], "color": [0.1, 0.1, 0.12, 1]}, loc(key)],
+            [hidden({"type": "engine.WidgetLabel", "size": [2.4, 0.4], "color": [0.1, 0.1, 0.12, 1]}), loc(key)],
             pos=[label_at[0], label_at[1], z]),
     ])
 
 ARROWS = [  # name, id, start, end, material, key, label position, step it appears in (1-based)
-    ("Sunlight", "arrow-light", [5.0, 3.4], [2.6, 2.0], "Sunlight", "process.light", [5.6, 3.7], 1),
+    ("Sunlight", "arrow-light", [4.7, 3.0], [2.6, 2.0], "Sunlight", "process.light", [5.3, 3.2], 1),
     ("Water", "arrow-water", [5.6, -0.2], [2.75, 1.45], "Water", "process.water", [6.0, -0.5], 2),
     ("Oxygen", "arrow-oxygen", [2.0, 2.1], [1.2, 3.4], "Oxygen", "process.oxygen", [0.6, 3.7], 2),
     ("Carbon Dioxide", "arrow-co2", [6.3, 1.7], [3.0, 1.75], "CarbonDioxide", "process.co2", [6.3, 2.05], 3),
@@ -511,6 +511,9 @@ def photosynthesis_timeline():
             arrows.append(clip(start, end - start, {"type": "ToggleMeshRenderAsset",
                                                      "m_Renderer": {"binding": id + "-" + piece},
                                                      "m_EnabledOnStart": True, "m_EnabledOnEnd": False}))
+        # The arrow's name appears with it.
+        arrows.append(clip(start, end - start, {"type": "ToggleComponentAsset", "m_Component": {"binding": id + "-label"},
+                                                 "m_EnabledOnStart": True, "m_EnabledOnEnd": False}))
     glow = []
     for i in range(1, 5):
         glow.append({"type": "ChangeMaterialTrack", "name": "glow-%d" % i, "clips": [
@@ -526,10 +529,15 @@ def photosynthesis_director():
     for _, id, *_ in ARROWS:
         bindings[id + "-shaft"] = "#" + id + "-shaft"
         bindings[id + "-head"] = "#" + id + "-head"
+        bindings[id + "-label"] = "#" + id + "-label:engine.WidgetLabel"
     return obj("Photosynthesis Director", "photosynthesis", [
         {"type": "engine.Director", "timeline": "@Photosynthesis", "bindings": bindings,
          "trackBindings": {"glow-%d" % i: "#chloroplast-%d" % i for i in range(1, 5)}},
-        {"type": "TimelineReset", "playableDirectors": "#photosynthesis"}])
+        {"type": "TimelineReset", "playableDirectors": "#photosynthesis"},
+        # Leaving the view jumps the timeline to its end before stopping it: there
+        # no clip plays, so the chloroplasts get their own material back (a stop
+        # alone keeps the material last written) without starting any narration.
+        {"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": PROCESS_DURATION}])
 
 
 # --- screen-space UI -----------------------------------------------------------
@@ -538,7 +546,8 @@ def photosynthesis_director():
 # photosynthesis timeline and its narration.
 VIEW_LEAVE = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
               call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
-              call("#photosynthesis", "engine.Director.Stop"), call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
+              call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
+              call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
 
 # Views other than the exploded one also put the model together again (a view
 # switch rewinds the exploded-view clip but leaves the parts where they are).
@@ -652,14 +661,14 @@ def ui():
             calls = view_calls(first) + [call("#photosynthesis", "TimelineReset.Reset_Timeline")]
         elif id == "btn-names":
             calls = [ASSEMBLE_NOW, call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
-                     call("#photosynthesis", "engine.Director.Stop"),
+                     call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1),
                      call("#manager", "KV_Data.LabelsManager.SetAngle", 0.0),
                      call("#namesquiz", "engine.StateMachine.SendEvent", "START")]
         elif id == "btn-assemble":
             calls = [first, ASSEMBLE_NOW, call("#orbit-gate", "RestrictOrbit.OnPointerDown"),
                      call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
-                     call("#photosynthesis", "engine.Director.Stop"),
+                     call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
         elif id == "btn-explode":
             calls = [first] + VIEW_LEAVE
