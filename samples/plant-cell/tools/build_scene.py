@@ -9,6 +9,7 @@ scene file: read it, check it (`exhibit check samples/plant-cell`) and run
 it like any other. Edit this script and run it again to change the lesson:
 
     python3 samples/plant-cell/tools/build_scene.py
+    python3 samples/plant-cell/tools/build_scene.py --check   # is scene.json up to date?
 
 Coordinates: the cell's model space has its centre at the origin, the open
 (cut-away) face towards the camera at -z, x to the right and y up; the
@@ -18,6 +19,7 @@ origin bottom-left.
 import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "scene.json")
@@ -815,6 +817,15 @@ def dump(value, indent=0):
 
 def main():
     text = dump(scene()) + "\n"
+    if "--check" in sys.argv[1:]:
+        # For the test that keeps the committed scene and this script together.
+        with open(OUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print("samples/plant-cell/scene.json is not what tools/build_scene.py writes: "
+                      "run python3 samples/plant-cell/tools/build_scene.py")
+                sys.exit(1)
+        print("samples/plant-cell/scene.json is up to date")
+        return
     with open(OUT, "w", encoding="utf-8") as f:
         f.write(text)
     print("wrote", os.path.relpath(OUT), "(%d lines)" % text.count("\n"))
