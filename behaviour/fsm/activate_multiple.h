@@ -15,9 +15,9 @@ namespace exhibit {
 // object and every descendant (objects only; colliders read it without effect).
 class ActivateMultipleObjects : public FsmAction {
  public:
-  std::vector<FsmOwnerDefault> gameObjects;
-  FsmBool activate;
-  FsmBool recursive;
+  std::vector<FsmOwnerDefault> gameObjects = std::vector<FsmOwnerDefault>(1);
+  FsmBool activate = FsmBool(true);
+  FsmBool recursive = FsmBool(true);
   bool resetOnExit = false;
   Ref<GameObject> activatedgameObjects;
 
@@ -36,9 +36,9 @@ class ActivateMultipleObjects : public FsmAction {
 // first collider component); an object without one is passed over.
 class ActivateMultipleColliders : public FsmAction {
  public:
-  std::vector<FsmOwnerDefault> gameObjects;
-  FsmBool activate;
-  FsmBool recursive;
+  std::vector<FsmOwnerDefault> gameObjects = std::vector<FsmOwnerDefault>(1);
+  FsmBool activate = FsmBool(true);
+  FsmBool recursive = FsmBool(true);
   bool resetOnExit = false;
   Ref<GameObject> activatedgameObjects;
 

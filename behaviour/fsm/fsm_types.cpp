@@ -9,6 +9,7 @@
 #include "behaviour/fsm/simple_loop_counter.h"
 #include "behaviour/fsm/timeline_actions.h"
 #include "engine/core/registry.h"
+#include "engine/fsm/fsm_enum_type.h"
 
 namespace exhibit {
 
@@ -42,6 +43,9 @@ void registerBehaviourFsmTypes(Registry& registry) {
   registry.add<setTimelinePlayableAsset>();
   registry.add<setTimelineUpdateMode>();
   registry.add<stopTimeline>();
+  // The two director states getTimelineState tells apart, usable as an
+  // enum variable's "enumType".
+  registerFsmEnum<getTimelineState::Playstate>("getTimelineState.Playstate");
 
   registry.add<ActivateMultipleObjects>();
   registry.add<ActivateMultipleColliders>();

@@ -19,9 +19,10 @@ void KVAudioPlay::onEnter() {
     return;
   }
   source->setClip(clip);
-  // A disabled source does not start (the engine logs why); the first update
-  // then finds it silent and ends the action.
-  source->Play();
+  // A disabled source (or one on an inactive object) does not start: it is
+  // not asked to, so nothing is logged, and the first update finds it silent
+  // and ends the action.
+  if (source->isActiveAndEnabled()) source->Play();
 }
 
 void KVAudioPlay::onUpdate() {

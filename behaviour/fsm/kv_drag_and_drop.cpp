@@ -134,8 +134,10 @@ void KV_DragAndDrop::DragForMono() {
   Camera* camera = Camera::main(scene());
   if (!camera && !warnedNoCamera_) {
     warnedNoCamera_ = true;
-    scene().log().warning("KV_DragAndDrop in the state '" + stateName() +
-                          "': the scene has no main camera, so the object is not dragged");
+    // Information only: the action's failures are silent by rule, and a
+    // scene may mean to drop without carrying anything on the screen.
+    scene().log().info("KV_DragAndDrop in the state '" + stateName() +
+                       "': the scene has no main camera, so the object is not dragged");
   }
 
   if (object && camera) {

@@ -10,9 +10,9 @@ namespace exhibit {
 // for scene data but read by no hook: the count moves once per enter.
 class simpleLoopCounter : public FsmAction {
  public:
-  FsmInt maxCount;
-  FsmInt currentCount;
-  FsmInt loopAdd;
+  FsmInt maxCount = FsmInt(0);
+  FsmInt currentCount = FsmInt(0);
+  FsmInt loopAdd = FsmInt(1);
   FsmEvent equal;
   FsmEvent lessThan;
   FsmEvent greaterThan;

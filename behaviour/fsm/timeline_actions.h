@@ -18,7 +18,7 @@ class TimelineControlAction : public FsmAction {
  public:
   FsmOwnerDefault gameObject;
   // (each action's value fields follow here in its field order)
-  FsmBool everyFrame;
+  FsmBool everyFrame = FsmBool(false);
   Ref<Director> timeline;
 
   void reset() override;
@@ -43,7 +43,7 @@ class TimelineControlAction : public FsmAction {
 // Sets the director component's enabled flag to `enable`.
 class enableTimeline : public TimelineControlAction {
  public:
-  FsmBool enable;
+  FsmBool enable = FsmBool(true);
   static void describe(TypeBuilder<enableTimeline>& t);
 
  protected:
@@ -118,7 +118,7 @@ class getTimelineState : public TimelineControlAction {
   // The two director states the action tells apart.
   enum class Playstate { Paused = 0, Playing = 1 };
 
-  FsmBool playing;
+  FsmBool playing = FsmBool(false);
   PlayState _playstate = PlayState::Paused;
   static void describe(TypeBuilder<getTimelineState>& t);
 
