@@ -39,6 +39,26 @@ void setColliderEnabled(GameObject& object, bool enabled) {
 
 }  // namespace
 
+const ValueType& ValueTraits<glm::quat>::type() {
+  static const ValueType t = [] {
+    ValueType q;
+    q.name = "rotation [x, y, z, w]";
+    q.read = [](const void* src, Json& out) {
+      const glm::quat& r = *static_cast<const glm::quat*>(src);
+      const glm::vec4 v(r.x, r.y, r.z, r.w);
+      detail::vec4Type().read(&v, out);
+    };
+    q.write = [](void* dst, const Json& in, ValueIo& io) {
+      glm::vec4 v(0.0f);
+      if (!detail::vec4Type().write(&v, in, io)) return false;
+      *static_cast<glm::quat*>(dst) = glm::quat(v.w, v.x, v.y, v.z);
+      return true;
+    };
+    return q;
+  }();
+  return t;
+}
+
 void KV_DragAndDrop::reset() {
   Drag_Main_Objects = {};
   mFinish.clear();
@@ -273,11 +293,7 @@ void KV_DragAndDrop::describe(TypeBuilder<KV_DragAndDrop>& t) {
       .field<&A::mHit>("mHit")
       .field<&A::Drag_Main_Objects>("Drag_Main_Objects")
       .field<&A::Store_pos>("Store_pos")
-      .property("Store_rot",
-                [](const A& a) {
-                  // As [x, y, z, w].
-                  return Json::array({a.Store_rot.x, a.Store_rot.y, a.Store_rot.z, a.Store_rot.w});
-                })
+      .field<&A::Store_rot>("Store_rot")
       .field<&A::Store_Scale>("Store_Scale")
       .field<&A::Sore_Parent>("Sore_Parent")
       .field<&A::VR_New_Parent>("VR_New_Parent")

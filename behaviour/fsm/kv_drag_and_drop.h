@@ -8,6 +8,13 @@
 
 namespace exhibit {
 
+// A stored rotation reads and writes as [x, y, z, w] (the drag action's
+// `Store_rot`), so that paths reach it like the other stored pose fields.
+template <>
+struct ValueTraits<glm::quat> {
+  static const ValueType& type();
+};
+
 class Camera;
 class DragTranslate;
 class Input;
