@@ -30,6 +30,8 @@ int runCommand(const std::string& scenePath, double seconds, double fps, bool st
   options.log = std::make_shared<Log>();
   // Lines written while loading (creation and enable hooks) are printed too.
   options.log->setEcho(&echoLine, nullptr);
+  // Printed as they come and not kept: a long run's memory stays flat.
+  options.log->setKeep(false);
   LoadResult loaded = loadScene(scenePath, options);
   if (!loaded.ok()) {
     sortByPlace(loaded.errors);
@@ -42,11 +44,7 @@ int runCommand(const std::string& scenePath, double seconds, double fps, bool st
   loaded.scene->quit();
   loaded.scene.reset();
   if (strict) {
-    long warnings = 0, errors = 0;
-    for (const LogLine& line : options.log->lines()) {
-      warnings += line.level == LogLevel::Warning;
-      errors += line.level == LogLevel::Error;
-    }
+    const long warnings = options.log->count(LogLevel::Warning), errors = options.log->count(LogLevel::Error);
     if (warnings + errors > 0) {
       std::cerr << "exhibit run --strict: " << warnings << (warnings == 1 ? " warning" : " warnings") << " and " << errors
                 << (errors == 1 ? " error" : " errors") << " were logged\n";

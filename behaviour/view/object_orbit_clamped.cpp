@@ -72,21 +72,21 @@ void ObjectOrbitClamped::describe(TypeBuilder<ObjectOrbitClamped>& t) {
   t.name("Vendrake.ObjectOrbitClamped").base<Component>()
       .staticField("instance", &C::instance)
       .field<&C::target>("target")
-      .field<&C::cameraRotSide>("cameraRotSide")
-      .field<&C::cameraRotUp>("cameraRotUp")
-      .field<&C::cameraRotSideCur>("cameraRotSideCur")
-      .field<&C::cameraRotUpCur>("cameraRotUpCur")
+      .field<&C::cameraRotSide>("cameraRotSide").finite()
+      .field<&C::cameraRotUp>("cameraRotUp").finite()
+      .field<&C::cameraRotSideCur>("cameraRotSideCur").finite()
+      .field<&C::cameraRotUpCur>("cameraRotUpCur").finite()
       .field<&C::orbitPaused>("orbitPaused")
-      .field<&C::count>("count")
+      .field<&C::count>("count").finite()
       .staticField("stoporbit", &C::stoporbit)
       .field<&C::ItsOneFingure>("ItsOneFingure")
       .field<&C::isRistrictRoteSide>("isRistrictRoteSide")
-      .field<&C::minRoteSide>("minRoteSide")
-      .field<&C::maxRoteSide>("maxRoteSide")
+      .field<&C::minRoteSide>("minRoteSide").finite()
+      .field<&C::maxRoteSide>("maxRoteSide").finite()
       .field<&C::isRistrictRoteUp>("isRistrictRoteUp")
-      .field<&C::minRoteUp>("minRoteUp")
-      .field<&C::maxRoteUp>("maxRoteUp")
-      .field<&C::speed>("speed");
+      .field<&C::minRoteUp>("minRoteUp").finite()
+      .field<&C::maxRoteUp>("maxRoteUp").finite()
+      .field<&C::speed>("speed").finite();
 }
 
 }  // namespace exhibit

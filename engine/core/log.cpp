@@ -11,6 +11,11 @@ const char* logLevelName(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string text) {
+  ++counts_[static_cast<int>(level)];
+  if (!keep_) {
+    if (echo_) echo_(LogLine{frame_, time_, level, std::move(text)}, echoContext_);
+    return;
+  }
   lines_.push_back({frame_, time_, level, std::move(text)});
   if (echo_) echo_(lines_.back(), echoContext_);
 }

@@ -17,7 +17,9 @@ struct LogLine {
 };
 
 // The engine log. Lines are kept (the scenario runner reads them) and may be
-// echoed as they are written (the `exhibit run` command prints them).
+// echoed as they are written (the `exhibit run` command prints them). A long
+// run that only streams its lines keeps none (setKeep(false)), so its memory
+// stays flat however much it logs; the counts per level are kept either way.
 class Log {
  public:
   void info(std::string text) { write(LogLevel::Info, std::move(text)); }
@@ -25,12 +27,20 @@ class Log {
   void error(std::string text) { write(LogLevel::Error, std::move(text)); }
   void write(LogLevel level, std::string text);
   const std::vector<LogLine>& lines() const { return lines_; }
+  // Whether lines are kept for lines(); on by default.
+  void setKeep(bool keep) { keep_ = keep; }
+  bool keeps() const { return keep_; }
+  // Lines written at each level since the log was made, kept or not.
+  long count(LogLevel level) const { return counts_[static_cast<int>(level)]; }
+  long written() const { return counts_[0] + counts_[1] + counts_[2]; }
   void setClock(long frame, double time) { frame_ = frame; time_ = time; }
   // Called for every line as it is written.
   void setEcho(void (*echo)(const LogLine&, void*), void* context) { echo_ = echo; echoContext_ = context; }
 
  private:
   std::vector<LogLine> lines_;
+  bool keep_ = true;
+  long counts_[3] = {0, 0, 0};
   long frame_ = 0;
   double time_ = 0.0;
   void (*echo_)(const LogLine&, void*) = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -166,6 +167,16 @@ class TypeBuilder {
         Thunk::invokeEvent(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), data);
       };
     info_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  // Marks the field added last as finite: writes of "inf", "-inf" or "nan"
+  // are refused with an error (an angle or a speed that would turn a pose
+  // into NaN). For float, double and vector fields.
+  TypeBuilder& finite() {
+    const ValueType* v = info_.fields.empty() ? nullptr : detail::finiteVariant(info_.fields.back().type);
+    if (!v) throw std::logic_error("finite() follows a float, double or vector field in the describe of '" + info_.name + "'");
+    info_.fields.back().type = v;
     return *this;
   }
 

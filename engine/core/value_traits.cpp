@@ -51,8 +51,10 @@ Json floatJson(double v) {
   return v;
 }
 
+const char* const kNotFinite = "expected a finite number (this field refuses \"inf\", \"-inf\" and \"nan\"), found ";
+
 template <int N>
-ValueType makeVecType(const char* name, const char* expected) {
+ValueType makeVecType(const char* name, const char* expected, bool finite = false) {
   using V = glm::vec<N, float, glm::defaultp>;
   ValueType t;
   t.name = name;
@@ -61,7 +63,20 @@ ValueType makeVecType(const char* name, const char* expected) {
     out = Json::array();
     for (int i = 0; i < N; ++i) out.push_back(floatJson(v[i]));
   };
-  t.write = [](void* dst, const Json& in, ValueIo& io) {
+  t.write = finite ? +[](void* dst, const Json& in, ValueIo& io) {
+    if (in.is_array() && in.size() == N)
+      for (int i = 0; i < N; ++i) {
+        double d = 0.0;
+        if (readFloat(in[i], d) && !std::isfinite(d)) {
+          const std::string base = io.path;
+          io.path = childPath(base, static_cast<size_t>(i));
+          io.error(kNotFinite + in[i].dump());
+          io.path = base;
+          return false;
+        }
+      }
+    return ValueTraits<V>::type().write(dst, in, io);
+  } : +[](void* dst, const Json& in, ValueIo& io) {
     if (!in.is_array() || in.size() != N) {
       io.error(std::string("expected an array of ") + std::to_string(N) + " numbers, found " +
                (in.is_array() ? "an array of " + std::to_string(in.size()) : describeJson(in)));
@@ -189,6 +204,36 @@ const ValueType& nullableTextType() {
 const ValueType& vec2Type() { static const ValueType t = makeVecType<2>("2-vector", ""); return t; }
 const ValueType& vec3Type() { static const ValueType t = makeVecType<3>("3-vector", ""); return t; }
 const ValueType& vec4Type() { static const ValueType t = makeVecType<4>("4-vector", ""); return t; }
+
+const ValueType* finiteVariant(const ValueType* type) {
+  static const ValueType finiteFloat{
+      "float", floatType().read, [](void* dst, const Json& in, ValueIo& io) {
+        double d = 0.0;
+        if (readFloat(in, d) && !std::isfinite(d)) {
+          io.error(kNotFinite + in.dump());
+          return false;
+        }
+        return floatType().write(dst, in, io);
+      }};
+  static const ValueType finiteDouble{
+      "double", doubleType().read, [](void* dst, const Json& in, ValueIo& io) {
+        double d = 0.0;
+        if (readFloat(in, d) && !std::isfinite(d)) {
+          io.error(kNotFinite + in.dump());
+          return false;
+        }
+        return doubleType().write(dst, in, io);
+      }};
+  static const ValueType finite2 = makeVecType<2>("2-vector", "", true);
+  static const ValueType finite3 = makeVecType<3>("3-vector", "", true);
+  static const ValueType finite4 = makeVecType<4>("4-vector", "", true);
+  if (type == &floatType() || type == &finiteFloat) return &finiteFloat;
+  if (type == &doubleType() || type == &finiteDouble) return &finiteDouble;
+  if (type == &vec2Type() || type == &finite2) return &finite2;
+  if (type == &vec3Type() || type == &finite3) return &finite3;
+  if (type == &vec4Type() || type == &finite4) return &finite4;
+  return nullptr;
+}
 
 const ValueType& layerMaskType() {
   static const ValueType t{"layer mask", [](const void* src, Json& out) { out = static_cast<const LayerMask*>(src)->value; },

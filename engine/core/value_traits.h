@@ -45,6 +45,9 @@ namespace detail {
 const ValueType& boolType();
 const ValueType& intType();
 const ValueType& floatType();
+// The kind that refuses "inf", "-inf" and "nan" for a float, double or vector
+// kind (null for any other kind): fields marked `finite()` in their describe.
+const ValueType* finiteVariant(const ValueType* type);
 const ValueType& doubleType();
 const ValueType& textType();
 const ValueType& nullableTextType();
