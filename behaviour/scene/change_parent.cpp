@@ -9,14 +9,14 @@
 namespace exhibit {
 
 void ChangeParent::ParentChange() {
-  // The AR placement only means something under the AR parent: without one
-  // (unset, destroyed, or inside the model itself, where it cannot hold it)
-  // the model stays where it is rather than jumping to AR coordinates in
-  // its old parent's space.
+  // Each step is skipped when it has nothing to act on. An AR parent that is
+  // the model itself or lies inside it cannot hold the model (the hierarchy
+  // would loop), so that counts as no AR parent: only the re-parenting is
+  // skipped, the placement steps still run.
   GameObject* model = assetbundle.get();
   GameObject* parent = Arparent.get();
-  if (model && parent && parent != model && !parent->isChildOf(model)) {
-    model->setParent(parent, true);
+  if (model && parent && parent != model && !parent->isChildOf(model)) model->setParent(parent, true);
+  if (model) {
     model->transform().localPosition = ARObjectPositions;
     model->transform().localScale = ARObjectScale;
   }

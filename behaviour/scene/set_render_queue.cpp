@@ -27,7 +27,10 @@ Routine SetRenderQueue::SetQueueValue() {
 }
 
 void SetRenderQueue::describe(TypeBuilder<SetRenderQueue>& t) {
-  t.name("SetRenderQueue").base<Component>().field<&SetRenderQueue::m_QueueValue>("m_QueueValue");
+  t.name("SetRenderQueue")
+      .base<Component>()
+      .field<&SetRenderQueue::m_QueueValue>("m_QueueValue")
+      .op<&SetRenderQueue::SetQueueValue>("SetQueueValue");
 }
 
 }  // namespace exhibit

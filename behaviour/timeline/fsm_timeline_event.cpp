@@ -18,19 +18,18 @@ void fsmTimelineEvent::onGraphStart(Playable playable) {
 }
 
 void fsmTimelineEvent::onBehaviourPlay(Playable playable, const FrameData&) {
-  // An event that has no name at all cannot be sent; saying it was would be
-  // a lie, so the debug line names what is missing instead.
-  if (!eventName) {
-    if (enableDebug) debugLine(playable, "You are missing an event name.");
-    return;
-  }
+  // The name goes out without a test of its own: "" is an event like any
+  // other. A name left out (none) is no event, so nothing is delivered, but
+  // the clip takes the same path and its debug line shows the name as empty.
+  static const std::string kNoName;
+  const std::string& name = eventName ? *eventName : kNoName;
   if (broadcastAll) {
-    if (Scene* scene = playable.graph().scene()) broadcastEvent(*scene, *eventName);
-    if (enableDebug) debugLine(playable, "The event: " + *eventName + " has been sent broadcast to all");
+    if (Scene* scene = playable.graph().scene(); scene && eventName) broadcastEvent(*scene, name);
+    if (enableDebug) debugLine(playable, "The event: " + name + " has been sent broadcast to all");
   } else if (StateMachine* machine = fsm.get()) {
     const std::string machineName = machine->name;  // the event may destroy the machine
-    machine->sendEvent(*eventName);
-    if (enableDebug) debugLine(playable, "The event: " + *eventName + " has been sent to FSM: " + machineName);
+    if (eventName) machine->sendEvent(name);
+    if (enableDebug) debugLine(playable, "The event: " + name + " has been sent to FSM: " + machineName);
   } else if (enableDebug) {
     debugLine(playable, "You are missing a FSM name.");
   }

@@ -53,7 +53,20 @@ void ToggleColliderAsset::describe(TypeBuilder<ToggleColliderAsset>& t) {
 
 Playable ToggleComponentAsset::createPlayable(PlayableGraph& graph, GameObject*) {
   Component* component = m_Component.resolve(graph.resolver());
-  if (dynamic_cast<Transform*>(component)) component = nullptr;
+  if (dynamic_cast<Transform*>(component)) {
+    // A plain "#id" names the object: its first component after the
+    // transform, the first one the scene file lists. A transform named
+    // outright ("#id:engine.Transform") has no enabled flag to switch.
+    const SceneBinding* binding = graph.resolver().exposedBinding(m_Component.exposedName);
+    GameObject* object = binding && !binding->component ? binding->gameObject() : nullptr;
+    component = nullptr;
+    if (object)
+      for (const auto& candidate : object->components())
+        if (!dynamic_cast<Transform*>(candidate.get())) {
+          component = candidate.get();
+          break;
+        }
+  }
   Playable p = graph.create<ToggleComponentPlayable>();
   p.behaviour<ToggleComponentPlayable>()->Initialize(component, m_EnabledOnStart, m_EnabledOnEnd);
   return p;

@@ -92,8 +92,8 @@ class ToggleColliderAsset : public PlayableAsset {
 };
 
 // The component reference names one component ("#id:Type" in the director's
-// bindings). A plain "#id" would name the object's transform, which has no
-// enabled flag to switch, so it counts as no target.
+// bindings); a plain "#id" names the object's first component after its
+// transform (which has no enabled flag to switch).
 class ToggleComponentAsset : public PlayableAsset {
  public:
   ExposedRef<Component> m_Component;
