@@ -77,8 +77,11 @@ void checkScenario(const std::string& file, Tally& tally, std::vector<LoadError>
   LoadResult loaded = loadScene(scenario.sceneFile, options);
   checkLoaded(loaded, sceneKey(scenario.sceneFile), tally, problems);
   if (!loaded.ok()) return;
-  std::vector<LoadError> found = checkScenarioSteps(scenario, *loaded.scene);
+  std::vector<LoadError> notes;
+  std::vector<LoadError> found = checkScenarioSteps(scenario, *loaded.scene, &notes);
   problems.insert(problems.end(), found.begin(), found.end());
+  // Notes are no problems: they go beside the result, which they leave alone.
+  for (const LoadError& n : notes) std::cerr << "note: " << n.text() << "\n";
 }
 
 std::string plural(long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }

@@ -24,13 +24,14 @@ bool InputDriver::point(Scene& scene, const Target& t, glm::vec2& out, std::stri
     return false;
   }
   if (!screenPointOf(scene, *o, out, why)) return false;
+  // The object's point is where a touch at it lands, on the screen or not,
+  // as it would for a point written as [x, y].
   const glm::vec2 size = glm::vec2(scene.settings().screen);
   if (out.x < 0 || out.y < 0 || out.x > size.x || out.y > size.y) {
-    char text[160];
-    std::snprintf(text, sizeof text, "its screen point [%g, %g] is off the screen, which is %g x %g pixels", out.x, out.y,
-                  size.x, size.y);
-    why = text;
-    return false;
+    char text[200];
+    std::snprintf(text, sizeof text, "the screen point of #%s, [%g, %g], is off the screen, which is %g x %g pixels; it is used as it is",
+                  t.id.c_str(), out.x, out.y, size.x, size.y);
+    notes_.push_back(text);
   }
   return true;
 }

@@ -22,10 +22,17 @@ class InputDriver {
   void reset();
 
   // Runs the frames of one step. Returns false with a reason when the step
-  // cannot be done (a "#id" target that is gone or off screen).
+  // cannot be done (a "#id" target that is gone, or that no camera shows).
   bool run(Scene& scene, const Step& step, std::string& why);
   // Frames with no new input.
   void idle(Scene& scene, long frames);
+  // What the last steps did that looks like a slip but was done as written
+  // (an "#id" target whose screen point is off the screen).
+  std::vector<std::string> takeNotes() {
+    std::vector<std::string> out;
+    out.swap(notes_);
+    return out;
+  }
 
  private:
   struct Frame {
@@ -50,6 +57,7 @@ class InputDriver {
   std::array<bool, 3> buttons_{};
   glm::vec2 pointer_{0.0f};
   float horizontal_ = 0.0f, vertical_ = 0.0f;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace exhibit

@@ -23,7 +23,7 @@ std::string number(float v) {
 
 class StepChecker {
  public:
-  StepChecker(const Scenario& sc, Scene& scene) : sc_(sc), scene_(scene) {
+  StepChecker(const Scenario& sc, Scene& scene, std::vector<LoadError>* notes) : sc_(sc), scene_(scene), notes_(notes) {
     std::vector<GameObject*> stack(scene.roots().rbegin(), scene.roots().rend());
     while (!stack.empty()) {
       GameObject* o = stack.back();
@@ -62,15 +62,21 @@ class StepChecker {
       error(pointer, objectName(o) + " has no " + type.name + "; its components: " + componentList(o));
   }
 
-  void target(const Target& t, const std::string& pointer) {
+  void note(const std::string& pointer, const std::string& message) {
+    if (notes_) notes_->push_back(sc_.document.errorAt(pointer, message));
+  }
+
+  // A point off the screen is passed on as written: only a note.
+  bool target(const Target& t, const std::string& pointer, const std::string& what = "") {
     if (!t.id.empty()) {
       object(t.id, pointer);
-      return;
+      return true;
     }
     const glm::vec2 size = glm::vec2(scene_.settings().screen);
-    if (t.point.x < 0 || t.point.y < 0 || t.point.x > size.x || t.point.y > size.y)
-      error(pointer, "the point [" + number(t.point.x) + ", " + number(t.point.y) + "] is off the screen, which is " +
-                         number(size.x) + " x " + number(size.y) + " pixels (origin bottom-left)");
+    if (t.point.x >= 0 && t.point.y >= 0 && t.point.x <= size.x && t.point.y <= size.y) return true;
+    note(pointer, what + "the point [" + number(t.point.x) + ", " + number(t.point.y) + "] is off the screen, which is " +
+                      number(size.x) + " x " + number(size.y) + " pixels (origin bottom-left); it is used as written");
+    return false;
   }
 
   void path(const ValuePath& p, const std::string& pointer, bool key) {
@@ -93,11 +99,15 @@ class StepChecker {
     const std::string opAt = pointerChild(step.pointer, "op");
     if (step.type) {
       component(*o, *step.type, pointerChild(step.pointer, "call"));
-      if (!step.type->findOp(step.op)) {
+      // The call reaches the object's first component of the type, which may
+      // be of a type based on it with operations of its own.
+      const Component* c = o->getComponent(*step.type);
+      const TypeInfo* type = c ? c->type() : step.type;
+      if (!type->findOp(step.op)) {
         std::vector<std::string> names;
-        for (const TypeInfo* t = step.type; t; t = t->base)
+        for (const TypeInfo* t = type; t; t = t->base)
           for (const OpInfo& op : t->ops) names.push_back(op.name);
-        error(opAt, step.type->name + " has no operation '" + step.op + "'" + suggest(nearestName(step.op, names)));
+        error(opAt, type->name + " has no operation '" + step.op + "'" + suggest(nearestName(step.op, names)));
       }
       return;
     }
@@ -129,19 +139,17 @@ class StepChecker {
         break;
       case StepKind::Pinch: {
         const std::string p = pointerChild(pointerChild(at, "pinch"), "at");
-        target(step.target, p);
         if (step.target.id.empty()) {
-          // Both touches stay on the screen at the widest the pinch gets.
+          // Whether both touches stay on the screen at the widest the pinch gets.
           const float half = std::max(step.from, step.until) * 0.5f;
           Target left = step.target, right = step.target;
           left.point.x -= half;
           right.point.x += half;
-          const size_t before = errors_.size();
-          target(left, p);
-          if (errors_.size() == before) target(right, p);
-          if (errors_.size() != before)
-            errors_.back().message = "the pinch's touches, " + number(std::max(step.from, step.until)) +
-                                     " pixels apart about this point, leave the screen: " + errors_.back().message;
+          const std::string what =
+              "the pinch's touches, " + number(std::max(step.from, step.until)) + " pixels apart about this point, leave the screen: ";
+          if (target(step.target, p) && target(left, p, what)) target(right, p, what);
+        } else {
+          target(step.target, p);
         }
         break;
       }
@@ -164,10 +172,13 @@ class StepChecker {
   Scene& scene_;
   std::vector<std::string> ids_;
   std::vector<LoadError> errors_;
+  std::vector<LoadError>* notes_;
 };
 
 }  // namespace
 
-std::vector<LoadError> checkScenarioSteps(const Scenario& scenario, Scene& scene) { return StepChecker(scenario, scene).run(); }
+std::vector<LoadError> checkScenarioSteps(const Scenario& scenario, Scene& scene, std::vector<LoadError>* notes) {
+  return StepChecker(scenario, scene, notes).run();
+}
 
 }  // namespace exhibit

@@ -16,6 +16,9 @@ class Scene;
 // language step in a scene without a localization manager. What can change
 // while the scenario runs (objects destroyed, moved off screen) is checked
 // when the step runs instead.
-std::vector<LoadError> checkScenarioSteps(const Scenario& scenario, Scene& scene);
+// A screen point off the screen is no error (a touch may land anywhere, and
+// the engine gets the point as written) but likely a slip: it is added to
+// `notes`, when given, for the author to see.
+std::vector<LoadError> checkScenarioSteps(const Scenario& scenario, Scene& scene, std::vector<LoadError>* notes = nullptr);
 
 }  // namespace exhibit

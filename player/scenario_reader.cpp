@@ -246,9 +246,8 @@ class ScenarioReader {
       case StepKind::Click:
         if (target(v, at, step.target) && json.contains("button")) {
           const Json& b = json["button"];
-          if (!b.is_number_integer() || b.get<long long>() < 0 || b.get<long long>() > 2)
-            error(pointerChild(step.pointer, "button"), "expected pointer button 0, 1 or 2");
-          else step.button = b.get<int>();
+          if (!whole(b, 0, 2)) error(pointerChild(step.pointer, "button"), "expected pointer button 0, 1 or 2");
+          else step.button = static_cast<int>(b.get<double>());
         }
         break;
       case StepKind::Drag: readDrag(v, at, step); break;
@@ -322,12 +321,17 @@ class ScenarioReader {
 
   static constexpr double kMaxFrames = 100000000;
 
+  // A whole number, also when written with a fraction of zero ("2.0").
+  static bool whole(const Json& v, double min, double max) {
+    return v.is_number() && std::floor(v.get<double>()) == v.get<double>() && v.get<double>() >= min && v.get<double>() <= max;
+  }
+
   bool wholeNumber(const Json& v, const std::string& at, long& out) {
-    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100000000) {
+    if (!whole(v, 0, 100000000)) {
       error(at, "expected a whole number, 0 or more");
       return false;
     }
-    out = static_cast<long>(v.get<long long>());
+    out = static_cast<long>(v.get<double>());
     return true;
   }
 
@@ -367,9 +371,6 @@ class ScenarioReader {
     const Json& a = json["arg"];
     if (a.is_array() || a.is_object()) {
       error(pointerChild(step.pointer, "arg"), "expected no argument, a bool, a number or a text");
-    } else if (a.is_number_integer() && (a.is_number_unsigned() ? a.get<unsigned long long>() > 2147483647ull
-                                                               : a.get<long long>() < -2147483648ll || a.get<long long>() > 2147483647ll)) {
-      error(pointerChild(step.pointer, "arg"), "a whole number out of range: operations take numbers from -2147483648 to 2147483647");
     } else if (a.is_number_float() && !(std::abs(a.get<double>()) <= 3.4e38)) {
       error(pointerChild(step.pointer, "arg"), "a number out of range: operations take floats, at most 3.4e38");
     } else {
@@ -391,8 +392,9 @@ class ScenarioReader {
   }
 
   bool target(const Json& v, const std::string& at, Target& out) {
-    if (v.is_string() && v.get<std::string>().size() > 1 && v.get<std::string>()[0] == '#' &&
-        v.get<std::string>().find_first_of(":.[") == std::string::npos) {
+    // Everything after '#' is the id (an id may hold dots); the scene says
+    // whether there is such an object.
+    if (v.is_string() && v.get<std::string>().size() > 1 && v.get<std::string>()[0] == '#') {
       out.id = v.get<std::string>().substr(1);
       return true;
     }
@@ -518,9 +520,14 @@ class ScenarioReader {
       if (t.contains("id") && wholeNumber(t["id"], pointerChild(p, "id"), id)) touch.id = static_cast<int>(id);
       bool known = false;
       std::vector<std::string> names;
+      // Phases as the engine's enum writes them ("Began") and the British
+      // "cancelled" mean the same.
+      std::string written = t["phase"].is_string() ? t["phase"].get<std::string>() : "";
+      for (char& c : written) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (written == "cancelled") written = "canceled";
       for (auto& [name, phase] : phases) {
         names.push_back(name);
-        if (t["phase"] == name) {
+        if (written == name) {
           touch.phase = phase;
           known = true;
         }
@@ -536,8 +543,8 @@ class ScenarioReader {
       std::vector<int> held;
       bool ok = b.is_array();
       for (size_t i = 0; ok && i < b.size(); ++i) {
-        ok = b[i].is_number_integer() && b[i].get<int>() >= 0 && b[i].get<int>() <= 2;
-        if (ok) held.push_back(b[i].get<int>());
+        ok = whole(b[i], 0, 2);
+        if (ok) held.push_back(static_cast<int>(b[i].get<double>()));
       }
       if (!ok) error(pointerChild(step.pointer, "buttons"), "expected an array of the pointer buttons held: 0, 1 or 2");
       else step.buttons = held;

@@ -66,7 +66,10 @@ class Run {
       return out_;
     }
     scene_ = std::move(loaded.scene);
-    std::vector<LoadError> problems = checkScenarioSteps(sc_, *scene_);
+    std::vector<LoadError> notes;
+    std::vector<LoadError> problems = checkScenarioSteps(sc_, *scene_, &notes);
+    for (const LoadError& n : notes)
+      if (problems.empty()) out_.notes.push_back(n.text());  // beside a file's problems, no more than noise
     if (!problems.empty()) {
       out_.usable = false;
       out_.errors = std::move(problems);
@@ -167,6 +170,7 @@ class Run {
           warnedInput_ = true;
         }
         if (!input_.run(scene, step, why)) fail(step, stepName(step) + ": " + why);
+        for (std::string& n : input_.takeNotes()) out_.notes.push_back("step " + std::to_string(step.number) + ": " + stepName(step) + ": " + n);
         break;
     }
     return true;

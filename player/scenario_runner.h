@@ -13,6 +13,9 @@ struct ScenarioOutcome {
   // Warnings and errors the scenario neither expected nor allowed. They are
   // failures under --strict; otherwise they are reported beside the result.
   std::vector<std::string> unexpectedLog;
+  // What looks like a slip but is run as written (a point off the screen),
+  // reported beside the result like unexpectedLog, never a failure.
+  std::vector<std::string> notes;
 };
 
 // Loads the scenario's scene (with its settings overrides) and runs its

@@ -107,6 +107,7 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
     std::cout.flush();
     for (const std::string& w : outcome.unexpectedLog)
       std::cerr << "exhibit test: " << scenario.name << ": " << w << " (--strict fails on it)\n";
+    for (const std::string& n : outcome.notes) std::cerr << "exhibit test: " << scenario.name << ": note: " << n << "\n";
   }
   std::cout << passed << " passed, " << failed << " failed\n";
   std::cout.flush();

@@ -128,6 +128,14 @@ class CallProbe : public Component {
   }
 };
 
+// A probe of a type based on CallProbe with an operation of its own, so that
+// "#id:test.CallProbe" reaches an operation only the derived type has.
+class LoudProbe : public CallProbe {
+ public:
+  void Shout() { say("shout"); }
+  static void describe(TypeBuilder<LoudProbe>& t) { t.name("test.LoudProbe").base<CallProbe>().op<&LoudProbe::Shout>("Shout"); }
+};
+
 // Stands in for the localization manager until the behaviour
 // layer has one: SetLanguage splits the pair as the real one does. Registered
 // only while no type of that name exists, so that the same scenarios then
@@ -162,6 +170,7 @@ void registerProbeTypes() {
   Registry& r = Registry::global();
   r.add<InputProbe>();
   r.add<CallProbe>();
+  r.add<LoudProbe>();
   if (!r.find("Vendrake.Localization.LocalizationManager")) r.add<StandInLocalizationManager>();
 }
 
