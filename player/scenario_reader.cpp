@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "engine/core/registry.h"
-#include "engine/data/module_path.h"
 #include "engine/data/scene_load_context.h"
 #include "engine/data/settings_reader.h"
 #include "player/scenario.h"
@@ -73,20 +72,6 @@ Json withoutComments(const Json& v) {
   return v;
 }
 
-// The module a scenario belongs to: the nearest folder at or above its own
-// that holds a scene.json. Empty when there is none: scenario files kept
-// apart from loose scene files (a folder of scenarios beside a folder of
-// scenes) name no module, and their scene is bound only to be relative.
-fs::path moduleFolderOf(const fs::path& scenarioFolder) {
-  std::error_code ec;
-  fs::path folder = fs::absolute(scenarioFolder.empty() ? fs::path(".") : scenarioFolder, ec).lexically_normal();
-  for (fs::path f = folder;; f = f.parent_path()) {
-    if (fs::exists(f / "scene.json", ec)) return f;
-    if (f == f.parent_path() || f.empty()) break;
-  }
-  return {};
-}
-
 class ScenarioReader {
  public:
   ScenarioReader(Scenario& out, std::vector<LoadError>& errors) : sc_(out), doc_(out.document), errors_(errors) {}
@@ -113,24 +98,13 @@ class ScenarioReader {
     } else {
       fs::path base = fs::path(doc_.file).parent_path();
       const std::string written = root["scene"].get<std::string>();
-      sc_.sceneFile = (base / written).lexically_normal().string();
+      // Relative to the scenario file, or absolute; it may name a scene of
+      // another module (the scene's own paths stay inside its folder, as the
+      // scene loader sees to).
+      sc_.sceneFile = (fs::path(written).is_absolute() ? fs::path(written) : base / written).lexically_normal().string();
       std::error_code ec;
-      std::string why;
-      const fs::path module = moduleFolderOf(base);
-      // The scene is a module path like any other: relative, and inside the
-      // scenario's module folder (links that lead out included).
-      const fs::path fromModule =
-          module.empty() ? fs::path()
-                         : (fs::absolute(base, ec) / written).lexically_normal().lexically_relative(fs::absolute(module, ec).lexically_normal());
-      if (fs::path(written).is_absolute() || written.find('\\') != std::string::npos ||
-          (!module.empty() && !resolveModulePath(module, fromModule.empty() ? written : fromModule.generic_string(), why))) {
-        if (why.empty() || fs::path(written).is_absolute())
-          why = "the path '" + written + "' is absolute; a scenario's scene is relative to the scenario file";
-        else
-          why = "the scene '" + written + "' is outside the scenario's module folder " +
-                fs::relative(module, ec).generic_string() +
-                " (the nearest folder at or above the scenario that holds a scene.json)";
-        error("/scene", why);
+      if (written.find('\\') != std::string::npos) {
+        error("/scene", "the path '" + written + "' has a '\\': folders are separated by '/'");
       } else if (!fs::exists(sc_.sceneFile, ec))
         error("/scene", "no scene file or module folder at " + sc_.sceneFile);
       else if (fs::is_directory(sc_.sceneFile, ec) && !fs::exists(fs::path(sc_.sceneFile) / "scene.json", ec))
