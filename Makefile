@@ -9,7 +9,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WASM_BUILD ?= build-wasm
 WEB_BUILD  ?= build-web
-MODULE     ?= samples/starter
+# make serve's module: the sample lesson once there is one, else the starter.
+MODULE     ?= $(if $(wildcard samples/plant-cell/scene.json),samples/plant-cell,samples/starter)
 PORT       ?= 8080
 DEMO       ?= samples/plant-cell
 

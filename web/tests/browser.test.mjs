@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { cubeGlb } from './glb.mjs';
-import { firstFrame, frames, open, pixelStats, start, touch } from './harness.mjs';
+import { firstFrame, frames, open, pixelStats, repo, start, touch } from './harness.mjs';
 
 let env;
 const generated = mkdtempSync(path.join(tmpdir(), 'exhibit-web-'));
@@ -129,5 +129,21 @@ test('a renderer whose mesh names a glTF binary draws the model; a font file bec
     const family = await page.getByText('Cube', { exact: true }).evaluate((el) => getComputedStyle(el).fontFamily);
     assert.match(family, /exhibit-0-Mono/);
   }
+  assert.deepEqual(problems, []);
+});
+
+test('the sample lesson loads, draws and takes a tap without console errors', { skip: !existsSync(path.join(repo, 'samples/plant-cell/scene.json')) }, async () => {
+  const { page, problems } = await open(env, '?module=samples/plant-cell/');
+  await firstFrame(page);
+  await frames(page, 10);
+  const canvas = await page.locator('canvas').boundingBox();
+  const stats = await pixelStats(page, canvas);
+  assert.ok(stats.other > stats.pixels * 0.05 && stats.colours > 200, `the lesson's frame looks blank: ${JSON.stringify(stats)}`);
+  const controls = await page.locator('.exhibit-control').count();
+  assert.ok(controls > 5, `only ${controls} controls in the overlay`);
+  const first = page.locator('button.exhibit-ui').first();
+  const box = await first.boundingBox();
+  await (await touch(page)).tap([box.x + box.width / 2, box.y + box.height / 2]);
+  await frames(page, 30);
   assert.deepEqual(problems, []);
 });

@@ -26,6 +26,7 @@ export async function start({ generated } = {}) {
     ['/', dist],
     ['/module/', path.join(repo, 'samples/starter')],
     ['/modules/', path.join(here, 'modules')],
+    ['/samples/', path.join(repo, 'samples')],
   ];
   if (generated) mounts.push(['/generated/', generated]);
   const server = await serve(mounts, { port: 0 });
