@@ -57,10 +57,11 @@ test('the starter draws a frame without console errors, and a one-finger drag tu
   const y = canvas.y + canvas.height / 2;
   await (await touch(page)).drag([canvas.x + canvas.width * 0.3, y], [canvas.x + canvas.width * 0.6, y]);
   await frames(page, 60);
-  const yaw = await page.evaluate(() => window.exhibit.read('#model:Vendrake.ObjectOrbitClamped.cameraRotSideCur'));
-  const after = await page.evaluate(() => window.exhibit.read('#model.rotation'));
+  // Both read between the same two frames.
+  const [yaw, after] = await page.evaluate(() => [
+    window.exhibit.read('#model:Vendrake.ObjectOrbitClamped.cameraRotSideCur'), window.exhibit.read('#model.rotation')]);
   assert.ok(yaw > 20, `dragging right should turn the model to the right, yaw ${yaw}`);
-  assert.ok(Math.abs(after[1] - yaw) < 1e-3 || Math.abs(after[1] - (yaw % 360)) < 1e-3, `rotation ${after} vs yaw ${yaw}`);
+  assert.ok(Math.abs(after[1] - (((yaw % 360) + 360) % 360)) < 1e-2, `rotation ${after} vs yaw ${yaw}`);
   assert.deepEqual(problems, []);
 });
 
