@@ -9,6 +9,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WASM_BUILD ?= build-wasm
 WEB_BUILD  ?= build-web
+FUZZ_BUILD ?= build-fuzz
+# make fuzz: seconds each fuzz target runs. make soak: frames of random input
+# each module gets (the lesson joins when it is there).
+FUZZ_SECONDS ?= 60
+SOAK_FRAMES  ?= 1000000
+SOAK_MODULES ?= samples/starter $(wildcard samples/plant-cell)
 # make serve's module: the sample lesson once there is one, else the starter.
 MODULE     ?= $(if $(wildcard samples/plant-cell/scene.json),samples/plant-cell,samples/starter)
 PORT       ?= 8080
@@ -19,7 +25,7 @@ DEMO       ?= samples/plant-cell
 ASAN_OPTIONS  ?= detect_leaks=1:check_initialization_order=1:strict_init_order=1
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps deps-wasm deps-web build test demo docs asan bench wasm web web-test serve clean
+.PHONY: all deps deps-wasm deps-web deps-fuzz build test demo docs asan bench wasm web web-test serve fuzz soak clean
 
 # Build progress is quiet: a step's output is kept and shown only when it
 # fails (then in full), and its compiler warnings are shown either way.
@@ -43,6 +49,9 @@ deps-wasm:
 
 deps-web:
 	@bash scripts/install-deps.sh --web
+
+deps-fuzz:
+	@bash scripts/install-deps.sh --fuzz
 
 build: deps
 	@echo "building in $(BUILD)/ (VERBOSE=1 shows the progress)"
@@ -90,6 +99,23 @@ bench: build
 	  { echo "bench: $(BUILD)/bench/exhibit_bench was not built (does bench/CMakeLists.txt exist?)" >&2; exit 1; }
 	$(BUILD)/bench/exhibit_bench
 
+# libFuzzer targets built with clang in $(FUZZ_BUILD)/ (ASan and UBSan), each
+# run for FUZZ_SECONDS from the committed corpus; any finding fails, and is
+# kept in $(FUZZ_BUILD)/findings/ (docs/robustness.md says what to do with it).
+fuzz: export ASAN_OPTIONS := $(ASAN_OPTIONS)
+fuzz: export UBSAN_OPTIONS := $(UBSAN_OPTIONS)
+fuzz: deps-fuzz
+	$(call quiet,cmake -G Ninja -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DEXHIBIT_FUZZ=ON)
+	$(call quiet,cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers)
+	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# SOAK_FRAMES frames of seeded random gestures per module: resident memory
+# must stay flat after the warm-up and nothing may be logged as an error.
+soak: build
+	@for module in $(SOAK_MODULES); do \
+	  $(BUILD)/tools/soak/exhibit_soak $$module --frames $(SOAK_FRAMES) || exit 1; \
+	done
+
 wasm: deps-wasm
 	JOBS=$(JOBS) bash scripts/build-wasm.sh $(WASM_BUILD)
 
@@ -107,4 +133,4 @@ serve: web
 	node web/scripts/serve.mjs $(WEB_BUILD)/dist $(MODULE) --port $(PORT)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

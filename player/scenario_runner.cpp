@@ -9,6 +9,7 @@
 #include "engine/data/scene_loader.h"
 #include "player/input_steps.h"
 #include "player/scenario_checks.h"
+#include "player/scene_state.h"
 #include "player/transcript.h"
 #include "player/value_match.h"
 
@@ -87,6 +88,7 @@ class Run {
         else visibility_.report(*scene_);
       }
     }
+    if (scene_) out_.stateHash = sceneStateHash(*scene_);
     scene_.reset();
     describeLogWindows();
     unexpectedLevels();

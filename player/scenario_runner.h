@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct ScenarioOutcome {
   // What looks like a slip but is run as written (a point off the screen),
   // reported beside the result like unexpectedLog, never a failure.
   std::vector<std::string> notes;
+  // sceneStateHash of the scene after the last step (0 if it never loaded).
+  uint64_t stateHash = 0;
 };
 
 // Loads the scenario's scene (with its settings overrides) and runs its

@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh --wasm   the same plus emscripten
 #   scripts/install-deps.sh --web    the same plus emscripten, chromium and node
 #                                    (the web player and its browser tests)
+#   scripts/install-deps.sh --fuzz   the same plus clang and libFuzzer (make fuzz)
 set -euo pipefail
 
 packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
@@ -14,7 +15,8 @@ for arg in "$@"; do
   case "$arg" in
     --wasm) packages+=(emscripten) ;;
     --web) packages+=(emscripten chromium nodejs) ;;
-    *) echo "install-deps: unknown argument '$arg' (expected --wasm or --web)" >&2; exit 2 ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "install-deps: unknown argument '$arg' (expected --wasm, --web or --fuzz)" >&2; exit 2 ;;
   esac
 done
 

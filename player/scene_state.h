@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace exhibit {
+
+class Scene;
+
+// The state of a scene as text: the clock, the random generator's next
+// draw, then every object in scene order (name, id, active flag, layer,
+// local pose as exact float bits) with every field and property of each of
+// its components as scenarios read them. Two runs that end in the same state
+// give the same text; the determinism tests compare it by hash.
+std::string sceneStateText(Scene& scene);
+// FNV-1a (64 bits) of sceneStateText.
+uint64_t sceneStateHash(Scene& scene);
+
+}  // namespace exhibit
