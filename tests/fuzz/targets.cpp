@@ -1,5 +1,6 @@
 #include "tests/fuzz/targets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,10 @@ int scenarioFile(const uint8_t* data, size_t size) {
   Scenario scenario;
   std::vector<LoadError> errors;
   if (!readScenario(w.scenario.string(), scenario, errors)) return 0;
+  // A scenario may name any scene file on the machine; the run keeps to the
+  // workspace's, so that no input reads a device (/dev/zero) or a huge file.
+  const fs::path scene = fs::path(scenario.sceneFile).lexically_normal();
+  if (std::mismatch(w.folder.begin(), w.folder.end(), scene.begin(), scene.end()).first != w.folder.end()) return 0;
   long frames = 0;
   for (const Step& step : scenario.steps) frames += std::max(0L, step.frames) + 2;
   if (frames > kScenarioFrames) return 0;

@@ -190,6 +190,9 @@ int soak(int argc, char** argv) {
   Counts counts;
   LoadOptions options;
   options.log = std::make_shared<Log>();
+  // The lines are counted as they come and not kept, as `exhibit run` does,
+  // so what the log would hold is not mistaken for the engine's memory.
+  options.log->setKeep(false);
   options.log->setEcho(&countLine, &counts);
   LoadResult loaded = loadScene(module, options);
   if (!loaded.ok()) {
