@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench_types.h"
 
 namespace exhibit::bench {
@@ -13,22 +15,45 @@ Routine forever(long* counter) {
   }
 }
 
+Routine sleeper() {
+  for (;;) co_await WaitSeconds{1e9f};
+}
+
+// N routines, each resumed after its wait once per pass: the time per item
+// is the cost of one resume through the scheduler.
 void BM_RoutineResumeAfterWait(benchmark::State& state) {
+  registerBenchTypes();
+  Scene scene;
+  const int n = static_cast<int>(state.range(0));
+  long counter = 0;
+  for (int i = 0; i < n; ++i) {
+    GameObject* o = scene.createObject("o");
+    o->addComponent<Ticker>()->startRoutine(forever(&counter));
+  }
+  long frame = 1;
+  for (auto _ : state) scene.scheduler().resumeTimed(0.0, ++frame);
+  state.SetItemsProcessed(state.iterations() * n);
+  benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_RoutineResumeAfterWait)->Arg(1)->Arg(1000)->Arg(10000);
+
+// One routine due among N that wait far longer: a pass costs that one.
+void BM_RoutineOneDueAmongWaiting(benchmark::State& state) {
   registerBenchTypes();
   Scene scene;
   GameObject* o = scene.createObject("o");
   Component* owner = o->addComponent<Ticker>();
+  for (int i = 0; i < state.range(0); ++i) owner->startRoutine(sleeper());
   long counter = 0;
   owner->startRoutine(forever(&counter));
   long frame = 1;
-  for (auto _ : state) {
-    scene.scheduler().resumeTimed(0.0, ++frame);
-  }
+  for (auto _ : state) scene.scheduler().resumeTimed(0.0, ++frame);
+  state.SetItemsProcessed(state.iterations());
   benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(BM_RoutineResumeAfterWait);
+BENCHMARK(BM_RoutineOneDueAmongWaiting)->Arg(1000)->Arg(10000);
 
-// Reference: resuming a bare coroutine that suspends every time.
+// Reference: resuming bare coroutines that suspend every time.
 struct Bare {
   struct promise_type {
     Bare get_return_object() { return Bare{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
@@ -49,12 +74,15 @@ Bare bare(long* counter) {
 
 void BM_BareCoroutineResume(benchmark::State& state) {
   long counter = 0;
-  Bare b = bare(&counter);
-  for (auto _ : state) b.handle.resume();
+  std::vector<Bare> all;
+  for (int i = 0; i < state.range(0); ++i) all.push_back(bare(&counter));
+  for (auto _ : state)
+    for (Bare& b : all) b.handle.resume();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
   benchmark::DoNotOptimize(counter);
-  b.handle.destroy();
+  for (Bare& b : all) b.handle.destroy();
 }
-BENCHMARK(BM_BareCoroutineResume);
+BENCHMARK(BM_BareCoroutineResume)->Arg(1)->Arg(1000)->Arg(10000);
 
 }  // namespace
 }  // namespace exhibit::bench

@@ -15,6 +15,7 @@ class TypeBuilder;
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *gameObject_; }
+  bool hasGameObject() const { return gameObject_ != nullptr; }
   Transform& transform() const;
   Scene& scene() const;
 

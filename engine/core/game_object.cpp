@@ -39,8 +39,12 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     transform_->setPosition(worldPosition);
     transform_->setRotation(worldRotation);
     const glm::vec3 parentScale = parent_ ? parent_->transform_->lossyScale() : glm::vec3(1.0f);
-    for (int i = 0; i < 3; ++i) transform_->localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    glm::vec3 scale;
+    for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    transform_->localScale = scale;
   }
+  // Its world values now come from another parent.
+  transform_->invalidate();
 
   const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   const bool now = parentActive && activeSelf_;

@@ -20,11 +20,6 @@ namespace {
 constexpr auto laterDue = [](const auto& a, const auto& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); };
 }  // namespace
 
-void detail::WaitAwaiter::await_suspend(Routine::HandleType h) const {
-  auto& p = h.promise();
-  p.scheduler->suspend(p.entry, kind, seconds);
-}
-
 Scheduler::Scheduler() : table_(ObjectTable::get()) {}
 
 Scheduler::~Scheduler() {
@@ -61,22 +56,10 @@ void Scheduler::start(Component* owner, Routine routine) {
   resume(index);
 }
 
-void Scheduler::suspend(int entry, WaitKind kind, float seconds) {
-  Entry& e = entries_[entry];
-  e.kind = kind;
-  // A wait that is not a number would never come due: it counts as 0.
-  e.due = now_ + (std::isnan(seconds) ? 0.0f : seconds);
-  e.queuedFrame = frame_;
-  e.waitSeq = ++seq_;
-  const Waiting w{entry, e.waitSeq};
-  if (kind == WaitKind::NextFrame) {
-    nextFrame_.push_back(w);
-  } else if (kind == WaitKind::EndOfFrame) {
-    endOfFrame_.push_back(w);
-  } else {
-    timed_.push_back({e.due, e.waitSeq, entry});
-    std::push_heap(timed_.begin(), timed_.end(), laterDue);
-  }
+void Scheduler::pushTimed(int entry) {
+  const Entry& e = entries_[entry];
+  timed_.push_back({e.due, e.waitSeq, entry});
+  std::push_heap(timed_.begin(), timed_.end(), laterDue);
 }
 
 void Scheduler::resume(int index) {

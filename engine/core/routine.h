@@ -144,6 +144,7 @@ class Scheduler {
     return e.alive && !e.running && e.waitSeq == w.seq && e.kind != WaitKind::None;
   }
   void resumeBatch();
+  void pushTimed(int entry);
   void resume(int index);
   void finish(int index);
   void unlinkOwner(Entry& e);
@@ -161,5 +162,27 @@ class Scheduler {
   long frame_ = 0;
   const ObjectTable& table_;
 };
+
+// Inline: every resumed routine comes through here on its next wait.
+inline void Scheduler::suspend(int entry, WaitKind kind, float seconds) {
+  Entry& e = entries_[entry];
+  e.kind = kind;
+  e.queuedFrame = frame_;
+  e.waitSeq = ++seq_;
+  if (kind == WaitKind::NextFrame) {
+    nextFrame_.push_back({entry, e.waitSeq});
+  } else if (kind == WaitKind::EndOfFrame) {
+    endOfFrame_.push_back({entry, e.waitSeq});
+  } else {
+    // A wait that is not a number would never come due: it counts as 0.
+    e.due = now_ + (seconds != seconds ? 0.0f : seconds);
+    pushTimed(entry);
+  }
+}
+
+inline void detail::WaitAwaiter::await_suspend(Routine::HandleType h) const {
+  auto& p = h.promise();
+  p.scheduler->suspend(p.entry, kind, seconds);
+}
 
 }  // namespace exhibit

@@ -78,6 +78,7 @@ void Scene::onComponentAdded(Component* c) {
     if (static_cast<size_t>(t->index) >= byType_.size()) byType_.resize(t->index + 1);
     byType_[t->index].push_back(c);
   }
+  ++componentsVersion_;
   listsDirty_ = true;
   GameObject& o = c->gameObject();
   if (loading_ || !o.activeInHierarchy_) return;
@@ -336,6 +337,7 @@ void Scene::flushDestroyed() {
 void Scene::detachComponentFromLists(Component* c) {
   for (const TypeInfo* t = c->type(); t; t = t->base)
     if (t->index >= 0 && static_cast<size_t>(t->index) < byType_.size()) std::erase(byType_[t->index], c);
+  ++componentsVersion_;
   listsDirty_ = true;
 }
 
@@ -395,6 +397,7 @@ void Scene::destroyNow(GameObject* object) {
   }
   for (int t : types)
     std::erase_if(byType_[t], [](const Component* c) { return c->gameObject().removing_; });
+  ++componentsVersion_;
   listsDirty_ = true;
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* o = *it;

@@ -78,6 +78,10 @@ class Scene {
   // Every live component of a type and its subtypes, active or not, in
   // creation order: the list engine services iterate each frame.
   const std::vector<Component*>& componentsOf(const TypeInfo& type) const;
+  // Changes whenever a component is added to or removed from the per-type
+  // lists: caches built over them (the collider index) are current while it
+  // reads the same.
+  uint64_t componentsVersion() const { return componentsVersion_; }
   template <class T>
   const std::vector<Component*>& componentsOf() const {
     return componentsOf(*TypeOf<T>::info);
@@ -141,6 +145,7 @@ class Scene {
   std::vector<GameObject*> roots_;
   std::unordered_map<std::string, GameObject*> byId_;
   std::vector<std::vector<Component*>> byType_;
+  uint64_t componentsVersion_ = 0;
   mutable std::vector<Component*> updateList_;
   mutable std::vector<Component*> lateUpdateList_;
   mutable bool orderDirty_ = true;

@@ -13,32 +13,54 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+void Transform::invalidate() {
+  // A transform out of date has all its descendants out of date too, so the
+  // walk stops at one that already is.
+  ++epoch_;
+  if (dirty_) return;
+  dirty_ = true;
+  if (!hasGameObject()) return;
+  for (GameObject* child : gameObject().children()) child->transform().invalidate();
+}
+
+void Transform::recompute() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition.value()) *
+                          glm::mat4_cast(localRotation.value()) * glm::scale(glm::mat4(1.0f), localScale.value());
+  const Transform* p = hasGameObject() ? parent() : nullptr;
+  if (p) {
+    p->refresh();
+    world_ = p->world_ * local;
+    worldRotation_ = p->worldRotation_ * localRotation.value();
+    worldScale_ = p->worldScale_ * localScale.value();
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation;
+    worldScale_ = localScale;
+  }
+  ++worldVersion_;
+  dirty_ = false;
+}
+
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation = quatFromEuler(degrees); }
 
-glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  Transform* p = parent();
-  return p ? p->localToWorld() * local : local;
+const glm::mat4& Transform::localToWorld() const {
+  refresh();
+  return world_;
 }
 
 void Transform::worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
-  position = localPosition;
-  rotation = localRotation;
-  scale = localScale;
-  for (const Transform* p = parent(); p; p = p->parent()) {
-    position = p->localPosition + p->localRotation * (p->localScale * position);
-    rotation = p->localRotation * rotation;
-    scale = p->localScale * scale;
-  }
+  refresh();
+  position = glm::vec3(world_[3]);
+  rotation = worldRotation_;
+  scale = worldScale_;
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 glm::vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->transformPoint(localPosition) : localPosition;
+  refresh();
+  return glm::vec3(world_[3]);
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -47,8 +69,8 @@ void Transform::setPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  refresh();
+  return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -60,8 +82,8 @@ glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+  refresh();
+  return worldScale_;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -80,7 +102,7 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
   glm::quat q = quatFromEuler(eulerDegrees);
   if (worldSpace) setRotation(q * rotation());
-  else localRotation = localRotation * q;
+  else localRotation = localRotation.value() * q;
 }
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {

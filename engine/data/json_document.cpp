@@ -166,22 +166,24 @@ namespace {
 class PositionRecorder : public nlohmann::json_sax<Json> {
  public:
   PositionRecorder(const std::string& text, PositionMap& map, JsonDocument& doc, std::vector<LoadError>& errors)
-      : text_(text), map_(map), doc_(doc), errors_(errors) {
+      : text_(text), map_(map), doc_(doc), errors_(errors), dom_(doc.json, false) {
     if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) cursor_ = 3;
   }
 
-  bool null() override { return scalar(4); }
-  bool boolean(bool v) override { return scalar(v ? 4 : 5); }
-  bool number_integer(number_integer_t) override { return number(); }
-  bool number_unsigned(number_unsigned_t) override { return number(); }
-  bool number_float(number_float_t, const string_t&) override { return number(); }
-  bool string(string_t&) override {
+  // Each event records its position and then builds the document, so the
+  // text is parsed once.
+  bool null() override { return scalar(4) && dom_.null(); }
+  bool boolean(bool v) override { return scalar(v ? 4 : 5) && dom_.boolean(v); }
+  bool number_integer(number_integer_t v) override { return number() && dom_.number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) override { return number() && dom_.number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t& s) override { return number() && dom_.number_float(v, s); }
+  bool string(string_t& v) override {
     size_t start = valueStart();
     cursor_ = stringEnd(start);
-    return true;
+    return dom_.string(v);
   }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return open(true); }
+  bool binary(binary_t& v) override { return dom_.binary(v); }
+  bool start_object(std::size_t n) override { return open(true) && dom_.start_object(n); }
   bool key(string_t& k) override {
     Frame& f = stack_.back();
     size_t start = skip(cursor_);
@@ -194,11 +196,11 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
       errors_.push_back({doc_.file, lc.line, lc.column, pointerOfStack(),
                          "the key \"" + k + "\" is written twice in this object"});
     }
-    return true;
+    return dom_.key(k);
   }
-  bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(false); }
-  bool end_array() override { return close(); }
+  bool end_object() override { return close() && dom_.end_object(); }
+  bool start_array(std::size_t n) override { return open(false) && dom_.start_array(n); }
+  bool end_array() override { return close() && dom_.end_array(); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
     // The parser counts characters read, the offending one included; the
     // place to show is where the offending token starts.
@@ -308,6 +310,7 @@ class PositionRecorder : public nlohmann::json_sax<Json> {
   size_t cursor_ = 0;
   int current_ = 0;
   std::vector<Frame> stack_;
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
 };
 
 }  // namespace
@@ -320,7 +323,7 @@ bool parseJsonDocument(const std::string& file, std::string text, JsonDocument& 
   bool ok = false;
   try {
     ok = Json::sax_parse(t, &recorder);
-    if (ok) doc.json = Json::parse(t);
+    if (!ok) doc.json = Json();
   } catch (const std::exception& e) {
     // The recorder reports every syntax error itself; this is a safety net.
     if (ok) errors.push_back({file, 1, 1, "", std::string("cannot parse the file: ") + e.what()});

@@ -16,6 +16,17 @@ void BoxCollider::worldBox(glm::vec3& centre, glm::quat& rotation, glm::vec3& ha
   halfExtents = glm::abs(size) * 0.5f * glm::abs(scale);
 }
 
+void BoxCollider::worldBounds(glm::vec3& min, glm::vec3& max) const {
+  glm::vec3 c, h;
+  glm::quat r;
+  worldBox(c, r, h);
+  const glm::mat3 m = glm::mat3_cast(r);
+  // Each world axis takes the box's half extents along it.
+  const glm::vec3 e = glm::abs(m[0]) * h.x + glm::abs(m[1]) * h.y + glm::abs(m[2]) * h.z;
+  min = c - e;
+  max = c + e;
+}
+
 bool BoxCollider::contains(const glm::vec3& point) const {
   glm::vec3 c, h;
   glm::quat r;

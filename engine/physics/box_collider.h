@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
 
   bool intersect(const glm::vec3& origin, const glm::vec3& direction, ShapeHit& hit) const override;
   bool contains(const glm::vec3& point) const override;
+  void worldBounds(glm::vec3& min, glm::vec3& max) const override;
   // The box in world space: its centre, rotation and half extents.
   void worldBox(glm::vec3& centre, glm::quat& rotation, glm::vec3& halfExtents) const;
 

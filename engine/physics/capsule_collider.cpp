@@ -25,6 +25,14 @@ void CapsuleCollider::worldCapsule(glm::vec3& a, glm::vec3& b, float& worldRadiu
   b = c + along * half;
 }
 
+void CapsuleCollider::worldBounds(glm::vec3& min, glm::vec3& max) const {
+  glm::vec3 a, b;
+  float r;
+  worldCapsule(a, b, r);
+  min = glm::min(a, b) - glm::vec3(r);
+  max = glm::max(a, b) + glm::vec3(r);
+}
+
 bool CapsuleCollider::contains(const glm::vec3& point) const {
   glm::vec3 a, b;
   float r;

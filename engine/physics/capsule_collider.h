@@ -16,6 +16,7 @@ class CapsuleCollider : public Collider {
 
   bool intersect(const glm::vec3& origin, const glm::vec3& dir, ShapeHit& hit) const override;
   bool contains(const glm::vec3& point) const override;
+  void worldBounds(glm::vec3& min, glm::vec3& max) const override;
   // The capsule in world space: the segment between its end-sphere centres, and its radius.
   void worldCapsule(glm::vec3& a, glm::vec3& b, float& worldRadius) const;
 

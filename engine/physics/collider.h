@@ -24,6 +24,8 @@ class Collider : public Component {
   virtual bool intersect(const glm::vec3& origin, const glm::vec3& direction, ShapeHit& hit) const = 0;
   // Whether a world point lies strictly inside the shape.
   virtual bool contains(const glm::vec3& point) const = 0;
+  // An axis-aligned box in world space that holds the whole shape.
+  virtual void worldBounds(glm::vec3& min, glm::vec3& max) const = 0;
 
   static void describe(TypeBuilder<Collider>& t);
 };

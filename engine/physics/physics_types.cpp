@@ -3,6 +3,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_index.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -14,6 +15,7 @@ void registerPhysicsTypes(Registry& registry) {
   registry.add<SphereCollider>();
   registry.add<CapsuleCollider>();
   registry.add<Rigidbody>();
+  registry.addService<ColliderIndex>();
 }
 
 }  // namespace exhibit

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/core/scene.h"
+#include "engine/physics/collider_index.h"
+#include "engine/physics/collider_index_query.h"
 #include "engine/physics/rigidbody.h"
 
 namespace exhibit {
@@ -28,19 +30,26 @@ GameObject* ownerOf(const Collider& collider) {
   return body ? &body->gameObject() : &object;
 }
 
-// Calls visit(collider, shapeHit) for every collider the ray meets in range.
+// Calls visit(collider, shapeHit, dir, listIndex) for every collider the ray
+// meets within `*limit`; the visitor may lower `*limit` to prune. Colliders
+// near the ray come from the scene's collider index when it has one.
 template <class Visit>
-void forEachHit(const Scene& scene, const Ray& ray, float maxDistance, LayerMask mask, Visit&& visit) {
+void forEachHit(const Scene& scene, const Ray& ray, float* limit, LayerMask mask, Visit&& visit) {
   glm::vec3 dir;
-  if (!TypeOf<Collider>::info || !(maxDistance >= 0.0f) || !unitDirection(ray, dir)) return;
-  for (Component* c : scene.componentsOf<Collider>()) {
-    const GameObject& object = c->gameObject();
-    if (!c->enabled() || !object.activeInHierarchy() || !mask.contains(object.layer)) continue;
-    auto* collider = static_cast<const Collider*>(c);
+  if (!TypeOf<Collider>::info || !(*limit >= 0.0f) || !unitDirection(ray, dir)) return;
+  auto test = [&](const Collider& collider, uint32_t listIndex) {
+    const GameObject& object = collider.gameObject();
+    if (!collider.enabled() || !object.activeInHierarchy() || !mask.contains(object.layer)) return;
     ShapeHit shape;
-    if (!collider->intersect(ray.origin, dir, shape) || shape.distance > maxDistance) continue;
-    visit(*collider, shape, dir);
+    if (!collider.intersect(ray.origin, dir, shape) || shape.distance > *limit) return;
+    visit(collider, shape, dir, listIndex);
+  };
+  if (ColliderIndex* index = scene.service<ColliderIndex>()) {
+    index->query(scene, ray.origin, dir, limit, test);
+    return;
   }
+  const auto& colliders = scene.componentsOf<Collider>();
+  for (size_t i = 0; i < colliders.size(); ++i) test(*static_cast<const Collider*>(colliders[i]), static_cast<uint32_t>(i));
 }
 
 void fill(RaycastHit& hit, const Collider& collider, const ShapeHit& shape, const Ray& ray, const glm::vec3& dir) {
@@ -57,13 +66,20 @@ bool raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDista
   const Collider* best = nullptr;
   ShapeHit bestShape;
   glm::vec3 bestDir(0.0f);
-  forEachHit(scene, ray, maxDistance, mask, [&](const Collider& c, const ShapeHit& shape, const glm::vec3& dir) {
-    if (!best || shape.distance < bestShape.distance) {
-      best = &c;
-      bestShape = shape;
-      bestDir = dir;
-    }
-  });
+  uint32_t bestIndex = 0;
+  float limit = maxDistance;
+  forEachHit(scene, ray, &limit, mask,
+             [&](const Collider& c, const ShapeHit& shape, const glm::vec3& dir, uint32_t listIndex) {
+               // Equal distances: the earlier collider in the scene's list.
+               if (!best || shape.distance < bestShape.distance ||
+                   (shape.distance == bestShape.distance && listIndex < bestIndex)) {
+                 best = &c;
+                 bestShape = shape;
+                 bestDir = dir;
+                 bestIndex = listIndex;
+                 limit = shape.distance;
+               }
+             });
   hit = RaycastHit{};
   if (!best) return false;
   fill(hit, *best, bestShape, ray, bestDir);
@@ -73,22 +89,26 @@ bool raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDista
 size_t raycastAll(const Scene& scene, const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance,
                   LayerMask mask) {
   hits.clear();
-  forEachHit(scene, ray, maxDistance, mask, [&](const Collider& c, const ShapeHit& shape, const glm::vec3& dir) {
-    RaycastHit h;
-    fill(h, c, shape, ray, dir);
-    hits.push_back(h);
-  });
-  if (hits.size() < 2) return hits.size();
-  // One sort of (distance, list position), so equal distances keep list
-  // order; the scratch storage is reused from call to call.
+  // One sort of (distance, list position) at the end, so equal distances keep
+  // the scene's list order; the scratch storage is reused from call to call.
   static thread_local std::vector<std::pair<float, uint32_t>> keys;
-  static thread_local std::vector<RaycastHit> sorted;
+  static thread_local std::vector<RaycastHit> found;
   keys.clear();
-  for (size_t i = 0; i < hits.size(); ++i) keys.emplace_back(hits[i].distance, static_cast<uint32_t>(i));
-  std::sort(keys.begin(), keys.end());
-  sorted.clear();
-  for (const auto& k : keys) sorted.push_back(hits[k.second]);
-  std::copy(sorted.begin(), sorted.end(), hits.begin());
+  found.clear();
+  float limit = maxDistance;
+  forEachHit(scene, ray, &limit, mask,
+             [&](const Collider& c, const ShapeHit& shape, const glm::vec3& dir, uint32_t listIndex) {
+               RaycastHit h;
+               fill(h, c, shape, ray, dir);
+               keys.emplace_back(shape.distance, listIndex);
+               found.push_back(h);
+             });
+  // keys[i] and found[i] belong together: sort indexes into both by key.
+  static thread_local std::vector<uint32_t> order;
+  order.clear();
+  for (uint32_t i = 0; i < keys.size(); ++i) order.push_back(i);
+  std::sort(order.begin(), order.end(), [](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  for (uint32_t i : order) hits.push_back(found[i]);
   return hits.size();
 }
 

@@ -17,6 +17,14 @@ void SphereCollider::worldSphere(glm::vec3& centre, float& worldRadius) const {
   worldRadius = std::abs(radius) * std::max({s.x, s.y, s.z});
 }
 
+void SphereCollider::worldBounds(glm::vec3& min, glm::vec3& max) const {
+  glm::vec3 c;
+  float r;
+  worldSphere(c, r);
+  min = c - glm::vec3(r);
+  max = c + glm::vec3(r);
+}
+
 bool SphereCollider::contains(const glm::vec3& point) const {
   glm::vec3 c;
   float r;

@@ -12,6 +12,7 @@ class SphereCollider : public Collider {
 
   bool intersect(const glm::vec3& origin, const glm::vec3& direction, ShapeHit& hit) const override;
   bool contains(const glm::vec3& point) const override;
+  void worldBounds(glm::vec3& min, glm::vec3& max) const override;
   void worldSphere(glm::vec3& centre, float& worldRadius) const;
 
   static void describe(TypeBuilder<SphereCollider>& t);

@@ -50,7 +50,9 @@ TEST(FiniteFields, ScenarioWritesOfNonFiniteNumbersAreRefused) {
     std::string why;
     ASSERT_TRUE(parseValuePath(c.path, path, why)) << why;
     EXPECT_EQ(writeValuePath(*r.scene, path, c.value, why), c.ok) << c.path << " " << c.value.dump();
-    if (!c.ok) EXPECT_NE(why.find("expected a finite number"), std::string::npos) << why;
+    if (!c.ok) {
+      EXPECT_NE(why.find("expected a finite number"), std::string::npos) << why;
+    }
   }
   auto* s = r.scene->objectById("s")->getComponent<Spinning>();
   EXPECT_EQ(s->angle, 12.5f);

@@ -1,0 +1,95 @@
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "bench_types.h"
+#include "engine/core/json.h"
+#include "engine/data/scene_loader.h"
+
+// Heap in use and its peak, for the memory a load takes at its worst. Only
+// this binary's allocations are counted (the benchmarks run one at a time).
+namespace {
+std::atomic<long> inUse{0};
+std::atomic<long> peak{0};
+void note(void* p) {
+  if (!p) return;
+  const long now = inUse += static_cast<long>(malloc_usable_size(p));
+  long seen = peak.load();
+  while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+  }
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  note(p);
+  return p;
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept {
+  if (p) inUse -= static_cast<long>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace exhibit::bench {
+namespace {
+
+// A scene file of 10,000 objects as a module would write it: names, ids,
+// poses, nesting and a component with fields on every tenth object.
+const std::string& sceneText() {
+  static const std::string text = [] {
+    std::string s = "{\n  \"objects\": [\n";
+    for (int i = 0; i < 1000; ++i) {
+      s += "    {\"name\": \"group" + std::to_string(i) + "\", \"id\": \"g" + std::to_string(i) +
+           "\", \"position\": [" + std::to_string(i) + ", 0, 1.5],\n     \"components\": [{\"type\": \"engine.BoxCollider\", "
+           "\"size\": [1, 2, 1]}],\n     \"children\": [\n";
+      for (int k = 0; k < 9; ++k)
+        s += std::string("       {\"name\": \"part") + std::to_string(k) + "\", \"position\": [0, " +
+             std::to_string(k) + ".25, 0], \"rotation\": [0, 45, 0], \"scale\": [1, 1, 1]}" + (k < 8 ? ",\n" : "\n");
+      s += std::string("     ]}") + (i < 999 ? ",\n" : "\n");
+    }
+    return s + "  ]\n}\n";
+  }();
+  return text;
+}
+
+void BM_LoadScene10k(benchmark::State& state) {
+  const std::string& text = sceneText();
+  long worst = 0;
+  for (auto _ : state) {
+    const long before = inUse.load();
+    peak = before;
+    LoadResult r = loadSceneText("bench.json", text);
+    worst = std::max(worst, peak.load() - before);
+    benchmark::DoNotOptimize(r.scene);
+  }
+  state.counters["file_bytes"] = static_cast<double>(text.size());
+  state.counters["peak_heap_per_file_byte"] = static_cast<double>(worst) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadScene10k)->Unit(benchmark::kMillisecond);
+
+// Reference: the JSON library's own parse of the same bytes.
+void BM_JsonParse10k(benchmark::State& state) {
+  const std::string& text = sceneText();
+  long worst = 0;
+  for (auto _ : state) {
+    const long before = inUse.load();
+    peak = before;
+    Json j = Json::parse(text);
+    worst = std::max(worst, peak.load() - before);
+    benchmark::DoNotOptimize(j);
+  }
+  state.counters["peak_heap_per_file_byte"] = static_cast<double>(worst) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_JsonParse10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace exhibit::bench
