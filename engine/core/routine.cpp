@@ -63,15 +63,18 @@ void Scheduler::pushTimed(int entry) {
 }
 
 void Scheduler::resume(int index) {
-  // The scene stops a component's routines before freeing it; this keeps a
-  // routine whose owner went some other way from running on freed memory.
   // Its queue item is taken: it waits for nothing until it suspends again.
   entries_[index].kind = WaitKind::None;
+#ifndef NDEBUG
+  // The scene stops a component's routines before freeing it (every way of
+  // removing a component goes through it); checked where assertions are on,
+  // as a lookup per resume weighs on every routine.
   const Handle owner = entries_[index].owner;
   if (owner && !table_.find(owner)) {
     finish(index);
     return;
   }
+#endif
   entries_[index].running = true;
   Routine::HandleType h = entries_[index].handle;
   h.resume();
@@ -137,6 +140,22 @@ void Scheduler::resumeBatch() {
 void Scheduler::resumeTimed(double now, long frame) {
   setClock(now, frame);
   batch_.clear();
+  if (timed_.empty() || now + 1e-9 < timed_.front().due) {
+    // Only next-frame waits are due: resumed straight from their queue, in
+    // order. Waits begun meanwhile go to the emptied queue; those not due yet
+    // (begun in this frame's updates) go back in front of them.
+    batch_.swap(nextFrame_);
+    carry_.clear();
+    for (size_t i = 0; i < batch_.size(); ++i) {
+      const Waiting w = batch_[i];
+      if (!current(w)) continue;
+      if (entries_[w.index].queuedFrame >= frame) carry_.push_back(w);
+      else resume(w.index);
+    }
+    batch_.clear();
+    if (!carry_.empty()) nextFrame_.insert(nextFrame_.begin(), carry_.begin(), carry_.end());
+    return;
+  }
   size_t keep = 0;
   for (const Waiting& w : nextFrame_) {
     if (!current(w)) continue;

@@ -155,6 +155,7 @@ class Scheduler {
   std::vector<Waiting> endOfFrame_;
   std::vector<Timed> timed_;  // a min-heap by (due, seq)
   std::vector<Waiting> batch_;
+  std::vector<Waiting> carry_;
   size_t staleTimed_ = 0;     // heap items whose routine ended meanwhile
   size_t alive_ = 0;
   unsigned long long seq_ = 0;
