@@ -18,8 +18,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   # -timeout: one input taking longer is a hang. -rss_limit_mb: a parse that
   # balloons is a finding too. -max_len: inputs of a few pages, as the seeds.
+  # -dict: the keys and type names of the seeds, for mutations to splice in.
   "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
+    -dict="$here/json.dict" -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
     "$build/corpus/$t" "$here/corpus/$t" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done

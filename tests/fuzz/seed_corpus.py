@@ -6,6 +6,7 @@ themselves never write here (make fuzz keeps what it finds in build-fuzz/).
 Cases named regress-* are findings and are kept as they are. The corpus stays
 small: files up to a few kilobytes, at most LIMIT seeds per target.
 """
+import collections
 import hashlib
 import json
 import pathlib
@@ -15,6 +16,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = ROOT / "tests/fuzz/corpus"
 LIMIT = 40
 MAX_BYTES = 6000
+DICTIONARY = 1200
 SOURCES = [ROOT / "samples", ROOT / "tests/scenarios"]
 
 
@@ -64,6 +66,41 @@ def walk(value, found):
             walk(v, found)
 
 
+def tokens(value, found):
+    """Keys, and texts that name types, ids, assets or enum members."""
+    if isinstance(value, dict):
+        for k, v in value.items():
+            found[k] += 1
+            tokens(v, found)
+    elif isinstance(value, list):
+        for v in value:
+            tokens(v, found)
+    elif isinstance(value, str) and len(value) <= 40 and " " not in value:
+        found[value] += 1
+
+
+def escape(token):
+    out = []
+    for b in token.encode():
+        c = chr(b)
+        out.append(c if 32 <= b < 127 and c not in '"\\' else "\\x%02x" % b)
+    return "".join(out)
+
+
+def write_dictionary(documents):
+    """tests/fuzz/json.dict: JSON punctuation and every quoted key and name of
+    the seeds, so that mutations write names the loaders know."""
+    found = collections.Counter()
+    for doc in documents:
+        tokens(doc, found)
+    # The most used first: keys and type names every file has, not one file's ids.
+    common = [t for t, _ in sorted(found.items(), key=lambda item: (-item[1], item[0])) if t and not t.startswith("_")]
+    lines = ["# JSON punctuation, and the keys and names of the seeds (seed_corpus.py writes this file)."]
+    lines += ['"%s"' % escape(t) for t in ["{", "}", "[", "]", ":", ",", "true", "false", "null", "-1", "1e309", "0.5"]]
+    lines += ['"\\x22%s\\x22"' % escape(t) for t in common[:DICTIONARY]]
+    (ROOT / "tests/fuzz/json.dict").write_text("\n".join(lines) + "\n")
+
+
 def main():
     for target in ("scene", "scenario", "timeline", "state_machine", "language"):
         reset(target)
@@ -78,12 +115,19 @@ def main():
     for p in languages:
         write("language", seed_name(p), p.read_bytes())
 
+    documents = []
+    for p in scenarios:
+        try:
+            documents.append(json.loads(p.read_text(encoding="utf-8")))
+        except (ValueError, UnicodeDecodeError):
+            pass
     timelines, machines = [], []
     for p in scenes:
         try:
             doc = json.loads(p.read_text(encoding="utf-8"))
         except (ValueError, UnicodeDecodeError):
             continue
+        documents.append(doc)
         if not isinstance(doc, dict):
             continue
         assets = doc.get("assets")
@@ -107,6 +151,7 @@ def main():
             unique.append((name, data))
         for name, data in spread(unique):
             write(target, name + ".json", data)
+    write_dictionary(documents)
 
 
 if __name__ == "__main__":
