@@ -3,16 +3,19 @@
 // Runs a module headless for N frames (default 1,000,000) of seeded random
 // input, the gestures a learner makes: taps, drags, two-finger pinches, mouse
 // clicks and drags, wheel turns, and pauses between them. Fails (exit 1)
-// when an error is logged, or when resident memory after the warm-up grows
-// by more than the allowance; exit 2 when the module does not load.
+// when an error is logged, when resident memory after the warm-up grows by
+// more than the allowance, or when more heap blocks are live at the end than
+// after the warm-up (beyond 500, or 1%); exit 2 when the module does not load.
 //
 // The same seed gives the same input, so a failure can be replayed.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,58 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
+
+// Heap blocks live and made, counted by the replacement operators below: a
+// block count that climbs after the warm-up is a leak or an unbounded list,
+// however small, where resident memory moves only by whole pages. Every form
+// is replaced, so each allocation and its release go through the same pair.
+// (They are the program's new and delete, so malloc with delete is by design.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+long liveBlocks = 0;
+long madeBlocks = 0;
+
+void* counted(size_t size, size_t alignment) {
+  if (size == 0) size = 1;
+  void* p = alignment <= alignof(std::max_align_t) ? std::malloc(size)
+                                                   : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+  if (p) {
+    ++liveBlocks;
+    ++madeBlocks;
+  }
+  return p;
+}
+void* countedOrThrow(size_t size, size_t alignment) {
+  if (void* p = counted(size, alignment)) return p;
+  throw std::bad_alloc();
+}
+void release(void* p) noexcept {
+  if (!p) return;
+  --liveBlocks;
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(size_t size) { return countedOrThrow(size, 0); }
+void* operator new[](size_t size) { return countedOrThrow(size, 0); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return counted(size, 0); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return counted(size, 0); }
+void* operator new(size_t size, std::align_val_t a) { return countedOrThrow(size, static_cast<size_t>(a)); }
+void* operator new[](size_t size, std::align_val_t a) { return countedOrThrow(size, static_cast<size_t>(a)); }
+void* operator new(size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return counted(size, static_cast<size_t>(a)); }
+void* operator new[](size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return counted(size, static_cast<size_t>(a)); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, size_t) noexcept { release(p); }
+void operator delete[](void* p, size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
 
 namespace exhibit {
 namespace {
@@ -208,31 +263,51 @@ int soak(int argc, char** argv) {
   }
   Gestures gestures(static_cast<int>(seed), glm::vec2(scene.settings().screen));
   const float dt = 1.0f / 60.0f;
-  long settled = 0, peak = 0;
+  long settled = 0, peak = 0, settledBlocks = 0, peakBlocks = 0, madeAtWarmup = 0;
   const long reportEvery = std::max(1L, frames / 10);
   for (long i = 0; i < frames; ++i) {
     gestures.next(input->feed());
     scene.frame(dt);
     gestures.after(input->feed());
-    if (i + 1 == warmup) settled = residentBytes();
-    if (i + 1 > warmup) peak = std::max(peak, (i + 1) % 1000 == 0 || i + 1 == frames ? residentBytes() : 0L);
+    if (i + 1 == warmup) {
+      settled = residentBytes();
+      settledBlocks = liveBlocks;
+      madeAtWarmup = madeBlocks;
+    }
+    if (i + 1 > warmup) {
+      peakBlocks = std::max(peakBlocks, liveBlocks);
+      if ((i + 1) % 1000 == 0 || i + 1 == frames) peak = std::max(peak, residentBytes());
+    }
     if ((i + 1) % reportEvery == 0)
       std::printf("soak: %ld frames, resident %.1f MB\n", i + 1, static_cast<double>(residentBytes()) / (1 << 20));
   }
+  const long endBlocks = liveBlocks, madeAtEnd = madeBlocks;
   scene.quit();
   const long growth = settled > 0 ? peak - settled : 0;
+  const long steadyFrames = frames - std::max(warmup, 0L);
   std::printf("soak: %s, %ld frames (seed %ld): resident %.1f MB after %ld frames of warm-up, peak %.1f MB after; "
               "%ld log lines, %ld warnings, %ld errors\n",
               module.c_str(), frames, seed, static_cast<double>(settled) / (1 << 20), warmup,
               static_cast<double>(peak) / (1 << 20), counts.lines, counts.warnings, counts.errors);
+  std::printf("soak: heap blocks live: %ld after the warm-up, %ld at the end, at most %ld; %.2f allocations a frame after the warm-up\n",
+              settledBlocks, endBlocks, peakBlocks,
+              steadyFrames > 0 ? static_cast<double>(madeAtEnd - madeAtWarmup) / static_cast<double>(steadyFrames) : 0.0);
   bool ok = true;
   if (growth > allowanceMb * (1L << 20)) {
     std::fprintf(stderr, "soak: FAIL resident memory grew by %.1f MB after the warm-up (allowed %ld MB)\n",
                  static_cast<double>(growth) / (1 << 20), allowanceMb);
     ok = false;
   }
+  // The heap may hold a few hundred blocks more or less as the module moves
+  // between states (labels shown, a quiz begun); more is something kept.
+  const long blockAllowance = std::max(500L, settledBlocks / 100);
+  if (endBlocks - settledBlocks > blockAllowance) {
+    std::fprintf(stderr, "soak: FAIL %ld more heap blocks were live at the end than after the warm-up (allowed %ld)\n",
+                 endBlocks - settledBlocks, blockAllowance);
+    ok = false;
+  }
   if (counts.errors > 0) {
-    std::fprintf(stderr, "soak: FAIL %ld errors were logged\n", counts.errors);
+    std::fprintf(stderr, "soak: FAIL %ld %s logged\n", counts.errors, counts.errors == 1 ? "error was" : "errors were");
     ok = false;
   }
   return ok ? 0 : 1;
