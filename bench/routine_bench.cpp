@@ -53,6 +53,27 @@ void BM_RoutineOneDueAmongWaiting(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineOneDueAmongWaiting)->Arg(1000)->Arg(10000);
 
+// Deactivating a root whose N children each hold a waiting routine ends
+// every one of them; the cost per child stays the same as N grows (routines
+// are linked by owner, so each component's stop visits its own routines).
+void BM_DeactivateRoutineHolders(benchmark::State& state) {
+  registerBenchTypes();
+  Scene scene;
+  GameObject* root = scene.createObject("root");
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Component*> holders;
+  for (int i = 0; i < n; ++i) holders.push_back(scene.createObject("c", root)->addComponent<Ticker>());
+  for (auto _ : state) {
+    state.PauseTiming();
+    root->setActive(true);
+    for (Component* c : holders) c->startRoutine(sleeper());
+    state.ResumeTiming();
+    root->setActive(false);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DeactivateRoutineHolders)->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
 // Reference: resuming bare coroutines that suspend every time.
 struct Bare {
   struct promise_type {
