@@ -2,7 +2,7 @@
 #include "player/input_steps.h"
 
 #include "engine/core/scene.h"
-#include "engine/data/screen_point.h"
+#include "player/tools/screen_point.h"
 
 namespace exhibit {
 

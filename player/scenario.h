@@ -7,7 +7,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/data/json_document.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 #include "engine/input/input.h"
 
 namespace exhibit {

@@ -50,7 +50,7 @@ class SceneLoader {
     if (root.contains("settings")) readSettings(root["settings"], settings, ctx_, "/settings");
     readOverrides(settings);
 
-    auto scene = std::make_unique<Scene>(settings, options_.log, &Registry::global());
+    auto scene = std::make_unique<Scene>(settings, options_.log);
     scene->sourceFile = doc_.file;
     scene->moduleFolder = ctx_.moduleFolder().string();
     ctx_.setScene(scene.get());

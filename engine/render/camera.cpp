@@ -5,7 +5,6 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/data/screen_point.h"
 
 namespace exhibit {
 
@@ -102,15 +101,6 @@ void Camera::describe(TypeBuilder<Camera>& t) {
       .field<&Camera::cullingMask>("cullingMask")
       .field<&Camera::clearFlags>("clearFlags")
       .field<&Camera::background>("background");
-}
-
-void installCameraProjection() {
-  setWorldToScreen([](Scene& scene, const glm::vec3& world, glm::vec3& screen) {
-    Camera* camera = Camera::main(scene);
-    if (!camera) return false;
-    screen = camera->worldToScreen(world);
-    return true;
-  });
 }
 
 }  // namespace exhibit

@@ -53,8 +53,4 @@ class Camera : public Component {
   float tanHalfFov() const;
 };
 
-// Lets the scene-file tools (screen points of "#id" targets) project through
-// the main camera. Called when the render types register.
-void installCameraProjection();
-
 }  // namespace exhibit

@@ -21,7 +21,6 @@ void registerRenderTypes(Registry& registry) {
   registry.add<TextAsset>();
   registry.add<MeshAsset>();
   registry.add<Camera>();
-  installCameraProjection();
   registry.add<Renderer>();
   registry.add<MeshRenderer>();
   registry.add<SkinnedMeshRenderer>();

@@ -10,7 +10,7 @@
 
 #include "behaviour/behaviour_types.h"
 #include "engine/core/scene.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_button.h"

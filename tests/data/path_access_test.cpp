@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 #include "engine/data/scene_checks.h"
 #include "load_fixture.h"
 

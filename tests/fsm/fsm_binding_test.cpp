@@ -1,5 +1,5 @@
 #include "engine/audio/audio_clip.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 #include "fsm/fsm_fixture.h"
 
 namespace exhibit::testing_fsm {

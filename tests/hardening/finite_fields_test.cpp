@@ -7,7 +7,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 #include "engine/data/scene_loader.h"
 
 namespace exhibit {

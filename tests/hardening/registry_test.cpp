@@ -10,7 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 
 namespace exhibit {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/core/scene.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 
 namespace exhibit {
 namespace {

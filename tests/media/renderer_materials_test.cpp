@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/load_fixture.h"
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 
 namespace exhibit {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/data/path_access.h"
+#include "player/tools/path_access.h"
 
 #include <functional>
 
