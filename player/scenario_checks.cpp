@@ -11,8 +11,6 @@ namespace exhibit {
 
 namespace {
 
-const char* kLocalizationManager = "Vendrake.Localization.LocalizationManager";
-
 std::string suggest(const std::string& near) { return near.empty() ? "" : "; did you mean '" + near + "'?"; }
 
 std::string number(float v) {
@@ -159,9 +157,9 @@ class StepChecker {
         if (step.pointerAt) target(*step.pointerAt, pointerChild(at, "pointer"));
         break;
       case StepKind::Language: {
-        const TypeInfo* type = Registry::global().find(kLocalizationManager);
-        if (!type || scene_.componentsOf(*type).empty())
-          error(pointerChild(at, "language"), std::string("the scene has no ") + kLocalizationManager + " to set the language of");
+        const Registry::Role* role = languageRole();
+        if (!role || scene_.componentsOf(*role->type).empty())
+          error(pointerChild(at, "language"), "the scene has no " + languageKeeperName() + " to set the language of");
         break;
       }
       default: break;
@@ -176,6 +174,13 @@ class StepChecker {
 };
 
 }  // namespace
+
+const Registry::Role* languageRole() { return Registry::global().role("language"); }
+
+std::string languageKeeperName() {
+  const Registry::Role* role = languageRole();
+  return role ? role->type->name : "component that keeps the language (no registered type plays the role \"language\")";
+}
 
 std::vector<LoadError> checkScenarioSteps(const Scenario& scenario, Scene& scene, std::vector<LoadError>* notes) {
   return StepChecker(scenario, scene, notes).run();

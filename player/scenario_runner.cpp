@@ -46,8 +46,6 @@ std::string stepName(const Step& step) {
   }
 }
 
-const char* kLocalizationManager = "Vendrake.Localization.LocalizationManager";
-
 class Run {
  public:
   Run(const Scenario& sc, bool verbose, bool strict, bool transcript)
@@ -219,19 +217,21 @@ class Run {
   }
 
   void language(const Step& step) {
-    const TypeInfo* type = Registry::global().find(kLocalizationManager);
+    // The behaviour folder that keeps the language names its type and
+    // operation for the role "language" when it registers.
+    const Registry::Role* role = languageRole();
     Component* manager = nullptr;
-    if (type) {
-      manager = scene_->findFirst(*type);
-      if (!manager && !scene_->componentsOf(*type).empty()) manager = scene_->componentsOf(*type).front();
+    if (role) {
+      manager = scene_->findFirst(*role->type);
+      if (!manager && !scene_->componentsOf(*role->type).empty()) manager = scene_->componentsOf(*role->type).front();
     }
     if (!manager) {
-      fail(step, std::string("language \"") + step.text + "\": the scene has no " + kLocalizationManager);
+      fail(step, std::string("language \"") + step.text + "\": the scene has no " + languageKeeperName());
       return;
     }
     const std::string label = std::string("language \"") + step.text + "\": ";
-    if (!manager->type()->findOp("SetLanguage")) fail(step, label + std::string(kLocalizationManager) + " has no operation 'SetLanguage'");
-    else if (!callOp(*manager, "SetLanguage", step.text)) fail(step, label + "SetLanguage does not take a text");
+    if (!manager->type()->findOp(role->op)) fail(step, label + role->type->name + " has no operation '" + role->op + "'");
+    else if (!callOp(*manager, role->op, step.text)) fail(step, label + role->op + " does not take a text");
   }
 
   bool reload(const Step& step) {

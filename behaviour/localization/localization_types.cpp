@@ -8,7 +8,9 @@
 namespace exhibit {
 
 void registerLocalizationTypes(Registry& registry) {
-  registry.add<LocalizationManager>();
+  // The scenario step {"language": "30?01"} switches the scene's language
+  // through the manager, without the command naming it.
+  registry.setRole("language", registry.add<LocalizationManager>(), "SetLanguage");
   registry.add<LocalizationLabel>();
   registry.add<LocalizationButton>();
   registry.add<LocalizationAlignment>();

@@ -53,6 +53,20 @@ AssetLoader Registry::assetLoader(const std::string& kind) const {
   return it == assetLoaders_.end() ? nullptr : it->second;
 }
 
+void Registry::setRole(std::string name, const TypeInfo& type, std::string op) {
+  if (auto it = roles_.find(name); it != roles_.end())
+    throw std::logic_error("the role '" + name + "' is played by '" + it->second.type->name + "' already; '" + type.name +
+                           "' cannot play it too");
+  if (!type.findOp(op))
+    throw std::logic_error("the role '" + name + "' names the operation '" + op + "', which '" + type.name + "' does not have");
+  roles_.emplace(std::move(name), Role{&type, std::move(op)});
+}
+
+const Registry::Role* Registry::role(std::string_view name) const {
+  auto it = roles_.find(name);
+  return it == roles_.end() ? nullptr : &it->second;
+}
+
 void Registry::createServices(Scene& scene) const {
   for (auto& s : services_) scene.addService(s.type, s.create());
 }

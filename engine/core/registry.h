@@ -51,6 +51,21 @@ class Registry {
   AssetLoader assetLoader(const std::string& kind) const;
   const std::vector<std::string>& assetKinds() const { return assetKindOrder_; }
 
+  // Roles: a part that a registered type plays for the tools that drive a
+  // scene from outside (the exhibit command's scenario steps), so that they
+  // reach it without naming the type. The folder that owns the type names it
+  // when it registers: `setRole("language", manager, "SetLanguage")` makes
+  // the scenario step {"language": ...} call that operation, with the text,
+  // on the scene's manager. A role is played by one type; naming a second,
+  // or an operation the type does not have, is refused (std::logic_error).
+  struct Role {
+    const TypeInfo* type = nullptr;
+    std::string op;
+  };
+  void setRole(std::string name, const TypeInfo& type, std::string op);
+  // Null when no registered type plays the role.
+  const Role* role(std::string_view name) const;
+
   // Services every scene gets, in registration order.
   template <class S>
   void addService() {
@@ -65,6 +80,7 @@ class Registry {
   std::map<std::string, const TypeInfo*, std::less<>> byName_;
   std::map<std::string, AssetLoader> assetLoaders_;
   std::vector<std::string> assetKindOrder_;
+  std::map<std::string, Role, std::less<>> roles_;
   struct ServiceEntry {
     std::type_index type;
     std::function<std::unique_ptr<SceneService>()> create;

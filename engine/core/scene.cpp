@@ -6,14 +6,12 @@
 
 namespace exhibit {
 
-Scene::Scene(const SceneSettings& settings, std::shared_ptr<Log> log, const Registry* registry)
-    : settings_(settings),
-      log_(log ? std::move(log) : std::make_shared<Log>()),
-      registry_(registry ? registry : &Registry::global()),
-      random_(settings.seed) {
+Scene::Scene(const SceneSettings& settings, std::shared_ptr<Log> log)
+    : settings_(settings), log_(log ? std::move(log) : std::make_shared<Log>()), random_(settings.seed) {
   time_.fixedDeltaTime = settings.fixedTimeStep;
-  byType_.resize(registry_->types().size());
-  registry_->createServices(*this);
+  const Registry& registry = Registry::global();
+  byType_.resize(registry.types().size());
+  registry.createServices(*this);
 }
 
 Scene::~Scene() {

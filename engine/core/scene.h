@@ -17,21 +17,20 @@
 
 namespace exhibit {
 
-class Registry;
 
 // A loaded scene: its objects in scene order, per-type component lists, the
 // frame loop, routines, services, assets, clock, random generator and log.
 class Scene {
  public:
   // `log` may be shared with a runner that outlives the scene (a reload).
-  explicit Scene(const SceneSettings& settings = {}, std::shared_ptr<Log> log = nullptr,
-                 const Registry* registry = nullptr);
+  // The scene's types and services are those of Registry::global(), the one
+  // registry of the process.
+  explicit Scene(const SceneSettings& settings = {}, std::shared_ptr<Log> log = nullptr);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const SceneSettings& settings() const { return settings_; }
-  const Registry& registry() const { return *registry_; }
   Log& log() { return *log_; }
   std::shared_ptr<Log> sharedLog() const { return log_; }
   Time& time() { return time_; }
@@ -135,7 +134,6 @@ class Scene {
 
   SceneSettings settings_;
   std::shared_ptr<Log> log_;
-  const Registry* registry_;
   Time time_;
   Random random_;
   AssetStore assets_;
