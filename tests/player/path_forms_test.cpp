@@ -1,5 +1,5 @@
 // The path forms and reading rules that scenario files rely on, beyond the
-// basic forms of tests/data/path_access_test.cpp: references of every kind,
+// basic forms of tests/tools/path_access_test.cpp: references of every kind,
 // keys that are not plain names, asset names with dots, and path texts that
 // must be refused (or read as nothing) without crashing.
 #include <gtest/gtest.h>

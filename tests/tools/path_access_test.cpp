@@ -2,7 +2,7 @@
 
 #include "player/tools/path_access.h"
 #include "engine/data/scene_checks.h"
-#include "load_fixture.h"
+#include "data/load_fixture.h"
 
 namespace exhibit {
 namespace {
