@@ -1,22 +1,23 @@
 #pragma once
 
+// The umbrella over every engine folder: exhibit_engine links them all, and
+// each folder declares its own register function in <folder>_types.h.
+#include "engine/animation/animation_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/core/core_types.h"
+#include "engine/fsm/fsm_types.h"
+#include "engine/gesture/gesture_types.h"
+#include "engine/input/input_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
+#include "engine/text/text_types.h"
+#include "engine/timeline/timeline_types.h"
+#include "engine/ui/ui_types.h"
+#include "engine/widgets/widgets_types.h"
+
 namespace exhibit {
 class Registry;
 
 // Registers every engine type, asset table and service, folder by folder.
 void registerEngineTypes(Registry& registry);
-
-// One explicit list per folder.
-void registerCoreTypes(Registry& registry);
-void registerInputTypes(Registry& registry);
-void registerPhysicsTypes(Registry& registry);
-void registerRenderTypes(Registry& registry);
-void registerAudioTypes(Registry& registry);
-void registerAnimationTypes(Registry& registry);
-void registerTimelineTypes(Registry& registry);
-void registerFsmTypes(Registry& registry);
-void registerUiTypes(Registry& registry);
-void registerWidgetTypes(Registry& registry);
-void registerTextTypes(Registry& registry);
-void registerGestureTypes(Registry& registry);
 }  // namespace exhibit

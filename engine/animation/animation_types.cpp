@@ -1,8 +1,9 @@
+#include "engine/animation/animation_types.h"
+
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_service.h"
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 
 namespace exhibit {
 

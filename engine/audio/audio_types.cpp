@@ -1,9 +1,10 @@
+#include "engine/audio/audio_types.h"
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_log.h"
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 
 namespace exhibit {
 

@@ -1,6 +1,7 @@
+#include "engine/core/core_types.h"
+
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
-#include "engine/engine_types.h"
 
 namespace exhibit {
 

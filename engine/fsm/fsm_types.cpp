@@ -1,6 +1,7 @@
+#include "engine/fsm/fsm_types.h"
+
 #include "engine/core/registry.h"
 #include "engine/data/scene_checks.h"
-#include "engine/engine_types.h"
 #include "engine/fsm/add_int_action.h"
 #include "engine/fsm/fsm_action_check.h"
 #include "engine/fsm/log_action.h"

@@ -1,5 +1,6 @@
+#include "engine/gesture/gesture_types.h"
+
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 #include "engine/gesture/drag_translate.h"
 
 namespace exhibit {

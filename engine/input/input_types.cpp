@@ -1,5 +1,6 @@
+#include "engine/input/input_types.h"
+
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 #include "engine/input/input.h"
 
 namespace exhibit {

@@ -1,5 +1,6 @@
+#include "engine/physics/physics_types.h"
+
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"

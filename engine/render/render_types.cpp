@@ -1,5 +1,6 @@
+#include "engine/render/render_types.h"
+
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"

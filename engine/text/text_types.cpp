@@ -1,5 +1,6 @@
+#include "engine/text/text_types.h"
+
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 #include "engine/text/sdf_text.h"
 
 namespace exhibit {

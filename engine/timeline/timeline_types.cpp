@@ -1,6 +1,7 @@
+#include "engine/timeline/timeline_types.h"
+
 #include "engine/core/registry.h"
 #include "engine/data/scene_checks.h"
-#include "engine/engine_types.h"
 #include "engine/timeline/director.h"
 #include "engine/timeline/director_service.h"
 #include "engine/timeline/log_clip.h"

@@ -1,5 +1,6 @@
+#include "engine/ui/ui_types.h"
+
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 #include "engine/ui/physics_raycaster.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_event_system.h"

@@ -1,5 +1,6 @@
+#include "engine/widgets/widgets_types.h"
+
 #include "engine/core/registry.h"
-#include "engine/engine_types.h"
 #include "engine/widgets/event_camera.h"
 #include "engine/widgets/event_camera_service.h"
 #include "engine/widgets/interface_sound.h"

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace exhibit {
+class Registry;
+
+// Registers this folder's types, asset kinds and services (called by
+// registerEngineTypes, in layer order).
+void registerCoreTypes(Registry& registry);
+}  // namespace exhibit
