@@ -8,10 +8,14 @@
 
 #include "bench_types.h"
 #include "engine/core/json.h"
+#include "engine/data/json_document.h"
 #include "engine/data/scene_loader.h"
 
-// Heap in use and its peak, for the memory a load takes at its worst. Only
-// this binary's allocations are counted (the benchmarks run one at a time).
+// Heap in use and its peak, for the memory a load takes at its worst: every
+// block from operator new (the standard containers, strings, the scene's
+// objects) counted at its usable size, until it is deleted. Memory taken by
+// malloc directly is not counted (nothing on the load path does). Only this
+// binary's allocations are counted, and the benchmarks run one at a time.
 namespace {
 std::atomic<long> inUse{0};
 std::atomic<long> peak{0};
@@ -61,18 +65,29 @@ const std::string& sceneText() {
   return text;
 }
 
+// The whole load: the text copied in, parsed into the document, the scene
+// built. Beside the peak: what stays once loaded, with the document kept for
+// later error positions (`kept_...`) and the scene alone (`scene_...`).
 void BM_LoadScene10k(benchmark::State& state) {
   const std::string& text = sceneText();
-  long worst = 0;
+  long worst = 0, kept = 0, scene = 0;
   for (auto _ : state) {
     const long before = inUse.load();
     peak = before;
     LoadResult r = loadSceneText("bench.json", text);
     worst = std::max(worst, peak.load() - before);
     benchmark::DoNotOptimize(r.scene);
+    state.PauseTiming();
+    kept = inUse.load() - before;
+    r.source.reset();
+    scene = inUse.load() - before;
+    state.ResumeTiming();
   }
-  state.counters["file_bytes"] = static_cast<double>(text.size());
-  state.counters["peak_heap_per_file_byte"] = static_cast<double>(worst) / static_cast<double>(text.size());
+  const double size = static_cast<double>(text.size());
+  state.counters["file_bytes"] = size;
+  state.counters["peak_heap_per_file_byte"] = static_cast<double>(worst) / size;
+  state.counters["kept_per_file_byte"] = static_cast<double>(kept) / size;
+  state.counters["scene_per_file_byte"] = static_cast<double>(scene) / size;
 }
 BENCHMARK(BM_LoadScene10k)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +105,24 @@ void BM_JsonParse10k(benchmark::State& state) {
   state.counters["peak_heap_per_file_byte"] = static_cast<double>(worst) / static_cast<double>(text.size());
 }
 BENCHMARK(BM_JsonParse10k)->Unit(benchmark::kMillisecond);
+
+// The first step of a load alone: the text parsed into the document the
+// loader reads (its bytes and a node per value, with every position).
+void BM_ParseSceneDocument10k(benchmark::State& state) {
+  const std::string& text = sceneText();
+  long worst = 0;
+  for (auto _ : state) {
+    const long before = inUse.load();
+    peak = before;
+    JsonDocument doc;
+    std::vector<LoadError> errors;
+    parseJsonDocument("bench.json", text, doc, errors, false);
+    worst = std::max(worst, peak.load() - before);
+    benchmark::DoNotOptimize(doc.tree);
+  }
+  state.counters["peak_heap_per_file_byte"] = static_cast<double>(worst) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseSceneDocument10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace exhibit::bench

@@ -136,6 +136,8 @@ bool SceneLoadContext::fill(Reflected& object, const TypeInfo& type, const Json&
   const std::string base = path;
   Reflected* previousHolder = holder;
   holder = &object;
+  const Json* previousFields = filling_;
+  filling_ = &fields;
   bool ok = true;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const std::string& key = it.key();
@@ -161,6 +163,7 @@ bool SceneLoadContext::fill(Reflected& object, const TypeInfo& type, const Json&
   }
   path = base;
   holder = previousHolder;
+  filling_ = previousFields;
   return ok;
 }
 

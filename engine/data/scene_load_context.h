@@ -47,6 +47,9 @@ class SceneLoadContext : public ValueIo {
   // one and values of the wrong kind. Keys in `skipKeys` and keys starting
   // with '_' are left alone. Paths of errors extend the current `path`.
   bool fill(Reflected& object, const TypeInfo& type, const Json& fields, const std::vector<std::string>& skipKeys = {});
+  // The object of fields `fill` is reading (null outside it), for a field
+  // whose reading depends on its siblings.
+  const Json* filling() const { return filling_; }
   // The registered, creatable type `name` of `category`, or an error (with
   // the nearest such name) and null.
   const TypeInfo* typeByName(const std::string& name, TypeCategory category);
@@ -81,6 +84,7 @@ class SceneLoadContext : public ValueIo {
   std::vector<std::string> ids_;  // known ids, gathered at the first suggestion
   bool idsGathered_ = false;
   const JsonDocument* doc_ = nullptr;
+  const Json* filling_ = nullptr;
   std::filesystem::path folder_;
   Scene* scene_ = nullptr;
   bool objectsReady_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/registry.h"
@@ -39,15 +41,15 @@ class SceneLoader {
 
   LoadResult run() {
     LoadResult result;
-    const Json& root = doc_.json;
-    if (!root.is_object()) {
+    const JsonView root = doc_.tree.root();
+    if (!root.isObject()) {
       ctx_.errorAt("", "expected a scene: an object with \"settings\", \"assets\" and \"objects\"");
       return finish(result);
     }
     checkTopLevel(root);
 
     SceneSettings settings;
-    if (root.contains("settings")) readSettings(root["settings"], settings, ctx_, "/settings");
+    if (JsonView s = root.find("settings")) readSettings(s.toJson(), settings, ctx_, "/settings");
     readOverrides(settings);
 
     auto scene = std::make_unique<Scene>(settings, options_.log);
@@ -56,12 +58,13 @@ class SceneLoader {
     ctx_.setScene(scene.get());
     scene->beginLoading();
 
-    if (root.contains("assets")) loadAssets(root["assets"]);
-    if (root.contains("objects")) {
-      const Json& objects = root["objects"];
-      if (!objects.is_array()) ctx_.errorAt("/objects", "expected an array of objects");
-      else
-        for (size_t i = 0; i < objects.size(); ++i) createObject(objects[i], pointerChild("/objects", i), nullptr);
+    if (JsonView assets = root.find("assets")) loadAssets(assets);
+    if (JsonView objects = root.find("objects")) {
+      if (!objects.isArray()) ctx_.errorAt("/objects", "expected an array of objects");
+      else {
+        size_t i = 0;
+        for (JsonView o : objects) createObject(o, pointerChild("/objects", i++), nullptr);
+      }
     }
     for (PendingComponent& p : pending_) createComponent(p);
     ctx_.runAfterObjects();
@@ -77,7 +80,7 @@ class SceneLoader {
  private:
   struct PendingComponent {
     GameObject* object;
-    const Json* json;
+    JsonView json;
     std::string pointer;
     Component* component = nullptr;
     const TypeInfo* type = nullptr;
@@ -88,18 +91,17 @@ class SceneLoader {
     return std::move(result);
   }
 
-  void checkTopLevel(const Json& root) {
+  void checkTopLevel(const JsonView& root) {
     static const std::vector<std::string> keys = {"format", "settings", "assets", "objects"};
     for (auto it = root.begin(); it != root.end(); ++it) {
-      const std::string& key = it.key();
+      const std::string key = it.key();
       if (isComment(key)) continue;
       if (std::find(keys.begin(), keys.end(), key) == keys.end())
         ctx_.keyError(pointerChild("", key), "unknown key '" + key + "'" + suggest(nearestName(key, keys)));
     }
-    if (root.contains("format")) {
-      const Json& f = root["format"];
-      if (!f.is_string() || f.get<std::string>() != "exhibit-scene/1")
-        ctx_.errorAt("/format", "unsupported format " + (f.is_string() ? f.dump() : std::string("(not a text)")) +
+    if (JsonView f = root.find("format")) {
+      if (!f.isString() || f.string() != "exhibit-scene/1")
+        ctx_.errorAt("/format", "unsupported format " + (f.isString() ? f.toJson().dump() : std::string("(not a text)")) +
                                     "; expected \"exhibit-scene/1\"");
     }
   }
@@ -113,41 +115,42 @@ class SceneLoader {
     } else {
       JsonDocument given;
       given.file = "(settings given to the loader)";
-      given.positions.setText(options_.settings.dump());
+      given.tree.setText(options_.settings.dump());
       SceneLoadContext other(given, ctx_.moduleFolder());
       readSettings(options_.settings, settings, other, "");
       for (const LoadError& e : other.errors()) ctx_.addError(e);
     }
   }
 
-  void loadAssets(const Json& assets) {
+  void loadAssets(const JsonView& assets) {
     const Registry& registry = Registry::global();
-    if (!assets.is_object()) {
+    if (!assets.isObject()) {
       ctx_.errorAt("/assets", "expected an object of asset tables");
       return;
     }
     for (auto it = assets.begin(); it != assets.end(); ++it) {
-      const std::string& kind = it.key();
+      const std::string kind = it.key();
       if (isComment(kind) || registry.assetLoader(kind)) continue;
       ctx_.keyError(pointerChild("/assets", kind),
                     "unknown asset table '" + kind + "'" + suggest(nearestName(kind, registry.assetKinds())));
     }
     // Tables load in the registry's order, so materials can name shaders.
     for (const std::string& kind : registry.assetKinds()) {
-      if (!assets.contains(kind)) continue;
+      const JsonView table = assets.find(kind);
+      if (!table) continue;
       AssetLoader loader = registry.assetLoader(kind);
-      const Json& table = assets[kind];
       const std::string tablePointer = pointerChild("/assets", kind);
-      if (table.is_array()) {
+      if (table.isArray()) {
         // A list of names: each entry stands for {"name": {}}.
         std::vector<std::string> seen;
-        for (size_t i = 0; i < table.size(); ++i) {
-          std::string pointer = pointerChild(tablePointer, i);
-          if (!table[i].is_string() || table[i].get<std::string>().empty()) {
+        size_t i = 0;
+        for (JsonView entry : table) {
+          std::string pointer = pointerChild(tablePointer, i++);
+          if (!entry.isString() || entry.string().empty()) {
             ctx_.errorAt(pointer, "expected an asset name as text");
             continue;
           }
-          std::string name = table[i].get<std::string>();
+          std::string name = entry.string();
           if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
             ctx_.errorAt(pointer, "the asset '" + name + "' is listed twice in '" + kind + "'");
             continue;
@@ -155,10 +158,11 @@ class SceneLoader {
           seen.push_back(name);
           loadAsset(loader, kind, name, Json::object(), pointer);
         }
-      } else if (table.is_object()) {
+      } else if (table.isObject()) {
         for (auto e = table.begin(); e != table.end(); ++e) {
-          if (isComment(e.key())) continue;
-          loadAsset(loader, kind, e.key(), e.value(), pointerChild(tablePointer, e.key()));
+          const std::string name = e.key();
+          if (isComment(name)) continue;
+          loadAsset(loader, kind, name, e.value().toJson(), pointerChild(tablePointer, name));
         }
       } else {
         ctx_.errorAt(tablePointer, "expected an object of assets by name (or an array of names)");
@@ -182,94 +186,123 @@ class SceneLoader {
   // Deeper hierarchies than this are refused rather than risking the stack.
   static constexpr int kMaxDepth = 256;
 
-  void createObject(const Json& json, const std::string& pointer, GameObject* parent, int depth = 0) {
+  void createObject(const JsonView& json, const std::string& pointer, GameObject* parent, int depth = 0) {
     if (depth > kMaxDepth) {
       ctx_.errorAt(pointer, "objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
       return;
     }
     static const std::vector<std::string> keys = {"name",  "id",    "active",     "layer",   "position",
                                                   "rotation", "scale", "components", "children"};
-    if (!json.is_object()) {
+    if (!json.isObject()) {
       ctx_.errorAt(pointer, "expected an object {\"name\": ...}");
       return;
     }
-    for (auto it = json.begin(); it != json.end(); ++it)
-      if (!isComment(it.key()) && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
-        ctx_.keyError(pointerChild(pointer, it.key()),
-                      "unknown key '" + it.key() + "' of an object" + suggest(nearestName(it.key(), keys)));
+    // One pass over the members finds the known keys and reports the others.
+    enum Key { Name, Id, Active, Layer, Position, Rotation, Scale, Components, Children, kKeys };
+    JsonView at[kKeys];
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      size_t k = 0;
+      while (k < keys.size() && !it.keyIs(keys[k])) ++k;
+      if (k < keys.size()) {
+        at[k] = it.value();
+        continue;
+      }
+      const std::string key = it.key();
+      if (!isComment(key))
+        ctx_.keyError(pointerChild(pointer, key),
+                      "unknown key '" + key + "' of an object" + suggest(nearestName(key, keys)));
+    }
 
     std::string name;
-    if (!json.contains("name")) ctx_.errorAt(pointer, "an object needs a \"name\"");
-    else if (!json["name"].is_string()) ctx_.errorAt(pointerChild(pointer, "name"), "expected the object's name as text");
-    else name = json["name"].get<std::string>();
+    if (!at[Name]) ctx_.errorAt(pointer, "an object needs a \"name\"");
+    else if (!at[Name].isString()) ctx_.errorAt(pointerChild(pointer, "name"), "expected the object's name as text");
+    else name = at[Name].string();
 
     Scene& scene = *ctx_.scene();
     GameObject* o = scene.createObject(name, parent);
-    source_.objectPaths[o] = pointer;
 
-    if (json.contains("id")) {
-      const Json& id = json["id"];
+    if (const JsonView& id = at[Id]) {
       std::string idPointer = pointerChild(pointer, "id");
-      if (!id.is_string() || !validId(id.get<std::string>())) {
+      const std::string text = id.isString() ? id.string() : std::string();
+      if (!id.isString() || !validId(text)) {
         ctx_.errorAt(idPointer, "expected an id as text without spaces or any of : . [ ] # @ / \"");
-      } else if (auto seen = idPointers_.find(id.get<std::string>()); seen != idPointers_.end()) {
-        LineColumn first = doc_.positions.at(seen->second);
-        ctx_.errorAt(idPointer, "duplicate id '" + id.get<std::string>() + "' (first given at line " +
-                                    std::to_string(first.line) + ", column " + std::to_string(first.column) + ")");
+      } else if (auto seen = idPointers_.find(text); seen != idPointers_.end()) {
+        LineColumn first = doc_.tree.at(seen->second);
+        ctx_.errorAt(idPointer, "duplicate id '" + text + "' (first given at line " + std::to_string(first.line) +
+                                    ", column " + std::to_string(first.column) + ")");
       } else {
-        idPointers_[id.get<std::string>()] = idPointer;
-        scene.setObjectId(o, id.get<std::string>());
+        idPointers_[text] = std::move(idPointer);
+        scene.setObjectId(o, text);
       }
     }
-    readVector(json, pointer, "position", [&](glm::vec3 v) { o->transform().localPosition = v; });
-    readVector(json, pointer, "rotation", [&](glm::vec3 v) { o->transform().setLocalEulerAngles(v); });
-    readVector(json, pointer, "scale", [&](glm::vec3 v) { o->transform().localScale = v; });
-    if (json.contains("layer")) {
-      const Json& l = json["layer"];
-      if (!l.is_number_integer() || l.get<long long>() < 0 || l.get<long long>() > 31)
+    readVector(at[Position], pointer, "position", [&](glm::vec3 v) { o->transform().localPosition = v; });
+    readVector(at[Rotation], pointer, "rotation", [&](glm::vec3 v) { o->transform().setLocalEulerAngles(v); });
+    readVector(at[Scale], pointer, "scale", [&](glm::vec3 v) { o->transform().localScale = v; });
+    if (const JsonView& l = at[Layer]) {
+      long long layer = -1;
+      if (!l.integer(layer) || layer < 0 || layer > 31)
         ctx_.errorAt(pointerChild(pointer, "layer"), "expected a layer number from 0 to 31");
-      else o->layer = l.get<int>();
+      else o->layer = static_cast<int>(layer);
     }
-    if (json.contains("active")) {
-      if (!json["active"].is_boolean()) ctx_.errorAt(pointerChild(pointer, "active"), "expected a bool");
-      else o->setActive(json["active"].get<bool>());
+    if (const JsonView& a = at[Active]) {
+      if (!a.isBool()) ctx_.errorAt(pointerChild(pointer, "active"), "expected a bool");
+      else o->setActive(a.boolean());
     }
-    if (json.contains("components")) {
-      const Json& list = json["components"];
+    if (const JsonView& list = at[Components]) {
       std::string listPointer = pointerChild(pointer, "components");
-      if (!list.is_array()) ctx_.errorAt(listPointer, "expected an array of components");
-      else
-        for (size_t i = 0; i < list.size(); ++i) pending_.push_back({o, &list[i], pointerChild(listPointer, i)});
+      if (!list.isArray()) ctx_.errorAt(listPointer, "expected an array of components");
+      else {
+        size_t i = 0;
+        for (JsonView c : list) pending_.push_back({o, c, pointerChild(listPointer, i++)});
+      }
     }
-    if (json.contains("children")) {
-      const Json& list = json["children"];
+    if (const JsonView& list = at[Children]) {
       std::string listPointer = pointerChild(pointer, "children");
-      if (!list.is_array()) ctx_.errorAt(listPointer, "expected an array of objects");
-      else
-        for (size_t i = 0; i < list.size(); ++i) createObject(list[i], pointerChild(listPointer, i), o, depth + 1);
+      if (!list.isArray()) ctx_.errorAt(listPointer, "expected an array of objects");
+      else {
+        size_t i = 0;
+        for (JsonView c : list) createObject(c, pointerChild(listPointer, i++), o, depth + 1);
+      }
     }
   }
 
+  // Three numbers are read in place; anything else goes through the 3-vector
+  // kind, which explains what is wrong.
   template <class F>
-  void readVector(const Json& json, const std::string& pointer, const char* key, F&& apply) {
-    if (!json.contains(key)) return;
-    ctx_.path = pointerChild(pointer, key);
+  void readVector(const JsonView& value, const std::string& pointer, const char* key, F&& apply) {
+    if (!value) return;
     glm::vec3 v;
-    if (ValueTraits<glm::vec3>::type().write(&v, json[key], ctx_)) apply(v);
+    if (value.isArray()) {
+      int n = 0;
+      bool numbers = true;
+      for (JsonView e : value) {
+        double d = 0.0;
+        numbers = numbers && n < 3 && e.number(d) && std::fabs(d) <= FLT_MAX;
+        if (numbers) v[n] = static_cast<float>(d);
+        ++n;
+      }
+      if (numbers && n == 3) {
+        apply(v);
+        return;
+      }
+    }
+    ctx_.path = pointerChild(pointer, key);
+    if (ValueTraits<glm::vec3>::type().write(&v, value.toJson(), ctx_)) apply(v);
   }
 
   void createComponent(PendingComponent& p) {
-    const Json& json = *p.json;
+    const JsonView& json = p.json;
     ctx_.path = p.pointer;
-    if (!json.is_object()) {
+    if (!json.isObject()) {
       ctx_.error("expected a component {\"type\": ...}");
       return;
     }
-    if (!json.contains("type") || !json["type"].is_string()) {
+    const JsonView typeValue = json.find("type");
+    if (!typeValue || !typeValue.isString()) {
       ctx_.error("a component needs a \"type\" naming its class, such as \"engine.BoxCollider\"");
       return;
     }
-    const std::string typeName = json["type"].get<std::string>();
+    const std::string typeName = typeValue.string();
     ctx_.path = pointerChild(p.pointer, "type");
     if (typeName == "engine.Transform") {
       ctx_.error("every object has its transform already: give \"position\", \"rotation\" and \"scale\" on the object");
@@ -287,7 +320,7 @@ class SceneLoader {
     if (!p.component) return;
     ctx_.path = p.pointer;
     ctx_.owner = p.object;
-    ctx_.fill(*p.component, *p.type, *p.json, {"type"});
+    ctx_.fill(*p.component, *p.type, p.json.toJson(), {"type"});
     ctx_.owner = nullptr;
   }
 
@@ -324,14 +357,14 @@ LoadResult loadScene(const std::string& path, const LoadOptions& options) {
     result.errors.push_back({path, 0, 0, "", "the module folder has no scene.json"});
     return result;
   }
-  if (!loadJsonDocument(file, source->document, result.errors)) return result;
+  if (!loadJsonDocument(file, source->document, result.errors, false)) return result;
   return loadDocument(std::move(source), options, std::move(result.errors));
 }
 
 LoadResult loadSceneText(const std::string& file, std::string text, const LoadOptions& options) {
   auto source = std::make_shared<SceneSource>();
   LoadResult result;
-  if (!parseJsonDocument(file, std::move(text), source->document, result.errors)) return result;
+  if (!parseJsonDocument(file, std::move(text), source->document, result.errors, false)) return result;
   return loadDocument(std::move(source), options, std::move(result.errors));
 }
 

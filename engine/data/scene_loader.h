@@ -30,7 +30,6 @@ struct LoadOptions {
 struct SceneSource {
   JsonDocument document;
   std::unordered_map<const Component*, std::string> componentPaths;
-  std::unordered_map<const GameObject*, std::string> objectPaths;
 };
 
 struct LoadResult {

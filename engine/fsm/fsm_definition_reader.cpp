@@ -40,19 +40,11 @@ bool FsmDefinitionReader::write(StateMachine& machine, const std::string& key, c
   }
   if (machine.definitionRead_) return true;
 
-  // The component's whole entry, found through the document the loader reads.
+  // The component's whole entry: the fields the loader is filling.
   const std::string here = io.path;
   const std::string entryPointer = here.substr(0, here.rfind('/'));
   const Json* entry = nullptr;
-  if (auto* ctx = dynamic_cast<SceneLoadContext*>(&io); ctx && ctx->document()) {
-    try {
-      Json::json_pointer pointer(entryPointer);
-      const Json& root = ctx->document()->json;
-      if (root.contains(pointer)) entry = &root.at(pointer);
-    } catch (const std::exception&) {
-      entry = nullptr;
-    }
-  }
+  if (auto* ctx = dynamic_cast<SceneLoadContext*>(&io)) entry = ctx->filling();
   if (!entry || !entry->is_object() || !entry->contains(key) || &entry->at(key) != &value)
     return reader.readKey(key, value);
 

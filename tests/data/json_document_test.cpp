@@ -29,7 +29,7 @@ TEST(JsonDocument, PositionsOfValuesAndKeys) {
       {"/w", false, 5, 17},     {"/b/9", false, 3, 8},  // unknown: nearest recorded ancestor
   };
   for (const Case& c : cases) {
-    LineColumn lc = doc.positions.at(c.pointer, c.key);
+    LineColumn lc = doc.tree.at(c.pointer, c.key);
     EXPECT_EQ(lc.line, c.line) << c.pointer;
     EXPECT_EQ(lc.column, c.column) << c.pointer;
   }
@@ -91,12 +91,12 @@ TEST(JsonDocument, PathsOfErrorsAndEmptyKeys) {
   JsonDocument doc;
   std::vector<LoadError> errors;
   ASSERT_TRUE(parseJsonDocument("f.json", "{\"\": {\"\": 5}, \"x\": 1}", doc, errors));
-  EXPECT_EQ(doc.positions.at("/").column, 6);
-  EXPECT_EQ(doc.positions.at("//").column, 11);
-  EXPECT_EQ(doc.positions.at("//", true).column, 7);
-  EXPECT_EQ(doc.positions.at("/x").column, 20);
-  EXPECT_TRUE(doc.positions.has("//"));
-  EXPECT_FALSE(doc.positions.has("/y"));
+  EXPECT_EQ(doc.tree.at("/").column, 6);
+  EXPECT_EQ(doc.tree.at("//").column, 11);
+  EXPECT_EQ(doc.tree.at("//", true).column, 7);
+  EXPECT_EQ(doc.tree.at("/x").column, 20);
+  EXPECT_TRUE(doc.tree.has("//"));
+  EXPECT_FALSE(doc.tree.has("/y"));
 }
 
 TEST(JsonDocument, NestingIsLimitedAndCheap) {
@@ -108,7 +108,7 @@ TEST(JsonDocument, NestingIsLimitedAndCheap) {
     EXPECT_TRUE(errors.empty());
     std::string deepest;
     for (size_t i = 1; i < kMaxJsonDepth; ++i) deepest += "/0";
-    EXPECT_EQ(doc.positions.at(deepest).column, static_cast<int>(kMaxJsonDepth));
+    EXPECT_EQ(doc.tree.at(deepest).column, static_cast<int>(kMaxJsonDepth));
   }
   for (size_t depth : {kMaxJsonDepth + 1, size_t(200000)}) {
     JsonDocument doc;

@@ -29,10 +29,10 @@ TEST(ErrorReporting, ColumnsOnALongLineCountCharactersFromTheLineStart) {
     start = start == std::string::npos || start >= offset ? (offset >= 3 ? 3 : 0) : start + 1;
     int column = 1;
     for (size_t i = start; i < offset; ++i) column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    EXPECT_EQ(doc.positions.lineColumn(offset).column, column) << "offset " << offset;
+    EXPECT_EQ(doc.tree.lineColumn(offset).column, column) << "offset " << offset;
   }
-  EXPECT_EQ(doc.positions.at("/1").line, 2);
-  EXPECT_EQ(doc.positions.at("/2").column, 5005);
+  EXPECT_EQ(doc.tree.at("/1").line, 2);
+  EXPECT_EQ(doc.tree.at("/2").column, 5005);
 }
 
 class Pointing : public Component {
