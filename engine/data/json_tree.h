@@ -175,6 +175,7 @@ class JsonView {
 
  private:
   char lead() const {
+    if (!*this) return '\0';
     const uint32_t at = offset();
     return at < tree_->text().size() ? tree_->text()[at] : '\0';
   }
