@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/scene.h"
 #include "engine/data/json_document.h"
+#include "engine/data/scene_loader.h"
 
 namespace exhibit {
 namespace {
@@ -119,6 +121,18 @@ TEST(JsonTree, PositionsOfEveryElementOfALongArray) {
   // Not indices: "01" and "-1" fall back to the array.
   EXPECT_EQ(doc.tree.at("/01").column, 1);
   EXPECT_FALSE(doc.tree.has("/-1"));
+}
+
+// A key written twice is one error, and the loader reads the member once (at
+// its later place, as the errors show) rather than once for each time.
+TEST(JsonTree, ASceneWithARepeatedKeyReportsItOnce) {
+  LoadResult r = loadSceneText("twice.json", "{\"objects\": [{\"name\": \"a\", \"bogus\": 1,\n  \"bogus\": 2}]}");
+  ASSERT_FALSE(r.ok());
+  std::vector<std::string> texts;
+  for (const LoadError& e : r.errors) texts.push_back(e.text());
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "twice.json:2:3: the key \"bogus\" is written twice in this object (at /objects/0/bogus)",
+                       "twice.json:2:3: unknown key 'bogus' of an object (at /objects/0/bogus)"}));
 }
 
 // The document costs a small node per value beside the text: for a scene
