@@ -15,9 +15,14 @@ void JsonTree::setText(std::string text) {
   // counted), and a byte-order mark is not a column of the first line.
   const size_t bom = text_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   int column = 1;
+  // Every value is the document, the first in its container or after a
+  // comma, so these bound the number of nodes (commas inside strings only
+  // make the bound loose).
+  size_t values = 1;
   for (size_t i = 0; i < text_.size(); ++i) {
     if (i % kColumnBlock == 0) blockColumns_.push_back(column);
     const char c = text_[i];
+    values += c == ',' || c == '[' || c == '{';
     if (c == '\n') {
       lineStarts_.push_back(static_cast<uint32_t>(i + 1));
       column = 1;
@@ -26,6 +31,9 @@ void JsonTree::setText(std::string text) {
     }
   }
   nodes_.clear();
+  // Reserved once rather than grown by doubling (which holds the old and
+  // the new array at once); a value takes at least two bytes of text.
+  nodes_.reserve(std::min(values, text_.size() / 3 + 1));
   replaced_.clear();
   shadows_.clear();
   steps_.clear();
@@ -37,6 +45,10 @@ uint32_t JsonTree::add(uint32_t value, uint32_t key) {
   const uint32_t index = static_cast<uint32_t>(nodes_.size());
   nodes_.push_back({value, key, index + 1});
   return index;
+}
+
+void JsonTree::shrink() {
+  if (nodes_.capacity() - nodes_.size() > nodes_.size() / 8) nodes_.shrink_to_fit();
 }
 
 void JsonTree::replaceMember(uint32_t first, uint32_t later) {

@@ -24,7 +24,9 @@ class JsonView;
 // value's line and column can still be named after parsing.
 //
 // Values are found by JSON pointer ("/objects/0/components/1/speed") for
-// error messages, or walked through JsonView for reading.
+// error messages, or walked through JsonView for reading. A search remembers
+// where it stopped (so that errors reported in order stay linear): one tree
+// is searched by one thread at a time.
 class JsonTree {
  public:
   static constexpr uint32_t npos = UINT32_MAX;
@@ -58,7 +60,8 @@ class JsonTree {
   // A key written twice in one object: as in a parsed JSON value, the member
   // keeps its first place and takes the later value.
   void replaceMember(uint32_t first, uint32_t later);
-  void shrink() { nodes_.shrink_to_fit(); }
+  // Gives back what was reserved beyond the nodes made, when it is much.
+  void shrink();
 
   // Members of objects, as readers see them: a member written again later
   // is skipped at its later place and read at its first place with the
