@@ -201,13 +201,12 @@ class SceneLoader {
     enum Key { Name, Id, Active, Layer, Position, Rotation, Scale, Components, Children, kKeys };
     JsonView at[kKeys];
     for (auto it = json.begin(); it != json.end(); ++it) {
-      size_t k = 0;
-      while (k < keys.size() && !it.keyIs(keys[k])) ++k;
+      const std::string key = it.key();
+      const size_t k = std::find(keys.begin(), keys.end(), key) - keys.begin();
       if (k < keys.size()) {
         at[k] = it.value();
         continue;
       }
-      const std::string key = it.key();
       if (!isComment(key))
         ctx_.keyError(pointerChild(pointer, key),
                       "unknown key '" + key + "' of an object" + suggest(nearestName(key, keys)));
