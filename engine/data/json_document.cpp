@@ -274,9 +274,20 @@ bool loadJsonDocument(const std::string& file, JsonDocument& doc, std::vector<Lo
     errors.push_back({file, 0, 0, "", "cannot read the file (it does not exist or is not readable)"});
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseJsonDocument(file, text.str(), doc, errors, withJson);
+  // Read straight into the one string the document keeps, when the size is
+  // known (a regular file); through a stream otherwise.
+  std::string text;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+  } else {
+    std::ostringstream stream;
+    stream << in.rdbuf();
+    text = stream.str();
+  }
+  return parseJsonDocument(file, std::move(text), doc, errors, withJson);
 }
 
 }  // namespace exhibit
