@@ -26,7 +26,8 @@ struct LoadOptions {
 };
 
 // The parsed scene file kept beside a loaded scene, so that later checks can
-// name the line and column of a component.
+// name the line and column of a component. Scene files are read through
+// `document.tree` only: `document.json` stays null.
 struct SceneSource {
   JsonDocument document;
   std::unordered_map<const Component*, std::string> componentPaths;
