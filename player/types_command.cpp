@@ -80,7 +80,7 @@ std::vector<std::string> opTexts(const TypeInfo& type) {
   std::vector<std::string> out;
   for (const TypeInfo* t = &type; t; t = t->base)
     for (const OpInfo& o : t->ops) {
-      std::string text = o.name + "(" + (o.arg == ArgKind::None ? "" : argKindName(o.arg)) + ")";
+      std::string text = o.name + "(" + (o.arg == ArgKind::None ? "" : o.argName()) + ")";
       if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
     }
   return out;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/event_data.h"
 #include "engine/core/type_builder.h"
 #include "engine/fsm/state_machine.h"
+#include "engine/ui/pointer_event_data.h"
 
 namespace exhibit {
 

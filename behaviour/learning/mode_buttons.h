@@ -3,8 +3,8 @@
 
 #include "behaviour/common/object_group.h"
 #include "engine/core/component.h"
-#include "engine/core/event_data.h"
 #include "engine/core/type_builder.h"
+#include "engine/ui/pointer_event_data.h"
 
 namespace exhibit {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
-#include "engine/core/event_data.h"
 #include "engine/core/type_builder.h"
+#include "engine/ui/pointer_event_data.h"
 
 namespace exhibit {
 

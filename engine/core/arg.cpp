@@ -11,7 +11,7 @@ const char* argKindName(ArgKind kind) {
     case ArgKind::Int: return "int";
     case ArgKind::Float: return "float";
     case ArgKind::Text: return "text";
-    case ArgKind::EventData: return "event data";
+    case ArgKind::Payload: return "payload";
   }
   return "?";
 }
@@ -30,7 +30,7 @@ Arg argFromJson(const Json& value) {
 bool coerceArg(const Arg& in, ArgKind want, Arg& out) {
   switch (want) {
     case ArgKind::None:
-    case ArgKind::EventData:
+    case ArgKind::Payload:
       out = std::monostate{};
       return true;
     case ArgKind::Bool:

@@ -6,9 +6,11 @@
 
 namespace exhibit {
 
-// The one argument a public operation may take: none, bool, int, float or text.
-// UI operations that take event data get empty event data (kind EventData).
-enum class ArgKind { None, Bool, Int, Float, Text, EventData };
+// The one argument a public operation may take: none, bool, int, float or text,
+// or a payload: a value of a type that scene data cannot write, described by
+// the folder that owns it (the UI's pointer event data; see OpPayload in
+// type_info.h). A call by name passes a payload operation a default-made value.
+enum class ArgKind { None, Bool, Int, Float, Text, Payload };
 
 using Arg = std::variant<std::monostate, bool, int, float, std::string>;
 

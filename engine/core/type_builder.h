@@ -1,10 +1,10 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/event_data.h"
 #include "engine/core/routine.h"
 #include "engine/core/value_traits.h"
 
@@ -15,6 +15,12 @@ class Component;
 namespace detail {
 void startRoutineOn(void* component, Routine routine);
 
+// A type some folder describes as an operation payload (see OpPayload).
+template <class D>
+concept PayloadArg = requires {
+  { OpPayload<D>::type() } -> std::same_as<const OpPayloadType&>;
+};
+
 template <class A>
 constexpr ArgKind argKindOf() {
   using D = std::remove_cvref_t<A>;
@@ -22,17 +28,19 @@ constexpr ArgKind argKindOf() {
   else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
   else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
   else if constexpr (std::is_same_v<D, std::string>) return ArgKind::Text;
-  else if constexpr (std::is_same_v<D, PointerEventData>) return ArgKind::EventData;
-  else static_assert(sizeof(A) == 0, "operations take no argument or one bool, int, float, text or event data");
+  else if constexpr (PayloadArg<D>) return ArgKind::Payload;
+  else static_assert(sizeof(A) == 0, "operations take no argument or one bool, int, float, text or payload "
+                                     "(a type with an OpPayload, such as engine/ui's PointerEventData)");
 }
 
 template <class A>
 decltype(auto) argValue(const Arg& arg) {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, PointerEventData>) {
-    static PointerEventData empty;
-    empty = PointerEventData{};
-    return static_cast<const PointerEventData&>(empty);
+  if constexpr (PayloadArg<D>) {
+    // A call by name: a default-made payload (empty event data).
+    static D empty;
+    empty = D{};
+    return static_cast<const D&>(empty);
   } else {
     return std::get<D>(arg);
   }
@@ -60,21 +68,19 @@ struct OpThunk<Method> {
 template <class C, class R, class A, R (C::*Method)(A)>
 struct OpThunk<Method> {
   using Class = C;
+  using Argument = std::remove_cvref_t<A>;
   static constexpr ArgKind kind = argKindOf<A>();
   static void invoke(void* self, const Arg& arg) {
     C* c = static_cast<C*>(self);
     if constexpr (std::is_void_v<R>) (c->*Method)(argValue<A>(arg));
     else finish(c, (c->*Method)(argValue<A>(arg)));
   }
-  static void invokeEvent(void* self, const PointerEventData& data) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<A>, PointerEventData>) {
-      C* c = static_cast<C*>(self);
-      if constexpr (std::is_void_v<R>) (c->*Method)(data);
-      else finish(c, (c->*Method)(data));
-    } else {
-      (void)self;
-      (void)data;
-    }
+  // Payload operations only: `payload` points to an Argument.
+  static void invokeWith(void* self, const void* payload) {
+    C* c = static_cast<C*>(self);
+    const Argument& value = *static_cast<const Argument*>(payload);
+    if constexpr (std::is_void_v<R>) (c->*Method)(value);
+    else finish(c, (c->*Method)(value));
   }
 };
 
@@ -162,10 +168,12 @@ class TypeBuilder {
     o.name = std::move(n);
     o.arg = Thunk::kind;
     o.invoke = [](void* self, const Arg& arg) { Thunk::invoke(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), arg); };
-    if constexpr (Thunk::kind == ArgKind::EventData)
-      o.invokeEvent = [](void* self, const PointerEventData& data) {
-        Thunk::invokeEvent(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), data);
+    if constexpr (Thunk::kind == ArgKind::Payload) {
+      o.payload = &OpPayload<typename Thunk::Argument>::type();
+      o.invokeWith = [](void* self, const void* payload) {
+        Thunk::invokeWith(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), payload);
       };
+    }
     info_.ops.push_back(std::move(o));
     return *this;
   }
@@ -183,7 +191,7 @@ class TypeBuilder {
   // Marks the operation added last as call-only: it keeps its UI event name
   // for scene data, but the UI event system does not deliver that event to it.
   TypeBuilder& callOnly() {
-    if (!info_.ops.empty()) info_.ops.back().handlesEvent = false;
+    if (!info_.ops.empty()) info_.ops.back().callOnly = true;
     return *this;
   }
 

@@ -17,7 +17,6 @@ class Component;
 class AssetStore;
 struct TypeInfo;
 struct ValueType;
-struct PointerEventData;
 
 // Context for converting field values to and from JSON: the scene that "#id"
 // resolves in, the assets "@name" resolves among, and where errors go. `path`
@@ -86,6 +85,21 @@ struct StaticFieldInfo {
   void* address = nullptr;
 };
 
+// The type of an operation argument that scene data cannot write, such as
+// the UI's pointer event data. The folder that owns the type describes it once
+// by specialising OpPayload, so that the type builder accepts operations
+// taking `const T&`:
+//   template <> struct OpPayload<PointerEventData> {
+//     static const OpPayloadType& type();  // one object: compared by address
+//   };
+// The folder's dispatcher (the UI event system) calls such an operation with a
+// value through OpInfo::invokeWith; a call by name passes a default-made one.
+struct OpPayloadType {
+  const char* name;  // in the type catalogue: "event data"
+};
+template <class T>
+struct OpPayload {};
+
 // A public operation callable by name from scene data, messages and scenarios.
 struct OpInfo {
   std::string name;
@@ -93,13 +107,16 @@ struct OpInfo {
   // Invokes the operation; a routine operation starts as a routine on the
   // component. `self` is a pointer to the exact registered class.
   void (*invoke)(void* self, const Arg& arg) = nullptr;
-  // Operations taking event data: invokes with the given data (the UI event
-  // system's delivery); `invoke` passes empty data. Null for other kinds.
-  void (*invokeEvent)(void* self, const PointerEventData& data) = nullptr;
-  // An operation named for a UI event (OnPointerDown, ...) that takes event
-  // data handles that event, unless it is marked call-only (scene data may
-  // still call it by name).
-  bool handlesEvent = true;
+  // For ArgKind::Payload: the payload's type, and a call with a value of it
+  // (`payload` points to one). Null for other kinds.
+  const OpPayloadType* payload = nullptr;
+  void (*invokeWith)(void* self, const void* payload) = nullptr;
+  // Call-only: scene data calls it by name, but the folder's dispatcher does
+  // not deliver to it (a UI event handler's name kept for scene data).
+  bool callOnly = false;
+
+  // What it takes, as the catalogue shows it: "float", "event data".
+  const char* argName() const { return payload ? payload->name : argKindName(arg); }
 };
 
 enum class TypeCategory { Component, Record, ClipAsset, Track, Action, Other };

@@ -3,7 +3,7 @@
 
 #include "engine/core/authored_event.h"
 #include "engine/core/component.h"
-#include "engine/core/event_data.h"
+#include "engine/ui/pointer_event_data.h"
 
 namespace exhibit {
 

@@ -2,11 +2,11 @@
 #include <array>
 #include <glm/glm.hpp>
 
-#include "engine/core/event_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/service.h"
 #include "engine/ui/frame_pointers.h"
+#include "engine/ui/pointer_event_data.h"
 #include "engine/ui/ui_handlers.h"
 
 namespace exhibit {

@@ -5,7 +5,8 @@
 namespace exhibit {
 
 // The events the UI event system delivers. A component handles one by having
-// an operation of that name taking PointerEventData (not marked call-only).
+// an operation of that name taking PointerEventData (not marked call-only; see
+// pointer_event_data.h).
 enum class UiEvent {
   PointerEnter,
   PointerExit,

@@ -15,7 +15,7 @@ const UiHandlerTable::Entry& UiHandlerTable::entryFor(const TypeInfo& type) cons
       const OpInfo* op = type.findOp(kUiEventOps[i]);
       // Only operations taking event data are handlers; one of that name
       // with another argument, or marked call-only, is left to scene data.
-      if (op && op->arg == ArgKind::EventData && op->handlesEvent) {
+      if (op && op->payload == &OpPayload<PointerEventData>::type() && !op->callOnly) {
         e.ops[i] = op;
         e.owners[i] = type.ownerOf(op);
       }
@@ -52,7 +52,7 @@ bool UiHandlerTable::send(GameObject& object, UiEvent event, const PointerEventD
     if (!handles(*c, event)) continue;
     const Entry& e = entryFor(*c->type());
     void* self = e.owners[slot]->self(c);
-    e.ops[slot]->invokeEvent(self, data);
+    e.ops[slot]->invokeWith(self, &data);
     any = true;
   }
   return any;

@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/event_data.h"
+#include "engine/ui/pointer_event_data.h"
 #include "engine/ui/ui_events.h"
 
 namespace exhibit {

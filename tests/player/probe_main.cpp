@@ -9,12 +9,12 @@
 
 #include "behaviour/behaviour_types.h"
 #include "engine/core/component.h"
-#include "engine/core/event_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
 #include "engine/input/input.h"
+#include "engine/ui/pointer_event_data.h"
 #include "player/commands.h"
 
 namespace exhibit::player_probe {

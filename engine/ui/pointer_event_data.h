@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/type_info.h"
 
 namespace exhibit {
 
@@ -22,6 +23,18 @@ struct PointerEventData {
   Ref<GameObject> pointerDrag;     // object that received begin drag
   Ref<GameObject> pointerCurrentRaycast;
   int clickCount = 0;
+};
+
+// A component handles a UI event by an operation of the event's name
+// (OnPointerDown, ...) taking `const PointerEventData&`, declared with
+// `t.op<&C::OnPointerDown>("OnPointerDown")`: the event system delivers it the
+// event's data, and scene data may call it by name with empty data.
+template <>
+struct OpPayload<PointerEventData> {
+  static const OpPayloadType& type() {
+    static constexpr OpPayloadType kEventData{"event data"};
+    return kEventData;
+  }
 };
 
 }  // namespace exhibit
