@@ -324,8 +324,8 @@ class ScenarioReader {
     }
     std::string typeName = text.substr(colon + 1);
     const TypeInfo* type = Registry::global().find(typeName);
-    if (!type || type->category != TypeCategory::Component) {
-      error(at, "unknown component type '" + typeName + "'" + suggest(Registry::global().nearest(typeName, TypeCategory::Component)));
+    if (!type || type->category != &kComponentCategory) {
+      error(at, "unknown component type '" + typeName + "'" + suggest(Registry::global().nearest(typeName, kComponentCategory)));
       return false;
     }
     step.type = type;

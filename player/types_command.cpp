@@ -5,6 +5,8 @@
 
 #include "engine/core/reflected.h"
 #include "engine/core/registry.h"
+#include "engine/fsm/fsm_action.h"
+#include "engine/timeline/timeline_categories.h"
 #include "player/commands.h"
 #include "player/value_match.h"
 
@@ -13,7 +15,7 @@ namespace exhibit {
 namespace {
 
 struct Section {
-  TypeCategory category;
+  const TypeCategory* category;
   const char* title;   // markdown heading
   const char* single;  // "component", for one type's header
   const char* about;
@@ -21,14 +23,14 @@ struct Section {
 
 const std::vector<Section>& sections() {
   static const std::vector<Section> list = {
-      {TypeCategory::Component, "Components", "component",
+      {&kComponentCategory, "Components", "component",
        "The `\"type\"` of an object's component in a scene file, and the `Type` of `#id:Type` in scenario paths and calls."},
-      {TypeCategory::ClipAsset, "Timeline clip assets", "clip asset",
+      {&kClipAssetCategory, "Timeline clip assets", "clip asset",
        "The `\"type\"` of a timeline clip's `\"asset\"`."},
-      {TypeCategory::Track, "Timeline tracks", "track", "The `\"type\"` of a timeline track."},
-      {TypeCategory::Action, "State actions", "state action", "The `\"type\"` of an action in a state of an `engine.StateMachine`."},
-      {TypeCategory::Record, "Records", "record", "Field values written as a JSON object of the record's fields."},
-      {TypeCategory::Other, "Assets and other types", "type",
+      {&kTrackCategory, "Timeline tracks", "track", "The `\"type\"` of a timeline track."},
+      {&kActionCategory, "State actions", "state action", "The `\"type\"` of an action in a state of an `engine.StateMachine`."},
+      {&kRecordCategory, "Records", "record", "Field values written as a JSON object of the record's fields."},
+      {&kOtherCategory, "Assets and other types", "type",
        "Assets read by `@Name.field` paths, and the bases of other types."},
   };
   return list;
@@ -92,7 +94,7 @@ std::vector<std::string> staticTexts(const TypeInfo& type) {
   return out;
 }
 
-std::vector<const TypeInfo*> sortedTypes(TypeCategory category) {
+std::vector<const TypeInfo*> sortedTypes(const TypeCategory* category) {
   std::vector<const TypeInfo*> out;
   for (const auto& t : Registry::global().types())
     if (t->category == category) out.push_back(t.get());
@@ -180,7 +182,7 @@ void printMarkdown(std::ostream& os) {
     for (const TypeInfo* t : types) {
       os << "### `" << t->name << "`\n\n";
       std::vector<std::string> facts;
-      if (!t->create) facts.push_back(s.category == TypeCategory::Record ? "A record" : "Abstract: not created by name");
+      if (!t->create) facts.push_back(s.category == &kRecordCategory ? "A record" : "Abstract: not created by name");
       if (t->base) facts.push_back(std::string(facts.empty() ? "Based" : "based") + " on [`" + t->base->name + "`](#" + anchor(t->base->name) + ")");
       if (!t->create) {
         std::vector<std::string> derived = derivedNames(*t);

@@ -58,7 +58,7 @@ void ActivateMultipleObjects::onExit() {
 
 void ActivateMultipleObjects::describe(TypeBuilder<ActivateMultipleObjects>& t) {
   using A = ActivateMultipleObjects;
-  t.name("ActivateMultipleObjects").category(TypeCategory::Action).base<FsmAction>()
+  t.name("ActivateMultipleObjects").category(kActionCategory).base<FsmAction>()
       .field<&A::gameObjects>("gameObjects")
       .field<&A::activate>("activate")
       .field<&A::recursive>("recursive")
@@ -100,7 +100,7 @@ void ActivateMultipleColliders::onExit() {
 
 void ActivateMultipleColliders::describe(TypeBuilder<ActivateMultipleColliders>& t) {
   using A = ActivateMultipleColliders;
-  t.name("ActivateMultipleColliders").category(TypeCategory::Action).base<FsmAction>()
+  t.name("ActivateMultipleColliders").category(kActionCategory).base<FsmAction>()
       .field<&A::gameObjects>("gameObjects")
       .field<&A::activate>("activate")
       .field<&A::recursive>("recursive")

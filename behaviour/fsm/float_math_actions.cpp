@@ -27,7 +27,7 @@ void FloatMathPow::DoFloatSquareRoot() {
   result.set(std::pow(floatVariable1.value(), floatVariable2.value()));
 }
 void FloatMathPow::describe(TypeBuilder<FloatMathPow>& t) {
-  t.name("FloatMathPow").category(TypeCategory::Action).base<FsmAction>()
+  t.name("FloatMathPow").category(kActionCategory).base<FsmAction>()
       .field<&FloatMathPow::floatVariable1>("floatVariable1")
       .field<&FloatMathPow::floatVariable2>("floatVariable2")
       .field<&FloatMathPow::result>("result")
@@ -51,7 +51,7 @@ void KVCuberoot::DoFloatSquareRoot() {
   result.set(std::pow(floatVariable1.value(), kOneThird));
 }
 void KVCuberoot::describe(TypeBuilder<KVCuberoot>& t) {
-  t.name("KVCuberoot").category(TypeCategory::Action).base<FsmAction>()
+  t.name("KVCuberoot").category(kActionCategory).base<FsmAction>()
       .field<&KVCuberoot::floatVariable1>("floatVariable1")
       .field<&KVCuberoot::result>("result")
       .field<&KVCuberoot::everyFrame>("everyFrame");
@@ -74,7 +74,7 @@ void KVMathLog::DoMathLog() {
   resultAsFloat.set(std::log(floatVariable.value()));
 }
 void KVMathLog::describe(TypeBuilder<KVMathLog>& t) {
-  t.name("KVMathLog").category(TypeCategory::Action).base<FsmAction>()
+  t.name("KVMathLog").category(kActionCategory).base<FsmAction>()
       .field<&KVMathLog::floatVariable>("floatVariable")
       .field<&KVMathLog::resultAsFloat>("resultAsFloat")
       .field<&KVMathLog::everyFrame>("everyFrame");
@@ -97,7 +97,7 @@ void KVMathLog10::DoMathLog() {
   resultAsFloat.set(std::log10(floatVariable.value()));
 }
 void KVMathLog10::describe(TypeBuilder<KVMathLog10>& t) {
-  t.name("KVMathLog10").category(TypeCategory::Action).base<FsmAction>()
+  t.name("KVMathLog10").category(kActionCategory).base<FsmAction>()
       .field<&KVMathLog10::floatVariable>("floatVariable")
       .field<&KVMathLog10::resultAsFloat>("resultAsFloat")
       .field<&KVMathLog10::everyFrame>("everyFrame");
@@ -120,7 +120,7 @@ void KVMathSqrt::DoMathSqrt() {
   resultAsFloat.set(std::sqrt(floatVariable.value()));
 }
 void KVMathSqrt::describe(TypeBuilder<KVMathSqrt>& t) {
-  t.name("KVMathSqrt").category(TypeCategory::Action).base<FsmAction>()
+  t.name("KVMathSqrt").category(kActionCategory).base<FsmAction>()
       .field<&KVMathSqrt::floatVariable>("floatVariable")
       .field<&KVMathSqrt::resultAsFloat>("resultAsFloat")
       .field<&KVMathSqrt::everyFrame>("everyFrame");
@@ -166,7 +166,7 @@ void FloatRound::DoFloatRound() {
   if (!resultAsFloat.isNone()) resultAsFloat.set(roundHalfEven(v));
 }
 void FloatRound::describe(TypeBuilder<FloatRound>& t) {
-  t.name("FloatRound").category(TypeCategory::Action).base<FsmAction>()
+  t.name("FloatRound").category(kActionCategory).base<FsmAction>()
       .field<&FloatRound::floatVariable>("floatVariable")
       .field<&FloatRound::resultAsInt>("resultAsInt")
       .field<&FloatRound::resultAsFloat>("resultAsFloat")

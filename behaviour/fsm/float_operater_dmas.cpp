@@ -51,7 +51,7 @@ void FloatOperaterDMAS::DoFloatOperator1() {
 
 void FloatOperaterDMAS::describe(TypeBuilder<FloatOperaterDMAS>& t) {
   using A = FloatOperaterDMAS;
-  t.name("FloatOperaterDMAS").category(TypeCategory::Action).base<FsmAction>()
+  t.name("FloatOperaterDMAS").category(kActionCategory).base<FsmAction>()
       .field<&A::float1>("float1")
       .field<&A::float2>("float2")
       .field<&A::operation1>("operation1")

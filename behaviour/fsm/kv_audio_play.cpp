@@ -34,7 +34,7 @@ void KVAudioPlay::onUpdate() {
 }
 
 void KVAudioPlay::describe(TypeBuilder<KVAudioPlay>& t) {
-  t.name("KVAudioPlay").category(TypeCategory::Action).base<FsmAction>()
+  t.name("KVAudioPlay").category(kActionCategory).base<FsmAction>()
       .field<&KVAudioPlay::gameObject>("gameObject")
       .field<&KVAudioPlay::oneShotClip>("oneShotClip")
       .field<&KVAudioPlay::finishedEvent>("finishedEvent")

@@ -270,7 +270,7 @@ void KV_DragAndDrop::onExit() {
 
 void KV_DragAndDrop::describe(TypeBuilder<KV_DragAndDrop>& t) {
   using A = KV_DragAndDrop;
-  t.name("KV_DragAndDrop").category(TypeCategory::Action).base<FsmAction>()
+  t.name("KV_DragAndDrop").category(kActionCategory).base<FsmAction>()
       .field<&A::drag_Object>("drag_Object")
       .field<&A::storeResult>("storeResult")
       .field<&A::VR_Default_Position>("VR_Default_Position")

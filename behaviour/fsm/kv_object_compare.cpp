@@ -29,7 +29,7 @@ void KVObjectCompare::compare() {
 
 void KVObjectCompare::describe(TypeBuilder<KVObjectCompare>& t) {
   using A = KVObjectCompare;
-  t.name("KVObjectCompare").category(TypeCategory::Action).base<FsmAction>()
+  t.name("KVObjectCompare").category(kActionCategory).base<FsmAction>()
       .field<&A::gameObjectVariable>("gameObjectVariable")
       .field<&A::compareTo>("compareTo")
       .field<&A::equalEvent>("equalEvent")

@@ -33,7 +33,7 @@ std::string simpleLoopCounter::errorCheck() const {
 
 void simpleLoopCounter::describe(TypeBuilder<simpleLoopCounter>& t) {
   using A = simpleLoopCounter;
-  t.name("simpleLoopCounter").category(TypeCategory::Action).base<FsmAction>()
+  t.name("simpleLoopCounter").category(kActionCategory).base<FsmAction>()
       .field<&A::maxCount>("maxCount")
       .field<&A::currentCount>("currentCount")
       .field<&A::loopAdd>("loopAdd")

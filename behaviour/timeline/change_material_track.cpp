@@ -6,7 +6,7 @@ namespace exhibit {
 
 void ChangeMaterialBehaviour::describe(TypeBuilder<ChangeMaterialBehaviour>& t) {
   t.name("ChangeMaterialBehaviour")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&ChangeMaterialBehaviour::m_targetMaterial>("m_targetMaterial");
 }
@@ -15,7 +15,7 @@ Playable ChangeMaterialClip::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void ChangeMaterialClip::describe(TypeBuilder<ChangeMaterialClip>& t) {
   t.name("ChangeMaterialClip")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&ChangeMaterialClip::templ>("template");
 }
@@ -76,7 +76,7 @@ void ChangeMaterialMixerBehaviour::onGraphStop(Playable) { m_FirstFrameHappened 
 void ChangeMaterialMixerBehaviour::describe(TypeBuilder<ChangeMaterialMixerBehaviour>& t) {
   using C = ChangeMaterialMixerBehaviour;
   t.name("ChangeMaterialMixerBehaviour")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::m_DefaultMaterial>("m_DefaultMaterial")
       .field<&C::m_TrackingBinding>("m_TrackingBinding")
@@ -90,7 +90,7 @@ Playable ChangeMaterialTrack::createMixer(PlayableGraph& graph, GameObject*, int
 const TypeInfo* ChangeMaterialTrack::clipType() const { return TypeOf<ChangeMaterialClip>::info; }
 
 void ChangeMaterialTrack::describe(TypeBuilder<ChangeMaterialTrack>& t) {
-  t.name("ChangeMaterialTrack").category(TypeCategory::Track).base<TrackAsset>();
+  t.name("ChangeMaterialTrack").category(kTrackCategory).base<TrackAsset>();
 }
 
 }  // namespace exhibit

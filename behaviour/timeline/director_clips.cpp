@@ -10,7 +10,7 @@ void TimelinePausePlayable::onBehaviourPlay(Playable, const FrameData&) {
 
 void TimelinePausePlayable::describe(TypeBuilder<TimelinePausePlayable>& t) {
   t.name("TimelinePausePlayable")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&TimelinePausePlayable::_director>("_director");
 }
@@ -21,7 +21,7 @@ void TimelinePlayPlayable::onBehaviourPlay(Playable, const FrameData&) {
 
 void TimelinePlayPlayable::describe(TypeBuilder<TimelinePlayPlayable>& t) {
   t.name("TimelinePlayPlayable")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&TimelinePlayPlayable::_director>("_director");
 }
@@ -34,7 +34,7 @@ Playable TimelinePauseAsset::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void TimelinePauseAsset::describe(TypeBuilder<TimelinePauseAsset>& t) {
   t.name("TimelinePauseAsset")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&TimelinePauseAsset::m_Director>("m_Director");
 }
@@ -47,7 +47,7 @@ Playable TimelinePlayAsset::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void TimelinePlayAsset::describe(TypeBuilder<TimelinePlayAsset>& t) {
   t.name("TimelinePlayAsset")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&TimelinePlayAsset::m_Director>("m_Director");
 }

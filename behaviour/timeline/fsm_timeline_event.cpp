@@ -43,7 +43,7 @@ void fsmTimelineEvent::processFrame(Playable playable, const FrameData&, Object*
 void fsmTimelineEvent::describe(TypeBuilder<fsmTimelineEvent>& t) {
   using C = fsmTimelineEvent;
   t.name("fsmTimelineEvent")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<BasicPlayableBehaviour>()
       .field<&C::fsmObject>("fsmObject")
       .field<&C::eventName>("eventName")

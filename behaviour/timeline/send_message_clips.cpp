@@ -28,7 +28,7 @@ void SendMessagePlayable::onBehaviourPlay(Playable playable, const FrameData&) {
 
 void SendMessagePlayable::describe(TypeBuilder<SendMessagePlayable>& t) {
   t.name("SendMessagePlayable")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&SendMessagePlayable::_Object>("_Object")
       .field<&SendMessagePlayable::methodName>("methodName");
@@ -42,7 +42,7 @@ Playable SendMessageAsset::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void SendMessageAsset::describe(TypeBuilder<SendMessageAsset>& t) {
   t.name("SendMessageAsset")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&SendMessageAsset::m_TargetObject>("m_TargetObject")
       .field<&SendMessageAsset::m_MethodName>("m_MethodName");

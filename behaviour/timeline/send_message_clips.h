@@ -62,7 +62,7 @@ class SendMessageValuePlayable : public PlayableBehaviour {
   template <class C>
   static void describeFields(TypeBuilder<C>& t, const char* name) {
     t.name(name)
-        .category(TypeCategory::Other)
+        .category(kOtherCategory)
         .template base<PlayableBehaviour>()
         .template field<&C::_Object>("_Object")
         .template field<&C::methodName>("methodName")
@@ -119,7 +119,7 @@ class SendMessageValueAsset : public PlayableAsset {
   template <class C>
   static void describeFields(TypeBuilder<C>& t, const char* name) {
     t.name(name)
-        .category(TypeCategory::ClipAsset)
+        .category(kClipAssetCategory)
         .template base<PlayableAsset>()
         .template field<&C::m_TargetObject>("m_TargetObject")
         .template field<&C::m_MethodName>("m_MethodName")

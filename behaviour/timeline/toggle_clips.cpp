@@ -7,7 +7,7 @@ namespace exhibit {
 void ToggleColliderPlayable::describe(TypeBuilder<ToggleColliderPlayable>& t) {
   using C = ToggleColliderPlayable;
   t.name("ToggleColliderPlayable")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_collider>("_collider")
       .field<&C::_enabledOnStart>("_enabledOnStart")
@@ -17,7 +17,7 @@ void ToggleColliderPlayable::describe(TypeBuilder<ToggleColliderPlayable>& t) {
 void ToggleComponentPlayable::describe(TypeBuilder<ToggleComponentPlayable>& t) {
   using C = ToggleComponentPlayable;
   t.name("ToggleComponentPlayable")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_component>("_component")
       .field<&C::_enabledOnStart>("_enabledOnStart")
@@ -27,7 +27,7 @@ void ToggleComponentPlayable::describe(TypeBuilder<ToggleComponentPlayable>& t) 
 void ToggleMeshRenderPlayable::describe(TypeBuilder<ToggleMeshRenderPlayable>& t) {
   using C = ToggleMeshRenderPlayable;
   t.name("ToggleMeshRenderPlayable")
-      .category(TypeCategory::Other)
+      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_renderer>("_renderer")
       .field<&C::_enabledOnStart>("_enabledOnStart")
@@ -44,7 +44,7 @@ Playable ToggleColliderAsset::createPlayable(PlayableGraph& graph, GameObject*) 
 void ToggleColliderAsset::describe(TypeBuilder<ToggleColliderAsset>& t) {
   using C = ToggleColliderAsset;
   t.name("ToggleColliderAsset")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Collider>("m_Collider")
       .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
@@ -75,7 +75,7 @@ Playable ToggleComponentAsset::createPlayable(PlayableGraph& graph, GameObject*)
 void ToggleComponentAsset::describe(TypeBuilder<ToggleComponentAsset>& t) {
   using C = ToggleComponentAsset;
   t.name("ToggleComponentAsset")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Component>("m_Component")
       .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
@@ -92,7 +92,7 @@ Playable ToggleMeshRenderAsset::createPlayable(PlayableGraph& graph, GameObject*
 void ToggleMeshRenderAsset::describe(TypeBuilder<ToggleMeshRenderAsset>& t) {
   using C = ToggleMeshRenderAsset;
   t.name("ToggleMeshRenderAsset")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Renderer>("m_Renderer")
       .field<&C::m_EnabledOnStart>("m_EnabledOnStart")

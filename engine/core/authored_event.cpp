@@ -147,8 +147,8 @@ const ValueType& ValueTraits<AuthoredEvent>::type() {
             const TypeInfo* type = nullptr;
             if (!call.typeName.empty()) {
               type = Registry::global().find(call.typeName);
-              if (!type || type->category != TypeCategory::Component) {
-                std::string near = type ? std::string() : Registry::global().nearest(call.typeName, TypeCategory::Component);
+              if (!type || type->category != &kComponentCategory) {
+                std::string near = type ? std::string() : Registry::global().nearest(call.typeName, kComponentCategory);
                 io.error((type ? "'" + call.typeName + "' is not a component type" : "unknown component type '" + call.typeName + "'") +
                          (near.empty() ? std::string() : "; did you mean '" + near + "'?"));
                 entryOk = false;

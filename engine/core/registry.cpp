@@ -15,7 +15,7 @@ Registry& Registry::global() {
 }
 
 void Registry::check(const TypeInfo& info, bool missingBase) const {
-  if (info.name.empty() && info.category != TypeCategory::Record)
+  if (info.name.empty() && info.category != &kRecordCategory)
     throw std::logic_error("a registered type needs a name (t.name(...) in its describe)");
   if (find(info.name))
     throw std::logic_error("the type '" + info.name + "' is registered twice; each name may be registered once");
@@ -36,10 +36,10 @@ const TypeInfo* Registry::find(std::string_view name) const {
   return it == byName_.end() ? nullptr : it->second;
 }
 
-std::string Registry::nearest(std::string_view name, TypeCategory category) const {
+std::string Registry::nearest(std::string_view name, const TypeCategory& category) const {
   std::vector<std::string> names;
   for (auto& t : types_)
-    if (t->category == category && t->create) names.push_back(t->name);
+    if (t->category == &category && t->create) names.push_back(t->name);
   return nearestName(name, names);
 }
 

@@ -44,7 +44,7 @@ class Registry {
   const TypeInfo* find(std::string_view name) const;
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
   // The nearest registered name of a category, for "did you mean" hints.
-  std::string nearest(std::string_view name, TypeCategory category) const;
+  std::string nearest(std::string_view name, const TypeCategory& category) const;
 
   // Asset tables. Order of registration is the order tables load in.
   void addAssetKind(std::string kind, AssetLoader loader);

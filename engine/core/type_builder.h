@@ -107,7 +107,7 @@ class TypeBuilder {
     }
     // Components by default, anything else (assets, records) is no component;
     // a base named later hands down its own category.
-    info_.category = std::is_base_of_v<Component, C> ? TypeCategory::Component : TypeCategory::Other;
+    info_.category = std::is_base_of_v<Component, C> ? &kComponentCategory : &kOtherCategory;
     if constexpr (std::is_base_of_v<Component, C>) {
       info_.hasUpdate = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
       info_.hasLateUpdate = !std::is_same_v<decltype(&C::lateUpdate), void (Component::*)()>;
@@ -116,8 +116,8 @@ class TypeBuilder {
 
   TypeBuilder& name(std::string n) { info_.name = std::move(n); return *this; }
   // Needed only where a type's category differs from its base's.
-  TypeBuilder& category(TypeCategory c) {
-    info_.category = c;
+  TypeBuilder& category(const TypeCategory& c) {
+    info_.category = &c;
     categorySet_ = true;
     return *this;
   }
@@ -211,7 +211,7 @@ template <class T>
 const TypeInfo& ValueTraits<T, std::enable_if_t<DescribedRecord<T>>>::record() {
   static const TypeInfo info = [] {
     TypeInfo i;
-    i.category = TypeCategory::Record;
+    i.category = &kRecordCategory;
     TypeBuilder<T> b(i);
     T::describe(b);
     return i;

@@ -119,11 +119,20 @@ struct OpInfo {
   const char* argName() const { return payload ? payload->name : argKindName(arg); }
 };
 
-enum class TypeCategory { Component, Record, ClipAsset, Track, Action, Other };
+// What a registered type is for, as scene data meets it and as messages and
+// the type catalogue name it. The set is open: core has components, records
+// and other types; engine/timeline adds clip assets and tracks, engine/fsm
+// state actions. Each category is one object, compared by address.
+struct TypeCategory {
+  const char* name;  // in messages: "component", "clip asset", "state action"
+};
+inline constexpr TypeCategory kComponentCategory{"component"};
+inline constexpr TypeCategory kRecordCategory{"record"};
+inline constexpr TypeCategory kOtherCategory{"type"};
 
 struct TypeInfo {
   std::string name;  // "Vendrake.ObjectOrbitClamped", "engine.Camera"
-  TypeCategory category = TypeCategory::Component;
+  const TypeCategory* category = &kComponentCategory;
   const TypeInfo* base = nullptr;
   // Creates a default instance (null for abstract types and records).
   std::unique_ptr<Reflected> (*create)() = nullptr;

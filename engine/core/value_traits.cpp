@@ -357,8 +357,8 @@ Component* resolveComponent(const Json& in, ValueIo& io, const TypeInfo* want) {
   const TypeInfo* type = want;
   if (!typeName.empty()) {
     const TypeInfo* named = Registry::global().find(typeName);
-    if (!named || named->category != TypeCategory::Component) {
-      std::string near = named ? std::string() : Registry::global().nearest(typeName, TypeCategory::Component);
+    if (!named || named->category != &kComponentCategory) {
+      std::string near = named ? std::string() : Registry::global().nearest(typeName, kComponentCategory);
       io.error((named ? "'" + typeName + "' is not a component type" : "unknown component type '" + typeName + "'") +
                (near.empty() ? std::string() : "; did you mean '" + near + "'?"));
       return nullptr;

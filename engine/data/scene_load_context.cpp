@@ -12,17 +12,7 @@ namespace exhibit {
 
 namespace fs = std::filesystem;
 
-const char* categoryName(TypeCategory category) {
-  switch (category) {
-    case TypeCategory::Component: return "component";
-    case TypeCategory::Record: return "record";
-    case TypeCategory::ClipAsset: return "clip asset";
-    case TypeCategory::Track: return "track";
-    case TypeCategory::Action: return "state action";
-    case TypeCategory::Other: return "type";
-  }
-  return "type";
-}
+const char* categoryName(const TypeCategory& category) { return category.name; }
 
 namespace {
 std::string suggestion(const std::string& near, const std::string& prefix = "") {
@@ -167,11 +157,11 @@ bool SceneLoadContext::fill(Reflected& object, const TypeInfo& type, const Json&
   return ok;
 }
 
-const TypeInfo* SceneLoadContext::typeByName(const std::string& name, TypeCategory category) {
+const TypeInfo* SceneLoadContext::typeByName(const std::string& name, const TypeCategory& category) {
   const TypeInfo* t = Registry::global().find(name);
-  if (t && t->category == category && t->create) return t;
-  if (t && t->category != category) {
-    error("'" + name + "' is a " + categoryName(t->category) + ", not a " + categoryName(category));
+  if (t && t->category == &category && t->create) return t;
+  if (t && t->category != &category) {
+    error("'" + name + "' is a " + categoryName(*t->category) + ", not a " + categoryName(category));
   } else if (t) {
     error("'" + name + "' cannot be created from scene data (it is abstract)");
   } else {

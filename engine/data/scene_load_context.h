@@ -52,7 +52,7 @@ class SceneLoadContext : public ValueIo {
   const Json* filling() const { return filling_; }
   // The registered, creatable type `name` of `category`, or an error (with
   // the nearest such name) and null.
-  const TypeInfo* typeByName(const std::string& name, TypeCategory category);
+  const TypeInfo* typeByName(const std::string& name, const TypeCategory& category);
 
   // Asset loaders run before objects exist; anything that names objects
   // ("#id") is resolved in a callback that runs once every object and
@@ -96,6 +96,6 @@ class SceneLoadContext : public ValueIo {
   std::vector<Deferred> afterObjects_;
 };
 
-const char* categoryName(TypeCategory category);
+const char* categoryName(const TypeCategory& category);
 
 }  // namespace exhibit

@@ -307,7 +307,7 @@ class SceneLoader {
       ctx_.error("every object has its transform already: give \"position\", \"rotation\" and \"scale\" on the object");
       return;
     }
-    const TypeInfo* type = ctx_.typeByName(typeName, TypeCategory::Component);
+    const TypeInfo* type = ctx_.typeByName(typeName, kComponentCategory);
     if (!type) return;
     p.type = type;
     p.component = p.object->addComponent(*type);

@@ -17,7 +17,7 @@ class AddIntAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<AddIntAction>& t) {
-    t.name("engine.fsm.AddIntAction").category(TypeCategory::Action).base<FsmAction>()
+    t.name("engine.fsm.AddIntAction").category(kActionCategory).base<FsmAction>()
         .field<&AddIntAction::intVariable>("intVariable")
         .field<&AddIntAction::add>("add")
         .field<&AddIntAction::everyFrame>("everyFrame");

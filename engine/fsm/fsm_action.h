@@ -10,6 +10,9 @@
 
 namespace exhibit {
 
+// The types an entry of a state's "actions" names by "type".
+inline constexpr TypeCategory kActionCategory{"state action"};
+
 class StateMachine;
 class Scene;
 
@@ -24,9 +27,9 @@ class Scene;
 // An event sent from inside a hook is handled as soon as the hook returns; if it
 // leaves the state, the state's remaining hooks are skipped.
 //
-// A type registers like a component, in the Action category:
+// A type registers like a component, in the state-action category:
 //   static void describe(TypeBuilder<MyAction>& t) {
-//     t.name("MyAction").category(TypeCategory::Action).base<FsmAction>()
+//     t.name("MyAction").category(kActionCategory).base<FsmAction>()
 //      .field<&MyAction::target>("target").field<&MyAction::everyFrame>("everyFrame");
 //   }
 class FsmAction : public Reflected {
@@ -55,7 +58,7 @@ class FsmAction : public Reflected {
   const std::string& stateName() const;
 
   static void describe(TypeBuilder<FsmAction>& t) {
-    t.name("engine.fsm.Action").category(TypeCategory::Action).abstract();
+    t.name("engine.fsm.Action").category(kActionCategory).abstract();
   }
 
  private:

@@ -227,12 +227,12 @@ bool FsmDefinitionReader::readAction(int state, const Json& in) {
   io_.path = pointerChild(at, "type");
   const TypeInfo* type = nullptr;
   if (auto* ctx = dynamic_cast<SceneLoadContext*>(&io_)) {
-    type = ctx->typeByName(typeName, TypeCategory::Action);
+    type = ctx->typeByName(typeName, kActionCategory);
   } else {
     type = Registry::global().find(typeName);
-    if (!type || type->category != TypeCategory::Action || !type->create) {
+    if (!type || type->category != &kActionCategory || !type->create) {
       io_.error("unknown state action type '" + typeName + "'" +
-                suggest(Registry::global().nearest(typeName, TypeCategory::Action)));
+                suggest(Registry::global().nearest(typeName, kActionCategory)));
       type = nullptr;
     }
   }

@@ -17,7 +17,7 @@ class LogAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<LogAction>& t) {
-    t.name("engine.fsm.LogAction").category(TypeCategory::Action).base<FsmAction>()
+    t.name("engine.fsm.LogAction").category(kActionCategory).base<FsmAction>()
         .field<&LogAction::text>("text").field<&LogAction::everyFrame>("everyFrame");
   }
 

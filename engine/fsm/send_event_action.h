@@ -19,7 +19,7 @@ class SendEventAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<SendEventAction>& t) {
-    t.name("engine.fsm.SendEventAction").category(TypeCategory::Action).base<FsmAction>()
+    t.name("engine.fsm.SendEventAction").category(kActionCategory).base<FsmAction>()
         .field<&SendEventAction::event>("event")
         .field<&SendEventAction::toMachine>("toMachine")
         .field<&SendEventAction::broadcast>("broadcast");

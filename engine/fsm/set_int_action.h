@@ -17,7 +17,7 @@ class SetIntAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<SetIntAction>& t) {
-    t.name("engine.fsm.SetIntAction").category(TypeCategory::Action).base<FsmAction>()
+    t.name("engine.fsm.SetIntAction").category(kActionCategory).base<FsmAction>()
         .field<&SetIntAction::intVariable>("intVariable")
         .field<&SetIntAction::intValue>("intValue")
         .field<&SetIntAction::everyFrame>("everyFrame");

@@ -17,7 +17,7 @@ class WaitAction : public FsmAction {
   void onUpdate() override;
 
   static void describe(TypeBuilder<WaitAction>& t) {
-    t.name("engine.fsm.WaitAction").category(TypeCategory::Action).base<FsmAction>()
+    t.name("engine.fsm.WaitAction").category(kActionCategory).base<FsmAction>()
         .field<&WaitAction::time>("time").field<&WaitAction::finishEvent>("finishEvent");
   }
 

@@ -40,7 +40,7 @@ void LogClip::processFrame(Playable playable, const FrameData& info, Object*) {
 
 void LogClip::describe(TypeBuilder<LogClip>& t) {
   t.name("engine.LogClip")
-      .category(TypeCategory::ClipAsset)
+      .category(kClipAssetCategory)
       .base<BasicPlayableBehaviour>()
       .field<&LogClip::text>("text")
       .field<&LogClip::target>("target")

@@ -6,7 +6,7 @@
 namespace exhibit {
 
 void PlayableAsset::describe(TypeBuilder<PlayableAsset>& t) {
-  t.name("engine.PlayableAsset").category(TypeCategory::ClipAsset).abstract();
+  t.name("engine.PlayableAsset").category(kClipAssetCategory).abstract();
 }
 
 Playable BasicPlayableBehaviour::createPlayable(PlayableGraph& graph, GameObject*) {
@@ -14,7 +14,7 @@ Playable BasicPlayableBehaviour::createPlayable(PlayableGraph& graph, GameObject
 }
 
 void BasicPlayableBehaviour::describe(TypeBuilder<BasicPlayableBehaviour>& t) {
-  t.name("engine.BasicPlayableBehaviour").category(TypeCategory::ClipAsset).base<PlayableBehaviour>().abstract();
+  t.name("engine.BasicPlayableBehaviour").category(kClipAssetCategory).base<PlayableBehaviour>().abstract();
 }
 
 }  // namespace exhibit

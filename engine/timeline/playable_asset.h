@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/reflected.h"
 #include "engine/timeline/playable.h"
+#include "engine/timeline/timeline_categories.h"
 
 namespace exhibit {
 

@@ -6,7 +6,7 @@
 namespace exhibit {
 
 void PlayableBehaviour::describe(TypeBuilder<PlayableBehaviour>& t) {
-  t.name("engine.PlayableBehaviour").category(TypeCategory::Other).abstract();
+  t.name("engine.PlayableBehaviour").category(kOtherCategory).abstract();
 }
 
 namespace detail {

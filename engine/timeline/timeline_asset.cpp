@@ -20,7 +20,7 @@ int TimelineAsset::clipCount() const {
 }
 
 void TimelineAsset::describe(TypeBuilder<TimelineAsset>& t) {
-  t.name("engine.TimelineAsset").category(TypeCategory::Other).abstract().property(
+  t.name("engine.TimelineAsset").category(kOtherCategory).abstract().property(
       "duration", [](const TimelineAsset& a) { return Json(a.duration); });
 }
 

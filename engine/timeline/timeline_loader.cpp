@@ -63,7 +63,7 @@ bool loadClipAsset(TimelineClip& clip, const TrackAsset& track, const Json& json
   }
   const std::string typeName = json["type"].get<std::string>();
   ctx.path = pointerChild(pointer, "type");
-  const TypeInfo* type = ctx.typeByName(typeName, TypeCategory::ClipAsset);
+  const TypeInfo* type = ctx.typeByName(typeName, kClipAssetCategory);
   if (!type) return false;
   if (const TypeInfo* wanted = track.clipType(); wanted && !type->isA(wanted)) {
     ctx.error("a track of type '" + track.type()->name + "' holds clips of type '" + wanted->name + "', not '" +
@@ -117,7 +117,7 @@ std::unique_ptr<TrackAsset> loadTrack(const Json& json, const std::string& point
     return nullptr;
   }
   ctx.path = pointerChild(pointer, "type");
-  const TypeInfo* type = ctx.typeByName(json["type"].get<std::string>(), TypeCategory::Track);
+  const TypeInfo* type = ctx.typeByName(json["type"].get<std::string>(), kTrackCategory);
   if (!type) return nullptr;
   std::unique_ptr<Reflected> created = type->create();
   auto* track = dynamic_cast<TrackAsset*>(created.get());

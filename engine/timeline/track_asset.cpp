@@ -10,11 +10,11 @@ Playable TrackAsset::createMixer(PlayableGraph& graph, GameObject*, int inputCou
 }
 
 void TrackAsset::describe(TypeBuilder<TrackAsset>& t) {
-  t.name("engine.TrackAsset").category(TypeCategory::Track).abstract();
+  t.name("engine.TrackAsset").category(kTrackCategory).abstract();
 }
 
 void PlayableTrack::describe(TypeBuilder<PlayableTrack>& t) {
-  t.name("engine.PlayableTrack").category(TypeCategory::Track).base<TrackAsset>();
+  t.name("engine.PlayableTrack").category(kTrackCategory).base<TrackAsset>();
 }
 
 }  // namespace exhibit

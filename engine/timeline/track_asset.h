@@ -4,6 +4,7 @@
 
 #include "engine/core/reflected.h"
 #include "engine/timeline/playable.h"
+#include "engine/timeline/timeline_categories.h"
 #include "engine/timeline/timeline_clip.h"
 
 namespace exhibit {

@@ -132,7 +132,7 @@ bool parseValuePath(const std::string& text, ValuePath& out, std::string& why) {
       std::string head = text.substr(end + 1, bracket == std::string::npos ? std::string::npos : bracket - end - 1);
       std::vector<std::string> rest;
       if (!splitTypeAndField(head, out.type, rest, why)) return false;
-      if (out.type->category != TypeCategory::Component) {
+      if (out.type->category != &kComponentCategory) {
         why = "'" + out.type->name + "' is not a component type";
         return false;
       }

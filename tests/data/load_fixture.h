@@ -35,7 +35,7 @@ class ProbeClip : public Asset {
   std::string contents;
   Ref<GameObject> target;
   static void describe(TypeBuilder<ProbeClip>& t) {
-    t.name("test.ProbeClip").category(TypeCategory::Other).field<&ProbeClip::length>("length").field<&ProbeClip::file>("file");
+    t.name("test.ProbeClip").category(kOtherCategory).field<&ProbeClip::length>("length").field<&ProbeClip::file>("file");
   }
 };
 

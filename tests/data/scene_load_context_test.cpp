@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/timeline/timeline_categories.h"
 #include "load_fixture.h"
 
 namespace exhibit {
@@ -41,10 +42,10 @@ TEST(SceneLoadContext, TypesByNameAndCategory) {
   LoadResult r = loadText("{}");
   ASSERT_TRUE(r.ok());
   SceneLoadContext ctx(*r.scene);
-  EXPECT_EQ(ctx.typeByName("test.LoadProbe", TypeCategory::Component), TypeOf<LoadProbe>::info);
-  EXPECT_EQ(ctx.typeByName("test.LoadProbe", TypeCategory::Track), nullptr);
-  EXPECT_EQ(ctx.typeByName("engine.Component", TypeCategory::Component), nullptr);
-  EXPECT_EQ(ctx.typeByName("test.LoadProbee", TypeCategory::Component), nullptr);
+  EXPECT_EQ(ctx.typeByName("test.LoadProbe", kComponentCategory), TypeOf<LoadProbe>::info);
+  EXPECT_EQ(ctx.typeByName("test.LoadProbe", kTrackCategory), nullptr);
+  EXPECT_EQ(ctx.typeByName("engine.Component", kComponentCategory), nullptr);
+  EXPECT_EQ(ctx.typeByName("test.LoadProbee", kComponentCategory), nullptr);
   auto m = ctx.messages();
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0], "'test.LoadProbe' is a component, not a track");

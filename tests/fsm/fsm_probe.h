@@ -48,7 +48,7 @@ class ProbeAction : public FsmAction {
   std::string errorCheck() const override { return problem; }
 
   static void describe(TypeBuilder<ProbeAction>& t) {
-    t.name("test.fsm.Probe").category(TypeCategory::Action).base<FsmAction>()
+    t.name("test.fsm.Probe").category(kActionCategory).base<FsmAction>()
         .field<&ProbeAction::tag>("tag")
         .field<&ProbeAction::sendOnEnter>("sendOnEnter")
         .field<&ProbeAction::sendOnUpdate>("sendOnUpdate")
@@ -84,7 +84,7 @@ class ValuesAction : public FsmAction {
   void onEnter() override { fOut.set(f.value()); }
 
   static void describe(TypeBuilder<ValuesAction>& t) {
-    t.name("test.fsm.Values").category(TypeCategory::Action).base<FsmAction>()
+    t.name("test.fsm.Values").category(kActionCategory).base<FsmAction>()
         .field<&ValuesAction::f>("f").field<&ValuesAction::fOut>("fOut").field<&ValuesAction::i>("i")
         .field<&ValuesAction::b>("b").field<&ValuesAction::s>("s").field<&ValuesAction::v>("v")
         .field<&ValuesAction::o>("o").field<&ValuesAction::go>("go").field<&ValuesAction::e>("e")

@@ -10,6 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
+#include "engine/timeline/timeline_categories.h"
 #include "player/tools/path_access.h"
 
 namespace exhibit {
@@ -38,7 +39,7 @@ class SomeAsset : public Asset {
 class KindBase : public Component {
  public:
   static void describe(TypeBuilder<KindBase>& t) {
-    t.name("test.registry.KindBase").category(TypeCategory::Track).base<Component>();
+    t.name("test.registry.KindBase").category(kTrackCategory).base<Component>();
   }
 };
 class KindSub : public KindBase {
@@ -93,9 +94,9 @@ TEST(RegistryHardening, ABaseRegisteredAfterItsSubtypeIsRefused) {
 TEST(RegistryHardening, TheCategoryComesFromTheBase) {
   Registry r;
   r.add<Component>();
-  EXPECT_EQ(r.add<SomeAsset>().category, TypeCategory::Other) << "an asset is no component";
-  EXPECT_EQ(r.add<KindBase>().category, TypeCategory::Track);
-  EXPECT_EQ(r.add<KindSub>().category, TypeCategory::Track) << "handed down by the base";
+  EXPECT_EQ(r.add<SomeAsset>().category, &kOtherCategory) << "an asset is no component";
+  EXPECT_EQ(r.add<KindBase>().category, &kTrackCategory);
+  EXPECT_EQ(r.add<KindSub>().category, &kTrackCategory) << "handed down by the base";
 }
 
 TEST(RegistryHardening, AFieldHookRunsOnItsOwnClass) {

@@ -58,7 +58,7 @@ class ProbeAsset : public PlayableAsset {
   }
   static void describe(TypeBuilder<ProbeAsset>& t) {
     t.name("test.ProbeAsset")
-        .category(TypeCategory::ClipAsset)
+        .category(kClipAssetCategory)
         .base<PlayableAsset>()
         .field<&ProbeAsset::tag>("tag")
         .field<&ProbeAsset::target>("target");
@@ -103,7 +103,7 @@ class ProbeTrack : public TrackAsset {
   }
   const TypeInfo* clipType() const override { return TypeOf<ProbeAsset>::info; }
   static void describe(TypeBuilder<ProbeTrack>& t) {
-    t.name("test.ProbeTrack").category(TypeCategory::Track).base<TrackAsset>();
+    t.name("test.ProbeTrack").category(kTrackCategory).base<TrackAsset>();
   }
 };
 
@@ -118,7 +118,7 @@ class CountingClip : public BasicPlayable<CountingClip> {
   }
   static void describe(TypeBuilder<CountingClip>& t) {
     t.name("test.CountingClip")
-        .category(TypeCategory::ClipAsset)
+        .category(kClipAssetCategory)
         .base<BasicPlayableBehaviour>()
         .field<&CountingClip::plays>("plays")
         .field<&CountingClip::tag>("tag");
@@ -160,7 +160,7 @@ class ControlClip : public BasicPlayable<ControlClip> {
     }
   }
   static void describe(TypeBuilder<ControlClip>& t) {
-    t.name("test.ControlClip").category(TypeCategory::ClipAsset).base<BasicPlayableBehaviour>();
+    t.name("test.ControlClip").category(kClipAssetCategory).base<BasicPlayableBehaviour>();
   }
 };
 
@@ -183,7 +183,7 @@ class TemplateClip : public PlayableAsset {
   TemplateBehaviour templ;
   Playable createPlayable(PlayableGraph& graph, GameObject*) override { return graph.create(templ); }
   static void describe(TypeBuilder<TemplateClip>& t) {
-    t.name("test.TemplateClip").category(TypeCategory::ClipAsset).base<PlayableAsset>().field<&TemplateClip::templ>("template");
+    t.name("test.TemplateClip").category(kClipAssetCategory).base<PlayableAsset>().field<&TemplateClip::templ>("template");
   }
 };
 
