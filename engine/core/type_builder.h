@@ -211,8 +211,8 @@ template <class T>
 const TypeInfo& ValueTraits<T, std::enable_if_t<DescribedRecord<T>>>::record() {
   static const TypeInfo info = [] {
     TypeInfo i;
-    i.category = &kRecordCategory;
     TypeBuilder<T> b(i);
+    i.category = &kRecordCategory;  // the builder starts every non-component as "other"
     T::describe(b);
     return i;
   }();

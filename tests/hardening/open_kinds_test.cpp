@@ -42,6 +42,11 @@ class Nudged : public Component {
   }
 };
 
+struct Span {
+  float from = 0, to = 1;
+  static void describe(TypeBuilder<Span>& t) { t.field<&Span::from>("from").field<&Span::to>("to"); }
+};
+
 class Gadget : public Reflected {
  public:
   int size = 0;
@@ -82,6 +87,11 @@ TEST(OpenKinds, APayloadTypeDescribedOutsideCoreIsAnOperationArgument) {
   EXPECT_EQ(n.total, 112);
   down->invoke(self, Arg{});  // empty event data
   EXPECT_EQ(n.total, 212);
+}
+
+TEST(OpenKinds, ARecordIsARecord) {
+  EXPECT_EQ(ValueTraits<Span>::record().category, &kRecordCategory);
+  EXPECT_STREQ(ValueTraits<Span>::record().category->name, "record");
 }
 
 TEST(OpenKinds, ACategoryDefinedOutsideCoreNamesItselfInLoadMessages) {
