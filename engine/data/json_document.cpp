@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <sstream>
 
 #include "engine/data/json_syntax_hint.h"
 
@@ -269,25 +268,34 @@ bool loadJsonDocument(const std::string& file, JsonDocument& doc, std::vector<Lo
     errors.push_back({file, 0, 0, "", "cannot read the file (it is a folder)"});
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!readFileText(file, text)) {
     errors.push_back({file, 0, 0, "", "cannot read the file (it does not exist or is not readable)"});
     return false;
   }
-  // Read straight into the one string the document keeps, when the size is
-  // known (a regular file); through a stream otherwise.
-  std::string text;
+  return parseJsonDocument(file, std::move(text), doc, errors, withJson);
+}
+
+bool readFileText(const std::string& file, std::string& text) {
+  text.clear();
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return false;
+  // Straight into the string when the size is known (a regular file), with
+  // no growing copies; whatever is there beyond that size (a file that grew,
+  // a size that cannot be told) is appended.
+  std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (!ec) {
     text.resize(static_cast<size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-  } else {
-    std::ostringstream stream;
-    stream << in.rdbuf();
-    text = stream.str();
+    text.resize(std::fread(text.data(), 1, text.size(), in));
   }
-  return parseJsonDocument(file, std::move(text), doc, errors, withJson);
+  char buffer[16384];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
+  const bool ok = !std::ferror(in);
+  std::fclose(in);
+  if (!ok) text.clear();
+  return ok;
 }
 
 }  // namespace exhibit

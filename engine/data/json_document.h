@@ -34,6 +34,12 @@ constexpr size_t kMaxJsonDepth = 1000;
 bool parseJsonDocument(const std::string& file, std::string text, JsonDocument& doc, std::vector<LoadError>& errors,
                        bool withJson = true);
 
+// Reads a whole file into `text`; false if it cannot be opened or read.
+// Plain C stdio rather than a file stream: streams bring the C++ locale
+// machinery (every facet) into the web player's wasm, about a fifth of its
+// code, for nothing the engine uses.
+bool readFileText(const std::string& file, std::string& text);
+
 // Reads and parses a file; a file that cannot be read is an error too.
 bool loadJsonDocument(const std::string& file, JsonDocument& doc, std::vector<LoadError>& errors,
                       bool withJson = true);

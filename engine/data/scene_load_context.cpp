@@ -1,8 +1,6 @@
 #include "engine/data/scene_load_context.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
@@ -106,14 +104,12 @@ std::optional<std::string> SceneLoadContext::readModuleFile(const std::string& r
     error("missing file '" + relativePath + "' (looked for " + full->string() + ")");
     return std::nullopt;
   }
-  std::ifstream in(*full, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
+  std::string text;
+  if (!readFileText(full->string(), text)) {
     error("cannot read the file '" + relativePath + "'");
     return std::nullopt;
   }
-  return text.str();
+  return text;
 }
 
 bool SceneLoadContext::fill(Reflected& object, const TypeInfo& type, const Json& fields,

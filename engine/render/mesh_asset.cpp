@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/data/json_document.h"
 #include "engine/data/module_path.h"
@@ -37,9 +37,11 @@ namespace {
 // A glTF binary starts with the magic "glTF", version 2 and the total length
 // (little-endian 32-bit words); the length must match the file's.
 bool glbHeaderOk(const std::string& path, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
   std::array<unsigned char, 12> h{};
-  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  const size_t got = in ? std::fread(h.data(), 1, h.size(), in) : 0;
+  if (in) std::fclose(in);
+  if (got != h.size()) {
     why = "is shorter than a glTF binary header";
     return false;
   }
