@@ -48,4 +48,9 @@ fi
 (cd "$web" && EXHIBIT_OUT="$out/dist" EXHIBIT_BRIDGE="$build/player/web/exhibit_web.mjs" \
   npx --no-install vite build --logLevel error)
 
-node "$web/scripts/sizes.mjs" "$out/dist"
+# At the default optimisation the download must stay within its budget, so
+# the build fails over it; another WEB_OPT (-O2 trades size for speed) is
+# reported only.
+check=
+[[ -z "${WEB_OPT:-}" || "$WEB_OPT" == "-Oz" ]] && check=--check
+node "$web/scripts/sizes.mjs" "$out/dist" $check

@@ -1,7 +1,10 @@
 // Reports what a learner downloads before the module's own files: the
 // player's script (with three.js, the bridge's module and the styles) and the
 // bridge's wasm, each gzipped.
-//   node web/scripts/sizes.mjs DIST [--json]
+//   node web/scripts/sizes.mjs DIST [--check] [--json]
+// --check: exit with status 1 when the total is over the budget (the default
+// build, scripts/build-web.sh at -Oz, checks; WEB_OPT=-O2 is over it by design).
+// --json: print the figures as JSON instead of the report.
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -19,9 +22,23 @@ export function downloadSizes(dist) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname)) {
-  const dist = process.argv[2];
+  const args = process.argv.slice(2);
+  const dist = args.find((a) => !a.startsWith('--'));
+  if (!dist) {
+    console.error('usage: node web/scripts/sizes.mjs DIST [--check] [--json]');
+    process.exit(2);
+  }
   const sizes = downloadSizes(dist);
   const total = sizes.reduce((s, f) => s + f.gzip, 0);
-  for (const f of sizes) console.log(`  ${f.file.padEnd(24)} ${(f.bytes / 1024).toFixed(1).padStart(8)} kB  ${(f.gzip / 1024).toFixed(1).padStart(7)} kB gzipped`);
-  console.log(`web: download before the module's files: ${(total / 1024).toFixed(1)} kB gzipped (budget ${BUDGET / 1024} kB)${total > BUDGET ? '  OVER BUDGET' : ''}`);
+  const over = total > BUDGET;
+  if (args.includes('--json')) {
+    console.log(JSON.stringify({ files: sizes, total, budget: BUDGET, over }));
+  } else {
+    for (const f of sizes) console.log(`  ${f.file.padEnd(24)} ${(f.bytes / 1024).toFixed(1).padStart(8)} kB  ${(f.gzip / 1024).toFixed(1).padStart(7)} kB gzipped`);
+    console.log(`web: download before the module's files: ${(total / 1024).toFixed(1)} kB gzipped (budget ${BUDGET / 1024} kB)${over ? '  OVER BUDGET' : ''}`);
+  }
+  if (over && args.includes('--check')) {
+    console.error(`web: the download is ${((total - BUDGET) / 1024).toFixed(1)} kB over its budget of ${BUDGET / 1024} kB gzipped`);
+    process.exit(1);
+  }
 }
