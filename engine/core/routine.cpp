@@ -17,8 +17,30 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace {
 // Orders the heap of seconds waits: earliest due (then earliest begun) on top.
-constexpr auto laterDue = [](const auto& a, const auto& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); };
+constexpr auto laterDue = [](const auto& a, const auto& b) {
+  return a.due > b.due || (a.due == b.due && a.wait.seq > b.wait.seq);
+};
+constexpr auto earlierBegun = [](const auto& a, const auto& b) { return a.seq < b.seq; };
 }  // namespace
+
+void Scheduler::Queue::grow(const Waiting& w) {
+  store_.resize(capacity_ < 16 ? 16 : capacity_ * 2);
+  data_ = store_.data();
+  capacity_ = store_.size();
+  data_[size_++] = w;
+}
+
+void Scheduler::Queue::prepend(const Waiting* items, size_t n) {
+  if (n == 0) return;
+  if (size_ + n > capacity_) {
+    store_.resize(std::max(size_ + n, capacity_ * 2));
+    data_ = store_.data();
+    capacity_ = store_.size();
+  }
+  std::copy_backward(data_, data_ + size_, data_ + size_ + n);
+  std::copy(items, items + n, data_);
+  size_ += n;
+}
 
 Scheduler::Scheduler() : table_(ObjectTable::get()) {}
 
@@ -37,12 +59,12 @@ void Scheduler::start(Component* owner, Routine routine) {
   } else {
     index = static_cast<int>(entries_.size());
     entries_.push_back({});
+    generations_.push_back(1);
   }
   Entry& e = entries_[index];
   e = Entry{};
   e.handle = h;
   e.alive = true;
-  e.queuedFrame = frame_;
   if (owner) {
     e.owner = owner->handle();
     e.ownerPtr = owner;
@@ -51,20 +73,19 @@ void Scheduler::start(Component* owner, Routine routine) {
     owner->routineHead_ = index;
   }
   ++alive_;
-  h.promise().scheduler = this;
-  h.promise().entry = index;
-  resume(index);
+  Routine::promise_type& p = h.promise();
+  p.scheduler = this;
+  p.entry = index;
+  p.generation = generations_[index];
+  resume(h, index);
 }
 
-void Scheduler::pushTimed(int entry) {
-  const Entry& e = entries_[entry];
-  timed_.push_back({e.due, e.waitSeq, entry});
+void Scheduler::pushTimed(const Waiting& w, double due) {
+  timed_.push_back({due, w});
   std::push_heap(timed_.begin(), timed_.end(), laterDue);
 }
 
-void Scheduler::resume(int index) {
-  // Its queue item is taken: it waits for nothing until it suspends again.
-  entries_[index].kind = WaitKind::None;
+void Scheduler::resume(Routine::HandleType h, int index) {
 #ifndef NDEBUG
   // The scene stops a component's routines before freeing it (every way of
   // removing a component goes through it); checked where assertions are on,
@@ -75,13 +96,15 @@ void Scheduler::resume(int index) {
     return;
   }
 #endif
-  entries_[index].running = true;
-  Routine::HandleType h = entries_[index].handle;
+  // Its queued wait is taken: it waits for nothing until it suspends again.
+  Routine::promise_type& p = h.promise();
+  p.kind = WaitKind::None;
+  p.running = true;
   h.resume();
-  // The body may have started other routines, so `entries_` may have moved.
-  Entry& e = entries_[index];
-  e.running = false;
-  if (e.cancelled || h.done()) finish(index);
+  // The frame lives until finish() below: a routine stopped while running
+  // is only marked.
+  p.running = false;
+  if (p.cancelled || h.done()) [[unlikely]] finish(index);
 }
 
 void Scheduler::unlinkOwner(Entry& e) {
@@ -95,19 +118,23 @@ void Scheduler::finish(int index) {
   Entry& e = entries_[index];
   if (!e.alive) return;
   unlinkOwner(e);
-  if (e.kind == WaitKind::Seconds) ++staleTimed_;
   Routine::HandleType h = e.handle;
+  if (h.promise().kind == WaitKind::Seconds) ++staleTimed_;
   e = Entry{};
   --alive_;
+  // Every wait still queued for this slot is stale from now on. A slot whose
+  // generation would come round again is retired, so a stale wait never
+  // names a later routine.
+  const bool retire = ++generations_[index] == 0;
   // Destroying the frame runs the destructors of its locals, which may start
   // routines: the slot is freed only after it.
   if (h) h.destroy();
-  free_.push_back(index);
+  if (!retire) free_.push_back(index);
   if (staleTimed_ > 64 && staleTimed_ * 2 > timed_.size()) compactTimed();
 }
 
 void Scheduler::compactTimed() {
-  std::erase_if(timed_, [this](const Timed& t) { return !current({t.index, t.seq}); });
+  std::erase_if(timed_, [this](const Timed& t) { return !current(t.wait); });
   std::make_heap(timed_.begin(), timed_.end(), laterDue);
   staleTimed_ = 0;
 }
@@ -117,10 +144,11 @@ void Scheduler::stopAll(const Component* owner) {
   for (int i = owner->routineHead_; i >= 0;) {
     Entry& e = entries_[i];
     const int next = e.nextOwned;
-    if (e.running) {
+    Routine::promise_type& p = e.handle.promise();
+    if (p.running) {
       // The routine is running right now (it deactivated its own object);
       // it is destroyed when it next suspends or returns.
-      e.cancelled = true;
+      p.cancelled = true;
     } else {
       finish(i);
     }
@@ -132,37 +160,44 @@ void Scheduler::resumeBatch() {
   // Everything due was taken out before the first resume, so a wait begun
   // during this pass (by a routine resuming, or one it starts) is never due
   // in it, and a routine stopped meanwhile reads as stale.
-  for (size_t i = 0; i < batch_.size(); ++i)
-    if (current(batch_[i])) resume(batch_[i].index);
+  for (const Waiting* w = batch_.begin(); w != batch_.end(); ++w)
+    if (current(*w)) resume(w->handle, w->index);
   batch_.clear();
 }
 
 void Scheduler::resumeTimed(double now, long frame) {
   setClock(now, frame);
-  batch_.clear();
+  // The next-frame waits begun before this frame are due; those begun in it
+  // (in this frame's updates) are at the queue's end and wait a frame more.
+  const size_t dueFrames = nextFrame_.fresh();
   if (timed_.empty() || now + 1e-9 < timed_.front().due) {
     // Only next-frame waits are due: resumed straight from their queue, in
     // order. Waits begun meanwhile go to the emptied queue; those not due yet
-    // (begun in this frame's updates) go back in front of them.
+    // go back in front of them.
     batch_.swap(nextFrame_);
-    carry_.clear();
-    for (size_t i = 0; i < batch_.size(); ++i) {
-      const Waiting w = batch_[i];
-      if (!current(w)) continue;
-      if (entries_[w.index].queuedFrame >= frame) carry_.push_back(w);
-      else resume(w.index);
+    nextFrame_.clear();
+    const Waiting* end = batch_.begin() + dueFrames;
+    for (const Waiting* w = batch_.begin(); w != end; ++w)
+      if (current(*w)) resume(w->handle, w->index);
+    if (dueFrames < batch_.size()) {
+      carry_.clear();
+      for (const Waiting* w = end; w != batch_.end(); ++w)
+        if (current(*w)) carry_.push_back(*w);
+      nextFrame_.prepend(carry_.data(), carry_.size());
     }
     batch_.clear();
-    if (!carry_.empty()) nextFrame_.insert(nextFrame_.begin(), carry_.begin(), carry_.end());
     return;
   }
+  batch_.clear();
   size_t keep = 0;
-  for (const Waiting& w : nextFrame_) {
+  for (size_t i = 0; i < nextFrame_.size(); ++i) {
+    const Waiting& w = nextFrame_[i];
     if (!current(w)) continue;
-    if (entries_[w.index].queuedFrame < frame) batch_.push_back(w);
-    else nextFrame_[keep++] = w;
+    if (i < dueFrames) batch_.push(w);
+    else nextFrame_.begin()[keep++] = w;
   }
-  nextFrame_.resize(keep);
+  nextFrame_.truncate(keep);
+  nextFrame_.allFresh();  // those kept were begun in this frame
   const size_t frames = batch_.size();
   // A small tolerance keeps accumulated frame times (0.1 s = 6 frames of
   // 1/60 s) from missing a wait by a rounding error.
@@ -170,27 +205,24 @@ void Scheduler::resumeTimed(double now, long frame) {
     std::pop_heap(timed_.begin(), timed_.end(), laterDue);
     const Timed t = timed_.back();
     timed_.pop_back();
-    if (current({t.index, t.seq})) batch_.push_back({t.index, t.seq});
+    if (current(t.wait)) batch_.push(t.wait);
     else if (staleTimed_ > 0) --staleTimed_;
   }
   // Both kinds in the order their waits began.
-  if (frames > 0 && batch_.size() > frames)
-    std::sort(batch_.begin(), batch_.end(), [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; });
-  else if (batch_.size() > frames + 1)
-    std::sort(batch_.begin() + static_cast<long>(frames), batch_.end(),
-              [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; });
+  if (frames > 0 && batch_.size() > frames) std::sort(batch_.begin(), batch_.end(), earlierBegun);
+  else if (batch_.size() > frames + 1) std::sort(batch_.begin() + frames, batch_.end(), earlierBegun);
   resumeBatch();
 }
 
 void Scheduler::resumeEndOfFrame(long frame) {
+  // Every end-of-frame wait begun up to this frame is due; the clock only
+  // runs ahead of `frame` when a caller drives the passes by hand.
   batch_.clear();
-  size_t keep = 0;
-  for (const Waiting& w : endOfFrame_) {
-    if (!current(w)) continue;
-    if (entries_[w.index].queuedFrame <= frame) batch_.push_back(w);
-    else endOfFrame_[keep++] = w;
-  }
-  endOfFrame_.resize(keep);
+  batch_.swap(endOfFrame_);
+  const size_t due = frame_ > frame ? batch_.fresh() : batch_.size();
+  for (size_t i = due; i < batch_.size(); ++i)
+    if (current(batch_[i])) endOfFrame_.push(batch_[i]);
+  batch_.truncate(due);
   resumeBatch();
 }
 
