@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "player/input_steps.h"
+#include "player/kept_log.h"
 #include "player/scenario_checks.h"
 #include "player/scene_state.h"
 #include "player/transcript.h"
@@ -16,8 +17,6 @@
 namespace exhibit {
 
 namespace {
-
-void echoLine(const LogLine& line, void*) { std::printf("    %s\n", logLineText(line).c_str()); }
 
 // A step as written, on one line, for the step markers of -v.
 std::string stepText(const Scenario& sc, const Step& step) {
@@ -54,7 +53,10 @@ class Run {
     options_.settingsDocument = &sc.document;
     options_.settingsPointer = "/settings";
     options_.log = std::make_shared<Log>();
-    if (verbose_) options_.log->setEcho(&echoLine, nullptr);
+    kept_.attach(*options_.log, verbose_);
+    for (size_t k = 0; k < sc.steps.size(); ++k)
+      if (readsLog(sc.steps[k])) lastLogStep_ = static_cast<long>(k);
+    kept_.keepInfo(lastLogStep_ >= 0, 0);
   }
 
   ScenarioOutcome go() {
@@ -77,10 +79,16 @@ class Run {
     }
     if (transcript_) visibility_.start(*scene_);
     for (const Step& step : sc_.steps) {
-      stepStarts_.push_back({options_.log->lines().size(), scene_->time().frameCount});
+      const long position = static_cast<long>(stepStarts_.size());
+      stepStarts_.push_back({kept_.written(), scene_->time().frameCount});
       stepsRun_ = stepStarts_.size();
+      // Lines this step writes are kept whole only when a log expectation
+      // is still to come; otherwise just the two after a failed window.
+      kept_.keepInfo(position <= lastLogStep_, windows_.empty() ? 0 : logCursor_ + 2);
       if (verbose_) std::printf("    -- step %d at frame %ld: %s\n", step.number, scene_->time().frameCount, stepText(sc_, step).c_str());
-      if (!runStep(step)) break;
+      const bool goOn = runStep(step);
+      settleLog(position < lastLogStep_);
+      if (!goOn) break;
       if (transcript_) {
         if (step.kind == StepKind::Reload) visibility_.restart(*scene_);
         else visibility_.report(*scene_);
@@ -88,8 +96,8 @@ class Run {
     }
     if (scene_) out_.stateHash = sceneStateHash(*scene_);
     scene_.reset();
-    describeLogWindows();
-    unexpectedLevels();
+    settleLog(false, true);
+    out_.peakLogLines = kept_.peak();
     sortFailures();
     return out_;
   }
@@ -119,16 +127,34 @@ class Run {
     return found;
   }
 
+  static bool readsLog(const Step& step) {
+    return step.kind == StepKind::ExpectLog || step.kind == StepKind::ExpectNoLog || step.kind == StepKind::ExpectLogCount;
+  }
+
+  // After each step: the warnings and errors no later expectation can name
+  // are settled, failed windows get the lines written after them, and the
+  // lines no later step reads are dropped. `end`: the scenario is over.
+  void settleLog(bool laterReads, bool end = false) {
+    settleLevels(laterReads ? logCursor_ : kept_.written());
+    finishWindows(end);
+    size_t from = laterReads ? (logCursor_ >= 2 ? logCursor_ - 2 : 0) : kept_.written();
+    for (const LogWindow& w : windows_) from = std::min(from, w.end);
+    kept_.dropBefore(from);
+  }
+
   // A warning or error the scenario neither expected nor allows fails it,
-  // with the step that was running and how to allow it.
-  void unexpectedLevels() {
-    const auto& lines = options_.log->lines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const LogLine& line = lines[i];
-      if (line.level == LogLevel::Info || (i < claimed_.size() && claimed_[i])) continue;
+  // with the step that was running and how to allow it. Lines numbered
+  // below `before` can no longer be claimed by an expectation.
+  void settleLevels(size_t before) {
+    for (KeptLog::Line& kept : kept_.lines()) {
+      if (kept.index >= before) break;
+      const LogLine& line = kept.line;
+      if (line.level == LogLevel::Info || kept.settled) continue;
+      kept.settled = true;
+      if (kept.claimed) continue;
       if ((line.level == LogLevel::Warning && sc_.allowWarnings) || (line.level == LogLevel::Error && sc_.allowErrors)) continue;
       const std::string level = logLevelName(line.level);
-      const int step = stepOfLine(i);
+      const int step = stepOfLine(kept.index);
       const std::string where = step < 0 ? "while the scene loaded" : "step " + std::to_string(step);
       const std::string place = step < 0 ? "as the first step" : "after that step";
       std::string text = where + ": " + (line.level == LogLevel::Error ? "an error" : "a warning") +
@@ -179,12 +205,11 @@ class Run {
   // A scene-data call; when it is refused, the error the scene logs about it
   // is the step's failure already, not another one.
   bool callOp(Component& c, const std::string& op, const Arg& arg) {
-    const size_t before = options_.log->lines().size();
+    const size_t before = kept_.written();
     if (scene_->call(c, op, arg)) return true;
-    const auto& lines = options_.log->lines();
-    claimed_.resize(lines.size(), false);
-    for (size_t i = before; i < lines.size(); ++i)
-      if (lines[i].level == LogLevel::Error) claimed_[i] = true;
+    auto& lines = kept_.lines();
+    for (size_t i = kept_.position(before); i < lines.size(); ++i)
+      if (lines[i].line.level == LogLevel::Error) lines[i].claimed = true;
     return false;
   }
 
@@ -269,25 +294,27 @@ class Run {
   // (its window). Warnings and errors an expectation names are expected, so
   // they do not fail the scenario.
   void expectLog(const Step& step) {
-    const auto& lines = options_.log->lines();
-    claimed_.resize(lines.size(), false);
+    auto& lines = kept_.lines();
     const std::string window = windowStep_ < 0 ? "since the scenario began"
                                                : "since step " + std::to_string(windowStep_) + " at frame " + std::to_string(windowFrame_);
-    const size_t begin = logCursor_, end = lines.size();
+    const size_t begin = logCursor_, end = kept_.written();
     logCursor_ = end;
+    // Every line of the window is kept: this step was still to come.
+    const size_t first = kept_.position(begin);
     windowStep_ = step.number;
     windowFrame_ = scene_->time().frameCount;
     auto count = [&](const TextMatch& match, bool claim) {
       long seen = 0;
-      for (size_t i = begin; i < end; ++i)
-        if (match.matches(lines[i])) {
+      for (size_t i = first; i < lines.size(); ++i)
+        if (match.matches(lines[i].line)) {
           ++seen;
-          if (claim) claimed_[i] = true;
+          if (claim) lines[i].claimed = true;
         }
       return seen;
     };
     auto failWithLines = [&](const TextMatch& match, const std::string& what) {
-      windows_.push_back({fail(step, what + " " + window), begin, end, match});
+      windows_.push_back({fail(step, what + " " + window), begin, end});
+      describeWindow(windows_.back(), match);
     };
     if (step.kind == StepKind::ExpectLogCount) {
       const long seen = count(step.match, true);
@@ -307,33 +334,44 @@ class Run {
 
   struct LogWindow {
     size_t failure, begin, end;
-    TextMatch match;
   };
 
   // Below each failed log expectation, the lines nearest its window: the two
-  // before it, those in it (at most five, the most alike when there are
-  // more) and the two written after the step, once the scenario has ended.
-  void describeLogWindows() {
-    const auto& lines = options_.log->lines();
-    for (const LogWindow& w : windows_) {
-      std::vector<size_t> inside;
-      for (size_t i = w.begin; i < w.end; ++i) inside.push_back(i);
-      if (inside.size() > 5) {
-        std::vector<std::pair<size_t, size_t>> ranked;
-        for (size_t i : inside) ranked.push_back({editDistance(lines[i].text.substr(0, 200), w.match.text.substr(0, 200)), i});
-        std::stable_sort(ranked.begin(), ranked.end());
-        inside.clear();
-        for (size_t k = 0; k < 5; ++k) inside.push_back(ranked[k].second);
-        std::sort(inside.begin(), inside.end());
-      }
-      std::string& text = out_.failures[w.failure];
-      auto add = [&](const char* where, size_t i) { text += "\n    " + std::string(where) + logLineText(lines[i]); };
-      for (size_t i = w.begin >= 2 ? w.begin - 2 : 0; i < w.begin; ++i) add("before: ", i);
-      for (size_t i : inside) add("in it:  ", i);
-      for (size_t i = w.end; i < lines.size() && i < w.end + 2; ++i) add("later:  ", i);
-      if (lines.empty()) text += "\n    (no line was written in the whole scenario)";
-      else if (w.begin == w.end) text += "\n    (no line was written in the window)";
+  // before it and those in it (at most five, the most alike when there are
+  // more), now; the two written after the step once they are (or the
+  // scenario has ended).
+  void describeWindow(const LogWindow& w, const TextMatch& match) {
+    const auto& lines = kept_.lines();
+    std::vector<size_t> inside;
+    for (size_t i = kept_.position(w.begin); i < lines.size() && lines[i].index < w.end; ++i) inside.push_back(i);
+    if (inside.size() > 5) {
+      std::vector<std::pair<size_t, size_t>> ranked;
+      for (size_t i : inside) ranked.push_back({editDistance(lines[i].line.text.substr(0, 200), match.text.substr(0, 200)), i});
+      std::stable_sort(ranked.begin(), ranked.end());
+      inside.clear();
+      for (size_t k = 0; k < 5; ++k) inside.push_back(ranked[k].second);
+      std::sort(inside.begin(), inside.end());
     }
+    std::string& text = out_.failures[w.failure];
+    auto add = [&](const char* where, size_t i) { text += "\n    " + std::string(where) + logLineText(lines[i].line); };
+    const size_t start = kept_.position(w.begin >= 2 ? w.begin - 2 : 0);
+    for (size_t i = start; i < lines.size() && lines[i].index < w.begin; ++i) add("before: ", i);
+    for (size_t i : inside) add("in it:  ", i);
+  }
+
+  // Adds the lines written after each failed window once there are two (or
+  // at the end, those there are), then drops the window.
+  void finishWindows(bool end) {
+    const auto& lines = kept_.lines();
+    std::erase_if(windows_, [&](const LogWindow& w) {
+      if (!end && w.end + 2 > kept_.written()) return false;
+      std::string& text = out_.failures[w.failure];
+      for (size_t i = kept_.position(w.end); i < lines.size() && lines[i].index < w.end + 2; ++i)
+        text += "\n    later:  " + logLineText(lines[i].line);
+      if (kept_.empty()) text += "\n    (no line was written in the whole scenario)";
+      else if (w.begin == w.end) text += "\n    (no line was written in the window)";
+      return true;
+    });
   }
 
   static Json soundJson(const SoundRecord& s) { return Json{{"clip", s.clip}, {"volume", s.volume}, {"pitch", s.pitch}}; }
@@ -375,7 +413,8 @@ class Run {
   size_t logCursor_ = 0;
   int windowStep_ = -1;     // the log expectation that began the current window
   long windowFrame_ = 0;
-  std::vector<bool> claimed_;  // log lines an expectation named
+  KeptLog kept_;
+  long lastLogStep_ = -1;  // the position of the last log expectation among the steps
   std::vector<LogWindow> windows_;
   std::vector<int> failureSteps_;  // per failure, its step (-1: while loading)
   std::vector<std::pair<size_t, long>> stepStarts_;  // per step: log lines and frames before it

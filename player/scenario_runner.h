@@ -19,6 +19,9 @@ struct ScenarioOutcome {
   std::vector<std::string> notes;
   // sceneStateHash of the scene after the last step (0 if it never loaded).
   uint64_t stateHash = 0;
+  // The most engine log lines the run kept at one time: those a later step
+  // could still read, and warnings and errors not yet settled.
+  size_t peakLogLines = 0;
 };
 
 // Loads the scenario's scene (with its settings overrides) and runs its

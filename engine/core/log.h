@@ -16,10 +16,11 @@ struct LogLine {
   std::string text;
 };
 
-// The engine log. Lines are kept (the scenario runner reads them) and may be
-// echoed as they are written (the `exhibit run` command prints them). A long
-// run that only streams its lines keeps none (setKeep(false)), so its memory
-// stays flat however much it logs; the counts per level are kept either way.
+// The engine log. Lines are kept for lines() and may be echoed as they are
+// written. A long run that only streams its lines keeps none (setKeep(false)),
+// so its memory stays flat however much it logs: `exhibit run` prints each
+// line, and the scenario runner keeps only the lines a later step can still
+// read (player/kept_log.h). The counts per level are kept either way.
 class Log {
  public:
   void info(std::string text) { write(LogLevel::Info, std::move(text)); }
