@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ class SoundLog : public SceneService {
   void record(std::string clip, float volume, float pitch) { started_.push_back({std::move(clip), volume, pitch, false}); }
   void record(SoundRecord sound) { started_.push_back(std::move(sound)); }
   const std::vector<SoundRecord>& started() const { return started_; }
+  // Drops the oldest `count` records once a host has played them (the web
+  // player after each snapshot), so a long session keeps only new ones.
+  void forgetOldest(size_t count) {
+    if (count >= started_.size()) started_.clear();
+    else started_.erase(started_.begin(), started_.begin() + static_cast<std::ptrdiff_t>(count));
+  }
 
  private:
   std::vector<SoundRecord> started_;

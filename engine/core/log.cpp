@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include <cstddef>
+
 namespace exhibit {
 
 const char* logLevelName(LogLevel level) {
@@ -18,6 +20,11 @@ void Log::write(LogLevel level, std::string text) {
   }
   lines_.push_back({frame_, time_, level, std::move(text)});
   if (echo_) echo_(lines_.back(), echoContext_);
+}
+
+void Log::forgetOldest(size_t count) {
+  if (count >= lines_.size()) lines_.clear();
+  else lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 }  // namespace exhibit

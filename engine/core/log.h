@@ -35,6 +35,9 @@ class Log {
   long count(LogLevel level) const { return counts_[static_cast<int>(level)]; }
   long written() const { return counts_[0] + counts_[1] + counts_[2]; }
   void setClock(long frame, double time) { frame_ = frame; time_ = time; }
+  // Drops the oldest `count` kept lines, once a host has passed them on (the
+  // web player after each snapshot), so a long session keeps only new lines.
+  void forgetOldest(size_t count);
   // Called for every line as it is written.
   void setEcho(void (*echo)(const LogLine&, void*), void* context) { echo_ = echo; echoContext_ = context; }
 

@@ -352,8 +352,12 @@ void Snapshot::buildSounds(Scene& scene) {
     playing_[i] = playing_.back();
     playing_.pop_back();
   }
-  const SoundLog* log = scene.service<SoundLog>();
+  SoundLog* log = scene.service<SoundLog>();
   if (!log) return;
+  // What earlier snapshots passed on is not needed again: a page left open
+  // for hours keeps only the sounds since the last snapshot.
+  log->forgetOldest(soundsSeen_);
+  soundsSeen_ = 0;
   const auto& started = log->started();
   for (; soundsSeen_ < started.size(); ++soundsSeen_) {
     const SoundRecord& sound = started[soundsSeen_];
@@ -375,8 +379,12 @@ void Snapshot::buildSounds(Scene& scene) {
 
 void Snapshot::buildLogs(Scene& scene) {
   logs_.clear();
+  // The records of the last snapshot pointed into lines the page has read by
+  // now; dropping them keeps the log to one snapshot's lines however long the
+  // session.
+  scene.log().forgetOldest(logsSeen_);
+  logsSeen_ = 0;
   const auto& lines = scene.log().lines();
-  if (logsSeen_ > lines.size()) logsSeen_ = 0;
   for (; logsSeen_ < lines.size(); ++logsSeen_) {
     const LogLine& line = lines[logsSeen_];
     uint32_t* rec = appendRecord(logs_, kGStride);

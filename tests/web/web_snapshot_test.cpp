@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sound_log.h"
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/font.h"
@@ -211,6 +212,35 @@ TEST_F(WebModule, SnapshotHoldsWhatThePageDraws) {
   snap.build(scene);
   EXPECT_EQ(snap.header()[kRendererCount], 0u);
   EXPECT_EQ(snap.header()[kUiCount], 0u);
+}
+
+// A page left open for a long session: each snapshot carries the lines and
+// sounds written since the last one, and the scene keeps no more than those.
+TEST_F(WebModule, LongSessionsKeepOnlyWhatTheNextSnapshotCarries) {
+  LoadResult r = load(R"({"audio": {"chime": {"length": 0.5}}})",
+                      R"([{"name": "Bell", "components": [{"type": "engine.AudioSource", "clip": "@chime"}]}])");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  Scene& scene = *r.scene;
+  auto* source = scene.findObject("Bell")->getComponent<AudioSource>();
+  web::Snapshot snap;
+  snap.attach(scene);
+  for (int i = 0; i < 5000; ++i) {
+    scene.frame(1.0f / 60);
+    const std::string line = "line " + std::to_string(i);
+    scene.log().info(line);
+    scene.log().warning(line + " again");
+    if (i % 10 == 0) source->Play();
+    snap.build(scene);
+    const uint32_t* h = snap.header();
+    ASSERT_EQ(h[kLogCount], 2u) << "frame " << i;
+    const uint32_t* rec = snap.logs().data();
+    EXPECT_EQ(rec[kGTextLength], line.size());  // text addresses are the wasm's, 32 bits
+    EXPECT_EQ(rec[kGStride + kGTextLength], line.size() + 6);
+    EXPECT_EQ(rec[kGStride + kGLevel], static_cast<uint32_t>(LogLevel::Warning));
+    ASSERT_LE(scene.log().lines().size(), 2u);
+    ASSERT_LE(scene.service<SoundLog>()->started().size(), 1u);
+  }
+  EXPECT_EQ(scene.log().count(LogLevel::Warning), 5000);
 }
 
 // The starter's frames with a snapshot after each: nothing is allocated
