@@ -11,7 +11,17 @@ namespace exhibit {
 
 Registry& Registry::global() {
   static Registry registry;
+  static const bool marked = (registry.global_ = true);
+  (void)marked;
   return registry;
+}
+
+Registry::~Registry() {
+  // The global registry lives until the process ends, and what is destroyed
+  // after it keeps reading its types as they were.
+  if (global_) return;
+  for (auto it = claims_.rbegin(); it != claims_.rend(); ++it)
+    if (*it->slot == it->mine) *it->slot = it->previous;
 }
 
 void Registry::check(const TypeInfo& info, bool missingBase) const {

@@ -28,6 +28,14 @@ class Registry {
   // start-up through registerAllTypes().
   static Registry& global();
 
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+  // A registry other than the global one (a test's, filled to see what it
+  // refuses) hands every `TypeOf<C>::info` it set back to what it was before,
+  // so that the process's types stay reachable once it is gone.
+  ~Registry();
+
   // Registers C from its describe. A name registered before, or a base class
   // that is not registered yet, is a programming error: it throws
   // std::logic_error naming the type, and nothing is registered.
@@ -38,6 +46,7 @@ class Registry {
     C::describe(builder);
     check(*info, builder.missingBase());
     info->index = static_cast<int>(types_.size());
+    claims_.push_back({&TypeOf<C>::info, TypeOf<C>::info, info.get()});
     TypeOf<C>::info = info.get();
     return insert(std::move(info));
   }
@@ -86,6 +95,14 @@ class Registry {
     std::function<std::unique_ptr<SceneService>()> create;
   };
   std::vector<ServiceEntry> services_;
+  // Each TypeOf<C>::info this registry set, with the value it replaced.
+  struct Claim {
+    const TypeInfo** slot;
+    const TypeInfo* previous;
+    const TypeInfo* mine;
+  };
+  std::vector<Claim> claims_;
+  bool global_ = false;
 };
 
 // Edit distance, for suggestions in error messages.

@@ -8,6 +8,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/data/scene_load_context.h"
 #include "engine/data/settings_reader.h"
 
@@ -303,7 +304,10 @@ class SceneLoader {
     }
     const std::string typeName = typeValue.string();
     ctx_.path = pointerChild(p.pointer, "type");
-    if (typeName == "engine.Transform") {
+    // Compared by type rather than by its name, so the loader does not
+    // depend on what core calls the transform.
+    const TypeInfo* named = Registry::global().find(typeName);
+    if (named && TypeOf<Transform>::info && named->isA(TypeOf<Transform>::info)) {
       ctx_.error("every object has its transform already: give \"position\", \"rotation\" and \"scale\" on the object");
       return;
     }
