@@ -205,25 +205,21 @@ const ValueType& vec2Type() { static const ValueType t = makeVecType<2>("2-vecto
 const ValueType& vec3Type() { static const ValueType t = makeVecType<3>("3-vector", ""); return t; }
 const ValueType& vec4Type() { static const ValueType t = makeVecType<4>("4-vector", ""); return t; }
 
+// The write of a scalar that must be finite: "inf" and "nan" are refused
+// with a placed error before the plain type's write takes the value.
+template <const ValueType& (*plain)()>
+bool writeFinite(void* dst, const Json& in, ValueIo& io) {
+  double d = 0.0;
+  if (readFloat(in, d) && !std::isfinite(d)) {
+    io.error(kNotFinite + in.dump());
+    return false;
+  }
+  return plain().write(dst, in, io);
+}
+
 const ValueType* finiteVariant(const ValueType* type) {
-  static const ValueType finiteFloat{
-      "float", floatType().read, [](void* dst, const Json& in, ValueIo& io) {
-        double d = 0.0;
-        if (readFloat(in, d) && !std::isfinite(d)) {
-          io.error(kNotFinite + in.dump());
-          return false;
-        }
-        return floatType().write(dst, in, io);
-      }};
-  static const ValueType finiteDouble{
-      "double", doubleType().read, [](void* dst, const Json& in, ValueIo& io) {
-        double d = 0.0;
-        if (readFloat(in, d) && !std::isfinite(d)) {
-          io.error(kNotFinite + in.dump());
-          return false;
-        }
-        return doubleType().write(dst, in, io);
-      }};
+  static const ValueType finiteFloat{"float", floatType().read, &writeFinite<&floatType>};
+  static const ValueType finiteDouble{"double", doubleType().read, &writeFinite<&doubleType>};
   static const ValueType finite2 = makeVecType<2>("2-vector", "", true);
   static const ValueType finite3 = makeVecType<3>("3-vector", "", true);
   static const ValueType finite4 = makeVecType<4>("4-vector", "", true);

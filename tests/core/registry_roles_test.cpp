@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 #include "engine/core/type_builder.h"
+#include "test_support/thrown.h"
 
 namespace exhibit {
 namespace {
@@ -27,14 +28,7 @@ class OtherKeeper : public Component {
   }
 };
 
-std::string thrown(auto&& f) {
-  try {
-    f();
-  } catch (const std::logic_error& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing_support::thrown;
 
 TEST(RegistryRoles, ARoleNamesItsTypeAndOperation) {
   registerAllTypes();  // the base, engine.Component, comes from the process's registry

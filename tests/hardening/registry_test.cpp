@@ -12,6 +12,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/timeline/timeline_categories.h"
 #include "player/tools/path_access.h"
+#include "test_support/thrown.h"
 
 namespace exhibit {
 namespace {
@@ -62,14 +63,7 @@ class Hooked : public Padding, public Component {
   }
 };
 
-std::string thrown(auto&& f) {
-  try {
-    f();
-  } catch (const std::logic_error& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing_support::thrown;
 
 TEST(RegistryHardening, ANameRegisteredTwiceIsRefusedAndTheFirstKept) {
   Registry r;
