@@ -100,10 +100,19 @@ void DragAndAssemble::MouseDrop() {
     }
   }
   GameObject* owner = found ? hit.owner.get() : nullptr;
+  drops_ += 1;
   if (!owner || owner->name != gameObject().name) {
+    bool moved = false;
+    if (cam) {
+      const glm::vec3 now = cam->worldToScreen(transform().position());
+      moved = glm::length(glm::vec2(now) - glm::vec2(screenSpace)) >= wrongDistance;
+    }
     ReSetPosition();
+    if (moved) sayWrong();
     return;
   }
+  for (const Ref<GameObject>& o : WrongObjects)
+    if (GameObject* g = o.get()) g->setActive(false);
   scene().log().info(owner->name);
   VisibleObjects();
   gameObject().setActive(false);
@@ -125,6 +134,18 @@ void DragAndAssemble::VisibleObjects() {
   showGroup(TrueObjects);
   hideGroup(FalseObjects);
   playInterfaceSound(scene(), audioDragyes, volume, pitch);
+}
+
+void DragAndAssemble::sayWrong() {
+  if (WrongObjects.empty() && !playDragNo) return;
+  showGroup(WrongObjects);
+  if (playDragNo) playInterfaceSound(scene(), audioDragno, volume, pitch);
+  if (!WrongObjects.empty()) startRoutine(hideWrong(drops_));
+}
+
+Routine DragAndAssemble::hideWrong(unsigned drop) {
+  co_await WaitSeconds{wrongTime};
+  if (drop == drops_) hideGroup(WrongObjects);
 }
 
 void DragAndAssemble::ReSetPosition() {
@@ -152,6 +173,10 @@ void DragAndAssemble::describe(TypeBuilder<DragAndAssemble>& t) {
       .field<&C::audioDragno>("audioDragno")
       .field<&C::volume>("volume")
       .field<&C::pitch>("pitch")
+      .field<&C::WrongObjects>("WrongObjects")
+      .field<&C::wrongTime>("wrongTime")
+      .field<&C::playDragNo>("playDragNo")
+      .field<&C::wrongDistance>("wrongDistance")
       .op<&C::MouseDown>("MouseDown")
       .op<&C::MouseDrag>("MouseDrag")
       .op<&C::MouseDrop>("MouseDrop")

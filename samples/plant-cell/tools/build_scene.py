@@ -122,9 +122,13 @@ LABEL_X = 6.0          # label centres, model space
 LABEL_W, LABEL_H = 3.0, 0.34
 LABEL_Z = -1.35
 
-# Locate quiz: twelve parts asked (the cytoplasm and plasmodesmata are not).
-QUIZ = ["cellwall", "membrane", "nucleus", "nucleolus", "chloroplast", "mitochondrion", "vacuole",
-        "ribosome", "golgi", "rougher", "smoother", "peroxisome"]
+# Locate quiz: every labelled part asked by name, then six parts asked by
+# what they do; all of them in one quiz, in an order drawn for the session.
+QUIZ = ["cellwall", "membrane", "cytoplasm", "nucleus", "nucleolus", "chloroplast", "mitochondrion", "vacuole",
+        "ribosome", "golgi", "rougher", "smoother", "plasmodesmata", "peroxisome"]
+FUNCTION_QUIZ = ["mitochondrion", "chloroplast", "vacuole", "membrane", "nucleus", "ribosome"]
+# A wrongly tapped part says what it is and does (the language files' why.KEY).
+WHY = [p["key"] for p in PARTS]
 
 # Assembly: the parts the learner drags into the cell, with their tray slot.
 ASSEMBLY = [("nucleus", -1, 2.0), ("chloroplast", -1, 0.8), ("mitochondrion", -1, -0.4), ("vacuole", -1, -1.6),
@@ -208,6 +212,7 @@ def assets():
     materials.update({
         "ChloroplastLit": {"shader": "Standard", "color": [0.55, 1.0, 0.35, 1]},
         "Ghost": {"shader": "Transparent/Diffuse", "color": [0.6, 0.6, 0.65, 0.35], "renderQueue": -1},
+        "RightGlow": {"shader": "Transparent/Diffuse", "color": [1.0, 0.85, 0.1, 0.45], "renderQueue": -1},
         "LeaderLine": {"shader": "Unlit/Color", "color": [0.25, 0.27, 0.3, 1]},
         "Sunlight": {"shader": "Unlit/Color", "color": [1.0, 0.78, 0.1, 1]},
         "Water": {"shader": "Unlit/Color", "color": [0.15, 0.45, 0.95, 1]},
@@ -278,6 +283,80 @@ def front_collider(collider, tap=None):
     c["center"] = center
     return c, [tx, ty, round(z, 4)]
 
+# --- the locate quiz's answer targets ------------------------------------------
+# A sub-part that a teacher accepts for its whole answers for it too: the
+# nucleolus is part of the nucleus, a plasmodesma is a channel through the
+# cell wall, and the ribosomes on the rough ER are both ribosomes and what
+# makes that ER rough. The other way round is wrong: asked for the nucleolus,
+# the rest of the nucleus is not it.
+ALSO_ANSWERS = {"nucleolus": ["Nucleus"], "plasmodesmata": ["Cell Wall"]}
+BOUND_RIBOSOMES_ANSWER = ["Rough ER"]
+
+# How long an answer's indicator stays (or until the next answer), and where:
+# above the tapped part.
+INDICATOR = {"indicatorTime": 1.5, "untilNextAnswer": True, "indicatorAtPart": True, "indicatorOffset": [0, 64]}
+
+def highlight(collider):
+    """A see-through glow over a target's collider: shown on the right part
+    after a wrong tap."""
+    if collider["type"] == "engine.SphereCollider":
+        d = 2 * collider["radius"] * 1.05
+        return obj("Right Part Glow", None, [renderer("sphere", "RightGlow")], pos=collider.get("center", [0, 0, 0]),
+                   scale=[d, d, d])
+    return obj("Right Part Glow", None, [renderer("cube", "RightGlow")], pos=collider.get("center", [0, 0, 0]),
+               scale=[v * 1.05 for v in collider["size"]])
+
+def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
+    key = key or part["key"]
+    rq = {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no",
+          "mhighlight": ["#" + id + "-glow"], "mwhy": ["#why-" + key]}
+    if also or ALSO_ANSWERS.get(key):
+        rq["alsoAnswers"] = also or ALSO_ANSWERS[key]
+    rq.update(INDICATOR)
+    glow = highlight(collider)
+    glow["id"] = id + "-glow"
+    glow["active"] = False
+    return obj(name, id, [collider, rq], [glow], active=False, pos=pos)
+
+def bound_ribosome_targets(part, pc):
+    """The ribosomes drawn on the rough ER: a narrow target in front of each
+    column of them, named (and marked) as ribosomes."""
+    if part["key"] != "rougher":
+        return []
+    xs = sorted({round(d["pos"][0], 3) for d in pc["deco"] if d["color"] == "ribosome"})
+    return [locate_target(PART["ribosome"], pc, PART["ribosome"]["name"], "rougher-ribosomes-%d" % (i + 1),
+                          box([0.08, 1.1, 0.1]), [x + 0.01, 0, -0.26], key="ribosome", also=BOUND_RIBOSOMES_ANSWER)
+            for i, x in enumerate(xs)]
+
+def locate_target_refs():
+    """Every answer target of the locate quiz, as the views show and hide them."""
+    refs = []
+    for p in PARTS:
+        for pc in p["pieces"]:
+            refs.append("#" + pc["id"] + "-target")
+            refs += ["#" + t["id"] for t in bound_ribosome_targets(p, pc)]
+    return refs
+
+def names_slot(part, pc):
+    """The names quiz's drop slot on a piece, and the name shown there once
+    placed. Every piece of a part takes its name; the first piece's ids are
+    the part's own (slot-nucleus), the others are numbered (slot-chloroplast-2)."""
+    n = part["pieces"].index(pc)
+    suffix = "" if n == 0 else "-%d" % (n + 1)
+    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"]], active=False),
+            obj("Placed " + part["name"], "placed-" + part["key"] + suffix,
+                [{"type": "engine.WidgetLabel", "size": [2.2, 0.4], "color": [0.05, 0.2, 0.1, 1]},
+                 {"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}, loc("label." + part["key"])],
+                active=False, pos=[0, 0, -0.9], scale=[1 / s for s in pc["scale"]])]
+
+def slot_ids(key):
+    part = PART[key]
+    return ["slot-" + key + ("" if n == 0 else "-%d" % (n + 1)) for n in range(len(part["pieces"]))]
+
+def placed_ids(key):
+    return ["placed" + i[len("slot"):] for i in slot_ids(key)]
+
+
 def piece_object(part, pc):
     comps = []
     if pc["mesh"]:
@@ -290,15 +369,10 @@ def piece_object(part, pc):
     # It sits on the front face of the piece (its collider still covers the
     # whole piece), so that a tap on its point reaches this piece first.
     target, front = front_collider(pc["target"], pc.get("tap"))
-    kids.append(obj(part["name"], pc["id"] + "-target",
-                    [target, {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no"}],
-                    active=False, pos=front))
-    if part["key"] in NAMES_QUIZ and pc is part["pieces"][0]:
-        kids.append(obj("Slot " + part["name"], "slot-" + part["key"], [pc["target"]], active=False))
-        kids.append(obj("Placed " + part["name"], "placed-" + part["key"],
-                        [{"type": "engine.WidgetLabel", "size": [2.2, 0.4], "color": [0.05, 0.2, 0.1, 1]},
-                         {"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}, loc("label." + part["key"])],
-                        active=False, pos=[0, 0, -0.9], scale=[1 / s for s in pc["scale"]]))
+    kids.append(locate_target(part, pc, part["name"], pc["id"] + "-target", target, front))
+    kids += bound_ribosome_targets(part, pc)
+    if part["key"] in NAMES_QUIZ:
+        kids += names_slot(part, pc)
     return obj(part["name"], pc["id"], comps, kids, pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"])
 
 def place_objects():
@@ -395,7 +469,8 @@ def assembly_tray():
         comps += [{"type": "engine.BoxCollider", "size": [1, 1, 1] if pc["mesh"] else [1.1, 1.2, 0.4]},
                   {"type": "KV_Data.DragAndAssemble", "TrueObjects": true_objs,
                    "FalseObjects": ["#" + q["id"] + "-place" for q in p["pieces"]],
-                   "audioDragyes": "@yes"}]
+                   "audioDragyes": "@yes", "audioDragno": "@no", "playDragNo": True,
+                   "WrongObjects": ["#assembly-wrong"], "wrongTime": FEEDBACK_TIME}]
         kids = [obj(p["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
                     pos=d["pos"], rot=d.get("rot"), scale=d["scale"]) for d in pc.get("deco", [])]
         scale = [v * k for v in pc["scale"]]
@@ -416,30 +491,55 @@ def names_quiz_tags():
     return obj("Name Tags", "tags", None, tags, active=False)
 
 def tag_machine(key):
+    """Carries a name tag, then compares the drop with each slot of the part
+    in turn (every piece of a part takes its name): a match places the name
+    on that piece, no match sends the tag back and says so."""
+    slots, placed = slot_ids(key), placed_ids(key)
+    states = {
+        "Waiting": {"transitions": {"GRAB": "Carried"}},
+        "Carried": {"actions": [{"type": "KV_DragAndDrop", "drag_Object": "owner",
+                                 "storeResult": {"var": "hit"}, "Reset_Position": True,
+                                 "mFinish": "DROPPED"}],
+                    "transitions": {"DROPPED": "Judged"}},
+        "Missed": {"actions": [{"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@no"},
+                               {"type": "engine.fsm.SendEventAction", "event": "WRONG", "toMachine": "names feedback"}],
+                   "transitions": {"FINISHED": "Waiting"}},
+    }
+    for n, (slot, shown) in enumerate(zip(slots, placed)):
+        judged = "Judged" if n == 0 else "Judged %d" % (n + 1)
+        place = "Placed" if n == 0 else "Placed %d" % (n + 1)
+        miss = "Missed" if n == len(slots) - 1 else "Judged %d" % (n + 2)
+        states[judged] = {"actions": [{"type": "KVObjectCompare", "gameObjectVariable": {"var": "hit"},
+                                       "compareTo": "#" + slot, "equalEvent": "RIGHT", "notEqualEvent": "WRONG"}],
+                          "transitions": {"RIGHT": place, "WRONG": miss}}
+        states[place] = {"actions": [
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#" + shown], "activate": True},
+            {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
+            {"type": "engine.fsm.SendEventAction", "event": "RIGHT", "toMachine": "names feedback"},
+            {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": "names quiz"},
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#" + slot, "owner"], "activate": False}]}
     return {"type": "engine.StateMachine", "name": "tag " + key,
             "variables": {"hit": {"type": "sceneObject"}},
             "start": "Waiting",
-            "states": {
-                "Waiting": {"transitions": {"GRAB": "Carried"}},
-                "Carried": {"actions": [{"type": "KV_DragAndDrop", "drag_Object": "owner",
-                                         "storeResult": {"var": "hit"}, "Reset_Position": True,
-                                         "mFinish": "DROPPED"}],
-                            "transitions": {"DROPPED": "Judged"}},
-                "Judged": {"actions": [{"type": "KVObjectCompare", "gameObjectVariable": {"var": "hit"},
-                                        "compareTo": "#slot-" + key, "equalEvent": "RIGHT",
-                                        "notEqualEvent": "WRONG"}],
-                           "transitions": {"RIGHT": "Placed", "WRONG": "Missed"}},
-                "Missed": {"actions": [{"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@no"}],
-                           "transitions": {"FINISHED": "Waiting"}},
-                "Placed": {"actions": [
-                    {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#placed-" + key], "activate": True},
-                    {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
-                    {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": "names quiz"},
-                    {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#slot-" + key, "owner"], "activate": False}]},
-            },
+            "states": states,
             # A new round of the quiz sends RESET: a tag placed in the last round
             # (its machine stopped in Placed when its object was hidden) waits again.
             "globalTransitions": {"RESET": "Waiting"}}
+
+def names_feedback_machine():
+    """Says right or wrong for each drop of a name tag, for FEEDBACK_TIME
+    seconds or until the next drop."""
+    def showing(id):
+        return {"actions": [
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": [id], "activate": True, "resetOnExit": True},
+            {"type": "engine.fsm.WaitAction", "time": FEEDBACK_TIME}],
+            "transitions": {"FINISHED": "Quiet"}}
+    return obj("Names Feedback", "names-feedback", [{
+        "type": "engine.StateMachine", "name": "names feedback", "start": "Quiet",
+        "states": {"Quiet": {}, "Right": showing("#names-right"), "Wrong": showing("#names-wrong")},
+        "globalTransitions": {"RIGHT": "Right", "WRONG": "Wrong", "STOP": "Quiet"}}])
+
+FEEDBACK_TIME = 1.5
 
 
 # --- machines ----------------------------------------------------------------
@@ -457,11 +557,11 @@ def names_quiz_machine():
     views = ["#labels3d", "#labels-ui", "#caption-holder", "#process3d", "#process-ui", "#locate-ui",
              "#assembly-ui", "#tray", "#cell-hint", "#locate-success", "#assemble-success"]
     # The other exercises' tap and drop targets, which only their own view switches hide.
-    views += ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
+    views += locate_target_refs()
     views += ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
     tags = ["#tag-" + k for k in NAMES_QUIZ]
-    slots = ["#slot-" + k for k in NAMES_QUIZ]
-    placed = ["#placed-" + k for k in NAMES_QUIZ]
+    slots = ["#" + i for k in NAMES_QUIZ for i in slot_ids(k)]
+    placed = ["#" + i for k in NAMES_QUIZ for i in placed_ids(k)]
     return obj("Names Quiz Flow", "namesquiz", [{
         "type": "engine.StateMachine", "name": "names quiz",
         "variables": {"placed": {"type": "int", "value": 0}, "total": {"type": "int", "value": n}},
@@ -470,7 +570,9 @@ def names_quiz_machine():
             "Off": {},
             "Closing": {"actions": [
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-ui", "#names-success", "#tags"] + slots + placed,
-                 "activate": False}], "transitions": {"FINISHED": "Off"}},
+                 "activate": False},
+                {"type": "engine.fsm.SendEventAction", "event": "STOP", "toMachine": "names feedback"}],
+                "transitions": {"FINISHED": "Off"}},
             "Opening": {"actions": [
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": views, "activate": False},
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#names-success"], "activate": False},
@@ -558,6 +660,75 @@ ASSEMBLE_NOW = call("#pivot", "engine.Animation.Play", "ASSEMBLED")
 def view_calls(first):
     return [first, ASSEMBLE_NOW] + VIEW_LEAVE
 
+# --- the exercises' screen texts ------------------------------------------------
+def question_objects():
+    """The locate quiz's questions: "where is" for every labelled part, then
+    the function questions. Each is named like the part it asks for."""
+    questions = []
+    for key in QUIZ:
+        questions.append(obj(PART[key]["name"], "q-" + key, [
+            {"type": "engine.UiRect", "size": [520, 32]},
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix")],
+            [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
+                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
+    for key in FUNCTION_QUIZ:
+        questions.append(obj(PART[key]["name"], "qf-" + key, [
+            {"type": "engine.UiRect", "size": [520, 32]},
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.function")],
+            [ui_text("Question Function", "qf-" + key + "-part", "question.fn." + key, 0, -40, 620, 40,
+                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
+    return questions
+
+def progress(name, id, key, x, y, counts, **fields):
+    return obj(name, id, [{"type": "engine.UiRect", "size": [300, 30]},
+                          {"type": "engine.UiText", "color": [0.2, 0.22, 0.3, 1], "raycastTarget": False},
+                          dict({"type": "KV_Data.QuizProgress", "key": key, "counts": counts}, **fields)],
+               pos=[x, y, 0])
+
+def exercise_ui():
+    items = []
+    # Locate quiz: questions, progress, indicators (moved above the tapped
+    # part), a sentence on what a wrongly tapped part is, then the score.
+    whys = [ui_text("Why " + PART[key]["name"], "why-" + key, "why." + key, 610, 160, 900, 30,
+                    color=(0.55, 0.12, 0.08, 1), active=False) for key in WHY]
+    items.append(obj("Locate UI", "locate-ui", None, question_objects() + [
+        progress("Locate Progress", "locate-progress", "quiz.progress", 1080, 640, "question"),
+        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False),
+        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False),
+    ] + whys, active=False))
+    retry = button("Try Again", "locate-retry", "button.tryagain", 0, -110, 200, 44,
+                   [call("#manager", "KV_Data.LabelsManager.Locatelable", True), ASSEMBLE_NOW] + VIEW_LEAVE,
+                   color=(0.9, 0.55, 0.1, 1))
+    items.append(ui_text("Locate Success", "locate-success", "locate.done", 640, 620, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False, children=[
+                             progress("Locate Score", "locate-score", "locate.score", 0, -50, "score"), retry]))
+
+    # Assembly and names quiz: hint, progress, what a drop did, success.
+    items.append(obj("Assembly UI", "assembly-ui", None, [
+        ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30),
+        progress("Assembly Progress", "assembly-progress", "assemble.progress", 1080, 640, "assembled", total=len(ASSEMBLY)),
+        ui_text("Assembly Wrong", "assembly-wrong", "assemble.wrong", 610, 160, 720, 30,
+                color=(0.8, 0.15, 0.1, 1), active=False)], active=False))
+    summary = [ui_text("Summary %d" % k, "summary-%d" % k, "summary.%d" % k, 0, -50 - 34 * k, 760, 28,
+                       color=(0.1, 0.25, 0.2, 1)) for k in range(1, 5)]
+    items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False, children=[
+                             ui_text("Summary Title", "summary-title", "summary.title", 0, -50, 760, 30,
+                                     color=(0.1, 0.25, 0.2, 1))] + summary))
+    items.append(obj("Names UI", "names-ui", None, [
+        ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30),
+        progress("Names Progress", "names-progress", "names.progress", 1080, 640, "variable",
+                 machine="#namesquiz:engine.StateMachine", countVariable="placed", totalVariable="total"),
+        ui_text("Names Right", "names-right", "names.right", 610, 160, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False),
+        ui_text("Names Wrong", "names-wrong", "names.wrong", 610, 160, 720, 30, color=(0.8, 0.15, 0.1, 1), active=False),
+    ], active=False))
+    items.append(ui_text("Names Success", "names-success", "names.success", 640, 620, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False))
+    # Shown with the whole cell (the exploded view); the lesson opens on the labels.
+    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False))
+    return items
+
+
 def ui():
     items = []
     items.append(ui_text("Title", "title", "title", 170, 690, 300, 40))
@@ -603,34 +774,7 @@ def ui():
     for s in steps:
         s["children"][2]["position"] = [310, 65, 0]
 
-    # Locate quiz: questions (named like the part asked for), indicators.
-    questions = []
-    for key in QUIZ:
-        questions.append(obj(PART[key]["name"], "q-" + key, [
-            {"type": "engine.UiRect", "size": [520, 32]},
-            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix")],
-            [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
-                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
-    for q in questions:
-        q["children"][0]["position"] = [0, -40, 0]
-    items.append(obj("Locate UI", "locate-ui", None, questions + [
-        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False),
-        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False),
-    ], active=False))
-    items.append(ui_text("Locate Success", "locate-success", "locate.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
-
-    # Assembly and names quiz hints and success messages, the cell hint.
-    items.append(obj("Assembly UI", "assembly-ui", None,
-                     [ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30)], active=False))
-    items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
-    items.append(obj("Names UI", "names-ui", None,
-                     [ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30)], active=False))
-    items.append(ui_text("Names Success", "names-success", "drag.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
-    # Shown with the whole cell (the exploded view); the lesson opens on the labels.
-    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False))
+    items += exercise_ui()
 
     # Mode buttons with their cool-down rings.
     items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [142, 52]},
@@ -651,11 +795,12 @@ def ui():
                         extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
 
     # The view bar.
+    # Easy to hard: labels, exploded view, photosynthesis, names, locate, assembly.
     bar = [("Labels Button", "btn-labels", "button.labels", call("#manager", "KV_Data.LabelsManager.ClickProcess", True)),
-           ("Process Button", "btn-process", "button.process", call("#manager", "KV_Data.LabelsManager.Clickfunction", True)),
            ("Explode Button", "btn-explode", "button.explode", call("#manager", "KV_Data.LabelsManager.ClickExplode", False)),
-           ("Locate Button", "btn-locate", "button.locate", call("#manager", "KV_Data.LabelsManager.Locatelable", True)),
+           ("Process Button", "btn-process", "button.process", call("#manager", "KV_Data.LabelsManager.Clickfunction", True)),
            ("Names Button", "btn-names", "button.dragdrop", None),
+           ("Locate Button", "btn-locate", "button.locate", call("#manager", "KV_Data.LabelsManager.Locatelable", True)),
            ("Assemble Button", "btn-assemble", "button.assemble", call("#manager", "KV_Data.LabelsManager.ClickDragDrop", True))]
     for i, (name, id, key, first) in enumerate(bar):
         x = 105 + 160 * i
@@ -734,7 +879,7 @@ def scene():
     ])
     assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]] + ["#nucleolus"]
     places = ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
-    targets = ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
+    targets = locate_target_refs()
     manager = obj("Manager", "manager", [{
         "type": "KV_Data.LabelsManager",
         "mDescription": ["#desc-" + key for key, *_ in LABELS],
@@ -743,7 +888,8 @@ def scene():
         "Labels": ["#labels3d", "#labels-ui", "#caption-holder"],
         "Assemble": ["#cell-hint"],
         "locate": ["#locate-ui"] + targets,
-        "Locatelables": ["#q-" + key for key in QUIZ],
+        "Locatelables": ["#q-" + key for key in QUIZ] + ["#qf-" + key for key in FUNCTION_QUIZ],
+        "questionCount": len(QUIZ) + len(FUNCTION_QUIZ),
         "Explode": "#pivot",
         "DragDrop": ["#assembly-ui", "#tray"] + places,
         "Draghitobjects": places,
@@ -771,6 +917,7 @@ def scene():
                               "maxScale": [2, 2, 2]}]),
         process_machine(),
         names_quiz_machine(),
+        names_feedback_machine(),
         photosynthesis_director(),
         model(),
         obj("Caption Holder", "caption-holder", None, [
@@ -798,7 +945,7 @@ def scene():
         "format": "exhibit-scene/1",
         "_about": "The plant cell: a biology lesson for 12 to 15 year olds in English and Arabic. Generated by "
                   "tools/build_scene.py; docs/authoring.md explains every part of it.",
-        "settings": {"screen": [1280, 720], "platform": "Android", "seed": 7},
+        "settings": {"screen": [1280, 720], "platform": "Android", "seed": 7, "sessionSeed": True},
         "assets": assets(),
         "objects": objects,
     }
