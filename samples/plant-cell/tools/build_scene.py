@@ -490,11 +490,13 @@ def names_quiz_tags():
             tag_machine(key)], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
     return obj("Name Tags", "tags", None, tags, active=False)
 
-def tag_machine(key):
+def tag_machine(key, slots=None, placed=None, quiz="names quiz", feedback="names feedback", wrong="WRONG", name=None):
     """Carries a name tag, then compares the drop with each slot of the part
     in turn (every piece of a part takes its name): a match places the name
-    on that piece, no match sends the tag back and says so."""
-    slots, placed = slot_ids(key), placed_ids(key)
+    on that piece, no match sends the tag back and says so (the feedback
+    machine gets `wrong`)."""
+    slots = slots or slot_ids(key)
+    placed = placed or placed_ids(key)
     states = {
         "Waiting": {"transitions": {"GRAB": "Carried"}},
         "Carried": {"actions": [{"type": "KV_DragAndDrop", "drag_Object": "owner",
@@ -502,7 +504,7 @@ def tag_machine(key):
                                  "mFinish": "DROPPED"}],
                     "transitions": {"DROPPED": "Judged"}},
         "Missed": {"actions": [{"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@no"},
-                               {"type": "engine.fsm.SendEventAction", "event": "WRONG", "toMachine": "names feedback"}],
+                               {"type": "engine.fsm.SendEventAction", "event": wrong, "toMachine": feedback}],
                    "transitions": {"FINISHED": "Waiting"}},
     }
     for n, (slot, shown) in enumerate(zip(slots, placed)):
@@ -515,10 +517,10 @@ def tag_machine(key):
         states[place] = {"actions": [
             {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#" + shown], "activate": True},
             {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
-            {"type": "engine.fsm.SendEventAction", "event": "RIGHT", "toMachine": "names feedback"},
-            {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": "names quiz"},
+            {"type": "engine.fsm.SendEventAction", "event": "RIGHT", "toMachine": feedback},
+            {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": quiz},
             {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#" + slot, "owner"], "activate": False}]}
-    return {"type": "engine.StateMachine", "name": "tag " + key,
+    return {"type": "engine.StateMachine", "name": name or "tag " + key,
             "variables": {"hit": {"type": "sceneObject"}},
             "start": "Waiting",
             "states": states,
@@ -526,20 +528,130 @@ def tag_machine(key):
             # (its machine stopped in Placed when its object was hidden) waits again.
             "globalTransitions": {"RESET": "Waiting"}}
 
-def names_feedback_machine():
-    """Says right or wrong for each drop of a name tag, for FEEDBACK_TIME
-    seconds or until the next drop."""
-    def showing(id):
+def feedback_machine(name, id, shown):
+    """Says right or wrong for each drop of a tag, for FEEDBACK_TIME seconds
+    or until the next drop. `shown`: event -> the objects it shows (each in a
+    state of its own, named like the event)."""
+    def showing(ids):
         return {"actions": [
-            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": [id], "activate": True, "resetOnExit": True},
-            {"type": "engine.fsm.WaitAction", "time": FEEDBACK_TIME}],
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": [i], "activate": True, "resetOnExit": True}
+            for i in ids] + [{"type": "engine.fsm.WaitAction", "time": FEEDBACK_TIME}],
             "transitions": {"FINISHED": "Quiet"}}
-    return obj("Names Feedback", "names-feedback", [{
-        "type": "engine.StateMachine", "name": "names feedback", "start": "Quiet",
-        "states": {"Quiet": {}, "Right": showing("#names-right"), "Wrong": showing("#names-wrong")},
-        "globalTransitions": {"RIGHT": "Right", "WRONG": "Wrong", "STOP": "Quiet"}}])
+    states = {"Quiet": {}}
+    states.update({event.title(): showing(ids) for event, ids in shown.items()})
+    glob = {event: event.title() for event in shown}
+    glob["STOP"] = "Quiet"
+    return obj(name, id, [{"type": "engine.StateMachine", "name": name.lower(), "start": "Quiet",
+                           "states": states, "globalTransitions": glob}])
+
+def names_feedback_machine():
+    return feedback_machine("Names Feedback", "names-feedback", {"RIGHT": ["#names-right"], "WRONG": ["#names-wrong"]})
 
 FEEDBACK_TIME = 1.5
+
+
+# --- the photosynthesis word equation -------------------------------------------
+# The four words dragged into "_ + _ -> _ + _": the two reactants take either
+# slot before the arrow, the two products either slot after it. A word in the
+# wrong half says why (it is used up, or it is made).
+EQ_WORDS = [("oxygen", "process.oxygen", "products"), ("water", "process.water", "reactants"),
+            ("glucose", "process.glucose", "products"), ("co2", "process.co2", "reactants")]
+EQ_SLOTS = {"reactants": [(-3.9, 1), (-1.4, 2)], "products": [(2.1, 3), (4.6, 4)]}
+EQ_Y, EQ_Z = 0.5, -3.0
+
+def eq_label(name, id, key, x, y, w, h=0.4, color=(0.1, 0.12, 0.15, 1), text=None, extra=None):
+    comps = [{"type": "engine.WidgetLabel", "size": [w, h], "color": list(color)}]
+    comps[0].update({"text": text} if text else {})
+    return obj(name, id, comps + ([loc(key)] if key else []) + (extra or []), pos=[x, y, EQ_Z - 0.05])
+
+def equation_board():
+    kids = [obj("Equation Panel", None, [{"type": "engine.Sprite", "color": [1, 1, 1, 0.96]},
+                                          {"type": "engine.WidgetLabel", "size": [11.4, 3.6], "text": ""}],
+                pos=[0.35, EQ_Y + 0.3, EQ_Z + 0.02]),
+            eq_label("Equation Title", "eq-title", "eq.title", 0.35, EQ_Y + 1.55, 9, 0.45, color=(0.1, 0.3, 0.2, 1)),
+            eq_label("Reactants", "eq-reactants", "eq.reactants", -2.65, EQ_Y + 0.85, 4.6, 0.34, color=(0.25, 0.27, 0.35, 1)),
+            eq_label("Products", "eq-products", "eq.products", 3.35, EQ_Y + 0.85, 4.6, 0.34, color=(0.25, 0.27, 0.35, 1)),
+            eq_label("Plus 1", None, None, -2.65, EQ_Y, 0.4, text="+"),
+            eq_label("Plus 2", None, None, 3.35, EQ_Y, 0.4, text="+"),
+            eq_label("Arrow Label", "eq-arrow-label", "eq.arrow", 0.35, EQ_Y + 0.35, 2.0, 0.26, color=(0.6, 0.45, 0.05, 1)),
+            obj("Arrow Shaft", None, [renderer("cube", "LeaderLine")], pos=[0.25, EQ_Y, EQ_Z - 0.05], scale=[0.9, 0.05, 0.05]),
+            obj("Arrow Head", None, [renderer("cube", "LeaderLine")], pos=[0.72, EQ_Y, EQ_Z - 0.05], rot=[0, 0, 45],
+                scale=[0.16, 0.16, 0.05])]
+    for half, slots in EQ_SLOTS.items():
+        for x, n in slots:
+            kids.append(obj("Equation Slot %d" % n, "eq-slot-%d" % n, [
+                {"type": "engine.BoxCollider", "size": [2.1, 0.5, 0.3]},
+                {"type": "engine.Sprite", "color": [0.93, 0.95, 1, 1]},
+                {"type": "engine.WidgetLabel", "size": [2.1, 0.5], "text": "?", "color": [0.5, 0.55, 0.65, 1]}],
+                pos=[x, EQ_Y, EQ_Z]))
+            for word, key, h in EQ_WORDS:
+                if h == half:
+                    placed = eq_label("Placed " + word, "eq-placed-%s-%d" % (word, n), key, x, EQ_Y, 2.1, 0.5,
+                                      color=(0.05, 0.2, 0.1, 1), extra=[{"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}])
+                    placed["active"] = False
+                    placed["position"][2] = EQ_Z - 0.1
+                    kids.append(placed)
+    for i, (word, key, half) in enumerate(EQ_WORDS):
+        slots = ["eq-slot-%d" % n for _, n in EQ_SLOTS[half]]
+        kids.append(obj("Word " + word, "eq-tag-" + word, [
+            {"type": "engine.BoxCollider", "size": [2.1, 0.45, 0.05]},
+            {"type": "engine.Sprite", "color": [1, 0.95, 0.75, 1]},
+            {"type": "engine.WidgetLabel", "size": [2.1, 0.45], "color": [0.1, 0.1, 0.12, 1]},
+            loc(key),
+            {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
+            tag_machine(word, slots=slots, placed=["eq-placed-%s-%d" % (word, n) for _, n in EQ_SLOTS[half]],
+                        quiz="equation", feedback="equation feedback", wrong="WRONG_" + word.upper(), name="word " + word)],
+            pos=[-3.05 + 2.3 * i, EQ_Y - 0.95, EQ_Z - 0.15]))
+    kids.append(ui_text("Equation Hint", "eq-hint", "eq.hint", 610, 250, 720, 30))
+    kids.append(progress("Equation Progress", "eq-progress", "eq.progress", 1080, 640, "variable",
+                         machine="#equation:engine.StateMachine", countVariable="placed", totalVariable="total"))
+    kids.append(ui_text("Equation Right", "eq-right", "eq.right", 610, 210, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False))
+    for word, _, _ in EQ_WORDS:
+        kids.append(ui_text("Equation Why " + word, "eq-why-" + word, "eq.why." + word, 610, 210, 900, 30,
+                            color=(0.8, 0.15, 0.1, 1), active=False))
+    kids.append(ui_text("Equation Success", "eq-success", "eq.success", 640, 560, 800, 40, color=(0.1, 0.5, 0.2, 1), active=False))
+    return obj("Word Equation", "eq-board", None, kids, active=False)
+
+def equation_machines():
+    n = len(EQ_WORDS)
+    placed = ["#eq-placed-%s-%d" % (w, k) for w, _, h in EQ_WORDS for _, k in EQ_SLOTS[h]]
+    slots = ["#eq-slot-%d" % k for half in EQ_SLOTS.values() for _, k in half]
+    tags = ["#eq-tag-" + w for w, _, _ in EQ_WORDS]
+    quiz = obj("Equation Flow", "equation", [{
+        "type": "engine.StateMachine", "name": "equation",
+        "variables": {"placed": {"type": "int", "value": 0}, "total": {"type": "int", "value": n}},
+        "start": "Off",
+        "states": {
+            "Off": {},
+            "Closing": {"actions": [
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#eq-board"], "activate": False},
+                {"type": "engine.fsm.SendEventAction", "event": "STOP", "toMachine": "equation feedback"}],
+                "transitions": {"FINISHED": "Off"}},
+            "Opening": {"actions": [
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#eq-success"], "activate": False},
+                {"type": "engine.fsm.SetIntAction", "intVariable": {"var": "placed"}, "intValue": 0},
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#eq-board"] + tags + slots, "activate": True}]
+                + [{"type": "engine.fsm.SendEventAction", "event": "RESET", "toMachine": "word " + w} for w, _, _ in EQ_WORDS],
+                "transitions": {"FINISHED": "Playing"}},
+            "Playing": {"transitions": {"PLACED": "Counting"}},
+            "Counting": {"actions": [
+                {"type": "simpleLoopCounter", "maxCount": {"var": "total"}, "currentCount": {"var": "placed"},
+                 "lessThan": "MORE", "equal": "ALL", "greaterThan": "ALL"}],
+                "transitions": {"MORE": "Playing", "ALL": "Done"}},
+            "Done": {"actions": [
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#eq-success"], "activate": True}]},
+        },
+        "globalTransitions": {"START": "Opening", "STOP": "Closing"}}])
+    shown = {"RIGHT": ["#eq-right"]}
+    shown.update({"WRONG_" + w.upper(): ["#eq-why-" + w] for w, _, _ in EQ_WORDS})
+    return [quiz, feedback_machine("Equation Feedback", "equation-feedback", shown)]
+
+def equation_button():
+    """On the last photosynthesis step: the word equation."""
+    b = button("Equation Button", "btn-equation", "eq.button", 0, 0, 170, 36,
+               [call("#equation", "engine.StateMachine.SendEvent", "START")], color=(0.16, 0.42, 0.32, 1))
+    b["position"] = [170, 65, 0]
+    return b
 
 
 # --- machines ----------------------------------------------------------------
@@ -650,6 +762,7 @@ def photosynthesis_director():
 # photosynthesis timeline and its narration.
 VIEW_LEAVE = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
               call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
+              call("#equation", "engine.StateMachine.SendEvent", "STOP"),
               call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
               call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
 
@@ -759,7 +872,7 @@ def ui():
                                color=(0.9, 0.55, 0.1, 1))
         else:
             arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 36,
-                               [call("#replay", "Clickarrow.OnClick")],
+                               [call("#replay", "Clickarrow.OnClick"), call("#equation", "engine.StateMachine.SendEvent", "STOP")],
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
                                color=(0.9, 0.55, 0.1, 1))
         steps.append(obj("Step %d" % k, "step%d" % k, None, [
@@ -773,6 +886,7 @@ def ui():
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
     for s in steps:
         s["children"][2]["position"] = [310, 65, 0]
+    steps[-1]["children"].append(equation_button())
 
     items += exercise_ui()
 
@@ -810,11 +924,11 @@ def ui():
             calls = [ASSEMBLE_NOW, call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
                      call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1),
-                     call("#manager", "KV_Data.LabelsManager.SetAngle", 0.0),
+                     call("#manager", "KV_Data.LabelsManager.SetAngle", 0.0), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
                      call("#namesquiz", "engine.StateMachine.SendEvent", "START")]
         elif id == "btn-assemble":
             calls = [first, ASSEMBLE_NOW, call("#orbit-gate", "RestrictOrbit.OnPointerDown"),
-                     call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
+                     call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
                      call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
         elif id == "btn-explode":
@@ -918,6 +1032,7 @@ def scene():
         process_machine(),
         names_quiz_machine(),
         names_feedback_machine(),
+    ] + equation_machines() + [
         photosynthesis_director(),
         model(),
         obj("Caption Holder", "caption-holder", None, [
@@ -925,6 +1040,7 @@ def scene():
                                        loc("caption.default")], active=False, pos=[0, 3.35, -1.3])]),
         assembly_tray(),
         names_quiz_tags(),
+        equation_board(),
         obj("AR Anchor", "ar-anchor", [
             {"type": "ObjectOrbit"},
             {"type": "engine.BoxCollider", "enabled": False, "size": [6, 4, 0.2], "center": [0, 1.6, 1.0]},
