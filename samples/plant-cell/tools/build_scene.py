@@ -127,6 +127,12 @@ LABEL_Z = -1.35
 QUIZ = ["cellwall", "membrane", "cytoplasm", "nucleus", "nucleolus", "chloroplast", "mitochondrion", "vacuole",
         "ribosome", "golgi", "rougher", "smoother", "plasmodesmata", "peroxisome"]
 FUNCTION_QUIZ = ["mitochondrion", "chloroplast", "vacuole", "membrane", "nucleus", "ribosome"]
+# Two questions compare the cell with an animal cell: any part of the right
+# group answers (the central vacuole counts as plant-only: an animal cell's
+# vacuoles are small and temporary).
+COMPARE_QUIZ = [("plantonly", "Plant Cells Only", ["cellwall", "chloroplast", "vacuole", "plasmodesmata"]),
+                ("both", "Both Cells", ["membrane", "cytoplasm", "nucleus", "nucleolus", "mitochondrion", "ribosome",
+                                        "golgi", "rougher", "smoother", "peroxisome"])]
 # A wrongly tapped part says what it is and does (the language files' why.KEY).
 WHY = [p["key"] for p in PARTS]
 
@@ -310,8 +316,9 @@ def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
     key = key or part["key"]
     rq = {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no",
           "mhighlight": ["#" + id + "-glow"], "mwhy": ["#why-" + key]}
-    if also or ALSO_ANSWERS.get(key):
-        rq["alsoAnswers"] = also or ALSO_ANSWERS[key]
+    answers = (also or ALSO_ANSWERS.get(key, [])) + [q for _, q, keys in COMPARE_QUIZ if key in keys]
+    if answers:
+        rq["alsoAnswers"] = answers
     rq.update(INDICATOR)
     glow = highlight(collider)
     glow["id"] = id + "-glow"
@@ -790,6 +797,12 @@ def question_objects():
             {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.function")],
             [ui_text("Question Function", "qf-" + key + "-part", "question.fn." + key, 0, -40, 620, 40,
                      color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
+    for key, name, _ in COMPARE_QUIZ:
+        questions.append(obj(name, "qc-" + key, [
+            {"type": "engine.UiRect", "size": [520, 32]},
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.compare")],
+            [ui_text("Question Compare", "qc-" + key + "-part", "question.compare." + key, 0, -40, 620, 40,
+                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
     return questions
 
 def progress(name, id, key, x, y, counts, **fields):
@@ -1002,8 +1015,9 @@ def scene():
         "Labels": ["#labels3d", "#labels-ui", "#caption-holder"],
         "Assemble": ["#cell-hint"],
         "locate": ["#locate-ui"] + targets,
-        "Locatelables": ["#q-" + key for key in QUIZ] + ["#qf-" + key for key in FUNCTION_QUIZ],
-        "questionCount": len(QUIZ) + len(FUNCTION_QUIZ),
+        "Locatelables": ["#q-" + key for key in QUIZ] + ["#qf-" + key for key in FUNCTION_QUIZ]
+                        + ["#qc-" + key for key, _, _ in COMPARE_QUIZ],
+        "questionCount": len(QUIZ) + len(FUNCTION_QUIZ) + len(COMPARE_QUIZ),
         "Explode": "#pivot",
         "DragDrop": ["#assembly-ui", "#tray"] + places,
         "Draghitobjects": places,
