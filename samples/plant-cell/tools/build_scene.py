@@ -133,10 +133,19 @@ ASSEMBLY = [("nucleus", -1, 2.0), ("chloroplast", -1, 0.8), ("mitochondrion", -1
 # The drag-and-drop names quiz: name tags dragged onto their parts.
 NAMES_QUIZ = ["nucleus", "chloroplast", "vacuole", "mitochondrion", "cellwall"]
 
-# Photosynthesis: four narrated steps on one timeline.
-STEP_TIMES = [0.0, 6.5, 13.0, 19.5]
-PROCESS_DURATION = 26.0
-NARRATION = {"01": [5.5, 5.0, 5.0, 5.5], "30": [6.0, 5.5, 5.5, 6.0]}
+# Photosynthesis: four narrated steps on one timeline. The clips' lengths are
+# the ones tools/make_narration.py measured; each step lasts as long as its
+# longest clip (in either language) and a pause, rounded up to half a second.
+def narration_lengths():
+    with open(os.path.join(HERE, "..", "audio", "narration.json"), encoding="utf-8") as f:
+        clips = json.load(f)["clips"]
+    return {code: [clips["step%d_%s" % (i, code)]["length"] for i in range(1, 5)] for code in ("01", "30")}
+
+NARRATION = narration_lengths()
+STEP_PAUSE = 1.0
+STEP_LENGTHS = [math.ceil((max(lengths[i] for lengths in NARRATION.values()) + STEP_PAUSE) * 2) / 2 for i in range(4)]
+STEP_TIMES = [float(sum(STEP_LENGTHS[:i])) for i in range(4)]
+PROCESS_DURATION = sum(STEP_LENGTHS)
 
 STAGE_POS = [0, 0.4, 0]
 
@@ -519,7 +528,8 @@ def photosynthesis_timeline():
     glow = []
     for i in range(1, 5):
         glow.append({"type": "ChangeMaterialTrack", "name": "glow-%d" % i, "clips": [
-            clip(0.5, 5.5, {"type": "ChangeMaterialClip", "template": {"m_targetMaterial": "@ChloroplastLit"}}, 1, 1)]})
+            # The chloroplasts glow while step 1 (light absorbed) is told.
+            clip(0.5, STEP_TIMES[1] - 1.0, {"type": "ChangeMaterialClip", "template": {"m_targetMaterial": "@ChloroplastLit"}}, 1, 1)]})
     return {"duration": end, "tracks": [
         {"type": "engine.PlayableTrack", "name": "narration", "clips": narration},
         {"type": "engine.PlayableTrack", "name": "steps", "clips": steps},
@@ -563,7 +573,9 @@ def ui():
     items.append(ui_text("Title", "title", "title", 170, 690, 300, 40))
     items.append(obj("Banner EN", "banner-en", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "Biology · ages 12 to 15", "raycastTarget": False},
-                 {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+                 loc("subtitle"), {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+    # The model's proportions are chosen to be seen, not measured.
+    items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1)))
     items.append(obj("Banner HI", "banner-hi", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "जीव विज्ञान · आयु 12 से 15", "raycastTarget": False},
                  {"type": "HindiLang"}], pos=[1080, 695, 0]))
@@ -597,7 +609,9 @@ def ui():
             ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30),
             arrow_btn], active=False, pos=[610, 115, 0]))
     items.append(obj("Process UI", "process-ui", None,
-                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44)] + steps,
+                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44),
+                      ui_text("Process Equation", "process-equation", "process.equation", 640, 585, 760, 30,
+                              color=(0.1, 0.3, 0.15, 1))] + steps,
                      active=False))
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
     for s in steps:
