@@ -36,6 +36,31 @@ def box(size, center=(0, 0, 0)):
 def sphere(radius=0.5):
     return {"type": "engine.SphereCollider", "radius": radius}
 
+# The layout of a mature cell: a permanent vacuole takes up over half of the
+# space inside the membrane, and the organelles lie in the thin layer of
+# cytoplasm between it and the open (cut-away) face. Sizes are chosen to be
+# seen (the screen says "not to scale"), but keep their order: a chloroplast
+# is over three times as long as a mitochondrion, and every ribosome is drawn
+# at one size.
+ORGANELLE_Z = -0.7
+RIBOSOME = [0.07, 0.07, 0.07]
+
+def envelope(radius=0.5, segments=12):
+    """The nuclear envelope around the nucleus's outline: two membranes (arcs
+    of a ring) broken by pores."""
+    deco = []
+    for ring, r in enumerate((radius, radius - 0.04)):
+        for k in range(segments):
+            a = 2 * math.pi * (k + 0.5) / segments
+            deco.append(dict(mesh="cube", pos=[r * math.cos(a), r * math.sin(a), 0], rot=[0, 0, math.degrees(a) + 90],
+                             scale=[2 * math.pi * r / segments * 0.72, 0.025, 0.05], color="envelope"))
+    return deco
+
+def tonoplast():
+    """The vacuole's membrane, outlining its front face."""
+    return [dict(mesh="cube", pos=[0, y, -0.5], scale=[1.0, 0.012, 0.02], color="tonoplast") for y in (-0.5, 0.5)] + \
+           [dict(mesh="cube", pos=[x, 0, -0.5], scale=[0.007, 1.0, 0.02], color="tonoplast") for x in (-0.5, 0.5)]
+
 PARTS = [
     dict(key="cellwall", name="Cell Wall", color=[0.30, 0.55, 0.20, 1], pieces=[
         dict(id="cellwall-top", mesh="cube", pos=[0, 2.45, 0], scale=[8.2, 0.2, 2.2], target=box([1, 1.6, 1])),
@@ -50,49 +75,62 @@ PARTS = [
         dict(id="membrane-right", mesh="cube", pos=[3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([3.5, 1, 1], [-1.2, 0, 0])),
     ]),
     dict(key="cytoplasm", name="Cytoplasm", color=[0.85, 0.95, 0.85, 1], pieces=[
+        # The layer behind the vacuole, seen in the margin around it.
         dict(id="cytoplasm", mesh="cube", pos=[0, 0, 0.95], scale=[7.6, 4.5, 0.1], target=box([1, 1, 1]),
-             tap=[0.421, 0.156]),
+             tap=[0.474, 0.067]),
     ]),
     dict(key="nucleus", name="Nucleus", color=[0.56, 0.36, 0.78, 1], pieces=[
-        dict(id="nucleus", mesh="sphere", pos=[-1.9, 0.7, 0.1], scale=[1.5, 1.5, 1.5], target=sphere()),
+        # Translucent, so that the nucleolus inside it shows.
+        dict(id="nucleus", mesh="sphere", pos=[-1.9, 0.7, -0.55], scale=[1.4, 1.4, 0.9], target=sphere(),
+             deco=envelope()),
     ]),
     dict(key="nucleolus", name="Nucleolus", color=[0.30, 0.12, 0.45, 1], pieces=[
-        dict(id="nucleolus", mesh="sphere", pos=[-1.55, 1.0, -0.55], scale=[0.5, 0.5, 0.5], target=sphere(0.6)),
+        # Inside the nucleus; its target reaches out in front of the nucleus so
+        # that a tap on it is a tap on the nucleolus.
+        dict(id="nucleolus", mesh="sphere", pos=[-1.6, 1.0, -0.55], scale=[0.4, 0.4, 0.4],
+             target=box([1.2, 1.2, 2.6], [0, 0, -0.8])),
     ]),
     dict(key="chloroplast", name="Chloroplast", color=[0.20, 0.72, 0.25, 1], pieces=[
         dict(id="chloroplast-%d" % (i + 1), mesh="sphere", pos=p, rot=[0, 0, r], scale=[0.9, 0.5, 0.35], target=box([1, 1, 1]),
-             deco=[dict(mesh="cylinder", pos=[dx, 0, -0.45], rot=[90, 0, 0], scale=[0.16, 0.06, 0.3], color="grana")
-                   for dx in (-0.25, 0, 0.25)])
-        for i, (p, r) in enumerate([([-3.05, 1.65, -0.4], 10), ([-3.0, -1.55, -0.4], -15),
-                                    ([2.25, 1.75, -0.4], -5), ([3.05, -1.65, -0.4], 20)])
+             deco=[dict(mesh="cylinder", pos=[dx, -0.1, -0.45], rot=[90, 0, 0], scale=[0.16, 0.06, 0.3], color="grana")
+                   for dx in (-0.25, 0, 0.25)]
+                  + [dict(mesh="sphere", pos=[0.05, 0.26, -0.42], scale=[0.22, 0.16, 0.2], color="starch")])
+        for i, (p, r) in enumerate([([-3.05, 1.65, ORGANELLE_Z], 10), ([-3.0, -1.55, ORGANELLE_Z], -15),
+                                    ([2.25, 1.75, ORGANELLE_Z], -5), ([3.05, -1.65, ORGANELLE_Z], 20)])
     ]),
     dict(key="mitochondrion", name="Mitochondrion", color=[0.95, 0.50, 0.15, 1], pieces=[
-        dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=p, rot=[0, 0, r], scale=[0.35, 0.42, 0.3], target=box([1, 2, 1]),
-             deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.08, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
-        for i, (p, r) in enumerate([([-3.1, 0.1, -0.35], 20), ([0.5, 1.75, -0.35], 75)])
+        # Capsules 0.28 long (a chloroplast is 0.9); the target is larger than
+        # the piece so that a finger can find it.
+        dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=[x, y, ORGANELLE_Z], rot=[0, 0, r], scale=[0.14, 0.14, 0.12],
+             target=box([2.4, 2.8, 1.2]),
+             deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.12, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
+        for i, (x, y, r) in enumerate([(-3.1, 0.1, 20), (0.5, 1.75, 75), (1.2, 0.95, -30), (2.6, -0.2, 50),
+                                       (0.45, -0.45, 10), (-3.3, 0.85, 60)])
     ]),
     dict(key="vacuole", name="Central Vacuole", color=[0.55, 0.78, 0.98, 1], pieces=[
-        dict(id="vacuole", mesh="sphere", pos=[1.3, -0.1, 0.35], scale=[3.2, 2.8, 0.8], target=box([0.8, 0.8, 1])),
+        # 6.9 x 3.8 x 1.4 of the membrane's 7.6 x 4.5 x 2.0: 54 % of the space inside it.
+        dict(id="vacuole", mesh="cube", pos=[0, 0, 0.19], scale=[6.9, 3.8, 1.38], target=box([0.9, 0.9, 1]),
+             tap=[0.26, -0.053], deco=tonoplast()),
     ]),
     dict(key="ribosome", name="Ribosomes", color=[0.15, 0.15, 0.35, 1], pieces=[
-        dict(id="ribosome", mesh=None, pos=[1.0, -1.9, -0.4], scale=[1, 1, 1], target=box([0.9, 0.4, 0.3]),
-             deco=[dict(mesh="sphere", pos=[dx, dy, 0], scale=[0.09, 0.09, 0.09], color="ribosome")
+        dict(id="ribosome", mesh=None, pos=[1.0, -1.9, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 0.4, 0.3]),
+             deco=[dict(mesh="sphere", pos=[dx, dy, 0], scale=RIBOSOME, color="ribosome")
                    for dx, dy in ((-0.35, 0.05), (-0.18, -0.1), (0, 0.08), (0.16, -0.06), (0.33, 0.1), (0.08, -0.15))]),
     ]),
     dict(key="golgi", name="Golgi Apparatus", color=[0.85, 0.30, 0.60, 1], pieces=[
-        dict(id="golgi", mesh=None, pos=[-0.3, -1.25, -0.35], scale=[1, 1, 1], target=box([1.1, 0.7, 0.35]),
+        dict(id="golgi", mesh=None, pos=[-0.3, -1.25, ORGANELLE_Z], scale=[1, 1, 1], target=box([1.1, 0.7, 0.35]),
              deco=[dict(mesh="capsule", pos=[0, dy, 0], rot=[0, 0, 90], scale=[0.09, 0.5 - 0.06 * abs(k - 1.5), 0.25], color="golgi")
                    for k, dy in enumerate((-0.24, -0.08, 0.08, 0.24))]),
     ]),
     dict(key="rougher", name="Rough ER", color=[0.95, 0.60, 0.70, 1], pieces=[
-        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, -0.25], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
+        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
              deco=[dict(mesh="cube", pos=[dx, 0, 0], rot=[0, 0, 6 * k - 6], scale=[0.1, 1.4 - 0.15 * k, 0.3], color="rougher")
                    for k, dx in enumerate((-0.28, 0, 0.28))]
-                  + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=[0.06, 0.06, 0.06], color="ribosome")
+                  + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=RIBOSOME, color="ribosome")
                      for dx in (-0.28, 0, 0.28) for dy in (-0.45, -0.15, 0.15, 0.45)]),
     ]),
     dict(key="smoother", name="Smooth ER", color=[0.75, 0.65, 0.95, 1], pieces=[
-        dict(id="smoother", mesh=None, pos=[-1.6, -1.15, -0.3], scale=[1, 1, 1], target=box([1.3, 0.8, 0.4]),
+        dict(id="smoother", mesh=None, pos=[-1.6, -1.15, ORGANELLE_Z], scale=[1, 1, 1], target=box([1.3, 0.8, 0.4]),
              deco=[dict(mesh="capsule", pos=[dx, dy, 0], rot=[0, 0, 90 + r], scale=[0.12, 0.45, 0.12], color="smoother")
                    for dx, dy, r in ((-0.15, 0.25, 8), (0.1, 0, -6), (-0.05, -0.25, 4))]),
     ]),
@@ -101,11 +139,12 @@ PARTS = [
         for i, (p, r) in enumerate([([-4.0, -0.9, -1.15], 90), ([4.0, 0.9, -1.15], 90), ([1.5, 2.45, -1.15], 0)])
     ]),
     dict(key="peroxisome", name="Peroxisome", color=[0.20, 0.65, 0.65, 1], pieces=[
-        dict(id="peroxisome", mesh="sphere", pos=[3.25, -0.7, -0.35], scale=[0.45, 0.45, 0.45], target=sphere(0.6)),
+        dict(id="peroxisome", mesh="sphere", pos=[3.25, -0.7, ORGANELLE_Z], scale=[0.45, 0.45, 0.45], target=sphere(0.6)),
     ]),
 ]
 DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1], "ribosome": [0.15, 0.15, 0.35, 1],
-               "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1]}
+               "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1],
+               "envelope": [0.36, 0.18, 0.55, 1], "tonoplast": [0.20, 0.45, 0.80, 1], "starch": [0.96, 0.95, 0.86, 1]}
 PART = {p["key"]: p for p in PARTS}
 
 # Labels: key, column (-1 left, +1 right), row height, anchor point on the part.
@@ -212,6 +251,7 @@ def assets():
     materials = {}
     for p in PARTS:
         materials[p["key"]] = {"shader": "Standard", "color": p["color"]}
+    materials["nucleus"] = {"shader": "Transparent/Diffuse", "color": PART["nucleus"]["color"][:3] + [0.5]}
     for k, c in DECO_COLORS.items():
         materials["deco-" + k] = {"shader": "Standard", "color": c}
     materials.update({
