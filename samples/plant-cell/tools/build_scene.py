@@ -10,6 +10,7 @@ it like any other. Edit this script and run it again to change the lesson:
 
     python3 samples/plant-cell/tools/build_scene.py
     python3 samples/plant-cell/tools/build_scene.py --check   # is scene.json up to date?
+    python3 samples/plant-cell/tools/build_scene.py --core FOLDER   # the core parts only, as a module
 
 Coordinates: the cell's model space has its centre at the origin, the open
 (cut-away) face towards the camera at -z, x to the right and y up; the
@@ -146,6 +147,10 @@ DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1],
                "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1],
                "envelope": [0.36, 0.18, 0.55, 1], "tonoplast": [0.20, 0.45, 0.80, 1], "starch": [0.96, 0.95, 0.86, 1]}
 PART = {p["key"]: p for p in PARTS}
+
+# Core parts are the ones a GCSE / MYP course names in a plant cell; the rest
+# are extension. `--core FOLDER` writes the lesson with the core parts only.
+EXTENSION = {"nucleolus", "rougher", "smoother", "golgi", "plasmodesmata", "peroxisome"}
 
 # Labels: key, column (-1 left, +1 right), row height, anchor point on the part.
 # The rows stop above the bottom right corner, where the radial menu opens.
@@ -437,7 +442,7 @@ def assembly_tray():
         k = min(1.0, 1.1 / s)  # big parts shrink to fit the tray
         true_objs = ["#" + q["id"] for q in p["pieces"]]
         if key == "nucleus":
-            true_objs.append("#nucleolus")
+            true_objs += ["#" + q["id"] for q in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
         comps = []
         if pc["mesh"]:
             comps.append(renderer(pc["mesh"], key))
@@ -786,7 +791,8 @@ def scene():
          "m_VoiceOverData": [{"languageCode": code, "m_VoiceOverClips": ["@step%d_%s" % (i + 1, code) for i in range(4)]}
                              for code in NARRATION]},
     ])
-    assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]] + ["#nucleolus"]
+    assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
+    assembly_parts += ["#" + pc["id"] for pc in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
     places = ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
     targets = ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
     manager = obj("Manager", "manager", [{
@@ -869,7 +875,37 @@ def dump(value, indent=0):
     return "{\n" + ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + dump(v, indent + 2)
                               for k, v in value.items()) + "\n" + " " * indent + "}"
 
+def keep_core():
+    """Every table without the extension parts."""
+    global PARTS, PART, LABELS, QUIZ, ASSEMBLY, NAMES_QUIZ
+    PARTS = [p for p in PARTS if p["key"] not in EXTENSION]
+    PART = {p["key"]: p for p in PARTS}
+    LABELS = [l for l in LABELS if l[0] in PART]
+    QUIZ = [k for k in QUIZ if k in PART]
+    ASSEMBLY = [a for a in ASSEMBLY if a[0] in PART]
+    NAMES_QUIZ = [k for k in NAMES_QUIZ if k in PART]
+
+def write_core(folder):
+    """The core lesson as a module of its own: its scene beside copies of the
+    language files and sounds."""
+    import shutil
+    keep_core()
+    os.makedirs(folder, exist_ok=True)
+    for sub in ("lang", "audio"):
+        shutil.copytree(os.path.join(HERE, "..", sub), os.path.join(folder, sub), dirs_exist_ok=True)
+    out = scene()
+    out["_about"] = "The plant cell, core parts only: written by samples/plant-cell/tools/build_scene.py --core."
+    with open(os.path.join(folder, "scene.json"), "w", encoding="utf-8") as f:
+        f.write(dump(out) + "\n")
+    print("wrote the core lesson (%d of %d parts) into %s" % (len(PARTS), len(PARTS) + len(EXTENSION), folder))
+
 def main():
+    if "--core" in sys.argv[1:]:
+        at = sys.argv.index("--core")
+        if at + 1 >= len(sys.argv):
+            sys.exit("build_scene.py: --core needs the folder to write the core lesson into")
+        write_core(sys.argv[at + 1])
+        return
     text = dump(scene()) + "\n"
     if "--check" in sys.argv[1:]:
         # For the test that keeps the committed scene and this script together.
