@@ -62,6 +62,16 @@ def tonoplast():
     return [dict(mesh="cube", pos=[0, y, -0.5], scale=[1.0, 0.012, 0.02], color="tonoplast") for y in (-0.5, 0.5)] + \
            [dict(mesh="cube", pos=[x, 0, -0.5], scale=[0.007, 1.0, 0.02], color="tonoplast") for x in (-0.5, 0.5)]
 
+def cytoplasm_rim(pos, scale):
+    """The cytoplasm's edge in front of the vacuole: a frame between the
+    vacuole and the membrane, as details of the back plate (world sizes
+    turned into the plate's own space)."""
+    inner_x, inner_y, outer_x, outer_y, z = 3.45, 1.9, 3.79, 2.24, -0.53
+    strips = [(0, (inner_y + outer_y) / 2, 2 * outer_x, outer_y - inner_y), (0, -(inner_y + outer_y) / 2, 2 * outer_x, outer_y - inner_y),
+              ((inner_x + outer_x) / 2, 0, outer_x - inner_x, 2 * inner_y), (-(inner_x + outer_x) / 2, 0, outer_x - inner_x, 2 * inner_y)]
+    return [dict(mesh="cube", pos=[x / scale[0], y / scale[1], (z - pos[2]) / scale[2]],
+                 scale=[w / scale[0], h / scale[1], 0.04 / scale[2]], color="cytoplasm") for x, y, w, h in strips]
+
 PARTS = [
     dict(key="cellwall", name="Cell Wall", color=[0.30, 0.55, 0.20, 1], pieces=[
         dict(id="cellwall-top", mesh="cube", pos=[0, 2.45, 0], scale=[8.2, 0.2, 2.2], target=box([1, 1.6, 1])),
@@ -78,7 +88,7 @@ PARTS = [
     dict(key="cytoplasm", name="Cytoplasm", color=[0.85, 0.95, 0.85, 1], pieces=[
         # The layer behind the vacuole, seen in the margin around it.
         dict(id="cytoplasm", mesh="cube", pos=[0, 0, 0.95], scale=[7.6, 4.5, 0.1], target=box([1, 1, 1]),
-             tap=[0.474, 0.067]),
+             tap=[0.474, 0.067], deco=cytoplasm_rim([0, 0, 0.95], [7.6, 4.5, 0.1])),
     ]),
     dict(key="nucleus", name="Nucleus", color=[0.56, 0.36, 0.78, 1], pieces=[
         # Translucent, so that the nucleolus inside it shows.
@@ -145,7 +155,7 @@ PARTS = [
 ]
 DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1], "ribosome": [0.15, 0.15, 0.35, 1],
                "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1],
-               "envelope": [0.36, 0.18, 0.55, 1], "tonoplast": [0.20, 0.45, 0.80, 1], "starch": [0.96, 0.95, 0.86, 1]}
+               "envelope": [0.36, 0.18, 0.55, 1], "cytoplasm": [0.78, 0.92, 0.72, 1], "tonoplast": [0.20, 0.45, 0.80, 1], "starch": [0.96, 0.95, 0.86, 1]}
 PART = {p["key"]: p for p in PARTS}
 
 # Core parts are the ones a GCSE / MYP course names in a plant cell; the rest
@@ -159,7 +169,7 @@ LABELS = [
     ("mitochondrion", -1, 0.5, [-3.2, 0.05]), ("cellwall", -1, -0.1, [-3.95, -0.5]), ("plasmodesmata", -1, -0.7, [-4.05, -0.95]),
     ("smoother", -1, -1.3, [-1.9, -1.3]),
     ("membrane", 1, 2.3, [3.8, 1.95]), ("rougher", 1, 1.7, [-0.3, 1.35]), ("vacuole", 1, 1.1, [2.2, 0.5]),
-    ("cytoplasm", 1, 0.5, [3.35, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
+    ("cytoplasm", 1, 0.5, [3.6, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
     ("ribosome", 1, -1.3, [1.2, -1.9]),
 ]
 LABEL_X = 6.0          # label centres, model space
@@ -655,7 +665,7 @@ def ui():
             arrow_btn], active=False, pos=[610, 115, 0]))
     items.append(obj("Process UI", "process-ui", None,
                      [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44),
-                      ui_text("Process Equation", "process-equation", "process.equation", 640, 585, 760, 30,
+                      ui_text("Process Equation", "process-equation", "process.equation", 640, 598, 760, 24,
                               color=(0.1, 0.3, 0.15, 1))] + steps,
                      active=False))
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
