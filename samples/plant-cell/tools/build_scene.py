@@ -113,7 +113,7 @@ PARTS = [
         # Capsules 0.28 long (a chloroplast is 0.9); the target is larger than
         # the piece so that a finger can find it.
         dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=[x, y, ORGANELLE_Z], rot=[0, 0, r], scale=[0.14, 0.14, 0.12],
-             target=box([2.4, 2.8, 1.2]),
+             target=box([3.4, 3.6, 1.2]),
              deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.12, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
         for i, (x, y, r) in enumerate([(-3.1, 0.1, 20), (0.5, 1.75, 75), (1.2, 0.95, -30), (2.6, -0.2, 50),
                                        (0.45, -0.45, 10), (-3.3, 0.85, 60)])
@@ -449,7 +449,8 @@ def assembly_tray():
         p = PART[key]
         pc = p["pieces"][0]
         s = max(pc["scale"])
-        k = min(1.0, 1.1 / s)  # big parts shrink to fit the tray
+        # Big parts shrink to fit the tray; the small mitochondrion doubles, for a finger, and stays shorter than a chloroplast.
+        k = min(1.0, 1.1 / s) if s > 0.3 else 0.28 / s
         true_objs = ["#" + q["id"] for q in p["pieces"]]
         if key == "nucleus":
             true_objs += ["#" + q["id"] for q in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
