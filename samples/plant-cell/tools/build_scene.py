@@ -191,9 +191,14 @@ NAMES_QUIZ = ["nucleus", "chloroplast", "vacuole", "mitochondrion", "cellwall"]
 # the ones tools/make_narration.py measured; each step lasts as long as its
 # longest clip (in either language) and a pause, rounded up to half a second.
 def narration_lengths():
-    with open(os.path.join(HERE, "..", "audio", "narration.json"), encoding="utf-8") as f:
-        clips = json.load(f)["clips"]
-    return {code: [clips["step%d_%s" % (i, code)]["length"] for i in range(1, 5)] for code in ("01", "30")}
+    path = os.path.join(HERE, "..", "audio", "narration.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            clips = json.load(f)["clips"]
+        return {code: [float(clips["step%d_%s" % (i, code)]["length"]) for i in range(1, 5)] for code in ("01", "30")}
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        sys.exit("build_scene.py: cannot read the narration's lengths from %s (%s): run make narration"
+                 % (os.path.relpath(path), e))
 
 NARRATION = narration_lengths()
 STEP_PAUSE = 1.0
