@@ -50,7 +50,7 @@ def envelope(radius=0.5, segments=12):
     """The nuclear envelope around the nucleus's outline: two membranes (arcs
     of a ring) broken by pores."""
     deco = []
-    for ring, r in enumerate((radius, radius - 0.04)):
+    for r in (radius, radius - 0.04):
         for k in range(segments):
             a = 2 * math.pi * (k + 0.5) / segments
             deco.append(dict(mesh="cube", pos=[r * math.cos(a), r * math.sin(a), 0], rot=[0, 0, math.degrees(a) + 90],
@@ -119,7 +119,7 @@ PARTS = [
                                        (0.45, -0.45, 10), (-3.3, 0.85, 60)])
     ]),
     dict(key="vacuole", name="Central Vacuole", color=[0.55, 0.78, 0.98, 1], pieces=[
-        # 6.9 x 3.8 x 1.4 of the membrane's 7.6 x 4.5 x 2.0: 54 % of the space inside it.
+        # 6.9 x 3.8 x 1.38 of the membrane's 7.6 x 4.5 x 2.0: 53 % of the space inside it.
         dict(id="vacuole", mesh="cube", pos=[0, 0, 0.19], scale=[6.9, 3.8, 1.38], target=box([0.9, 0.9, 1]),
              tap=[0.26, -0.053], deco=tonoplast()),
     ]),
