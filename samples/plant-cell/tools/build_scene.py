@@ -286,6 +286,10 @@ def assets():
         "ChloroplastLit": {"shader": "Standard", "color": [0.55, 1.0, 0.35, 1]},
         "Ghost": {"shader": "Transparent/Diffuse", "color": [0.6, 0.6, 0.65, 0.35], "renderQueue": -1},
         "RightGlow": {"shader": "Transparent/Diffuse", "color": [1.0, 0.85, 0.1, 0.45], "renderQueue": -1},
+        "EqBoard": {"shader": "Unlit/Color", "color": [0.98, 0.98, 1.0, 1]},
+        "EqSlot": {"shader": "Unlit/Color", "color": [0.84, 0.87, 0.95, 1]},
+        "EqWord": {"shader": "Unlit/Color", "color": [1.0, 0.93, 0.7, 1]},
+        "EqPlaced": {"shader": "Unlit/Color", "color": [0.78, 0.94, 0.78, 1]},
         "LeaderLine": {"shader": "Unlit/Color", "color": [0.25, 0.27, 0.3, 1]},
         "Sunlight": {"shader": "Unlit/Color", "color": [1.0, 0.78, 0.1, 1]},
         "Water": {"shader": "Unlit/Color", "color": [0.15, 0.45, 0.95, 1]},
@@ -645,52 +649,55 @@ FEEDBACK_TIME = 1.5
 # wrong half says why (it is used up, or it is made).
 EQ_WORDS = [("oxygen", "process.oxygen", "products"), ("water", "process.water", "reactants"),
             ("glucose", "process.glucose", "products"), ("co2", "process.co2", "reactants")]
-EQ_SLOTS = {"reactants": [(-3.9, 1), (-1.4, 2)], "products": [(2.1, 3), (4.6, 4)]}
-EQ_Y, EQ_Z = 0.5, -3.0
+EQ_SLOTS = {"reactants": [(-3.6, 1), (-1.3, 2)], "products": [(1.7, 3), (4.0, 4)]}
+EQ_Y, EQ_Z = 0.45, -2.4
+EQ_W, EQ_H = 2.0, 0.42
 
-def eq_label(name, id, key, x, y, w, h=0.4, color=(0.1, 0.12, 0.15, 1), text=None, extra=None):
+def eq_label(name, id, key, x, y, w, h=0.36, color=(0.1, 0.12, 0.15, 1), text=None, extra=None, z=EQ_Z - 0.08):
     comps = [{"type": "engine.WidgetLabel", "size": [w, h], "color": list(color)}]
     comps[0].update({"text": text} if text else {})
-    return obj(name, id, comps + ([loc(key)] if key else []) + (extra or []), pos=[x, y, EQ_Z - 0.05])
+    return obj(name, id, comps + ([loc(key)] if key else []) + (extra or []), pos=[x, y, z])
+
+def backing(material, w, h):
+    """A flat box behind a text (the web player draws no sprites)."""
+    return obj("Backing", None, [renderer("cube", material)], pos=[0, 0, 0.04], scale=[w, h, 0.03])
 
 def equation_board():
-    kids = [obj("Equation Panel", None, [{"type": "engine.Sprite", "color": [1, 1, 1, 0.96]},
-                                          {"type": "engine.WidgetLabel", "size": [11.4, 3.6], "text": ""}],
-                pos=[0.35, EQ_Y + 0.3, EQ_Z + 0.02]),
-            eq_label("Equation Title", "eq-title", "eq.title", 0.35, EQ_Y + 1.55, 9, 0.45, color=(0.1, 0.3, 0.2, 1)),
-            eq_label("Reactants", "eq-reactants", "eq.reactants", -2.65, EQ_Y + 0.85, 4.6, 0.34, color=(0.25, 0.27, 0.35, 1)),
-            eq_label("Products", "eq-products", "eq.products", 3.35, EQ_Y + 0.85, 4.6, 0.34, color=(0.25, 0.27, 0.35, 1)),
-            eq_label("Plus 1", None, None, -2.65, EQ_Y, 0.4, text="+"),
-            eq_label("Plus 2", None, None, 3.35, EQ_Y, 0.4, text="+"),
-            eq_label("Arrow Label", "eq-arrow-label", "eq.arrow", 0.35, EQ_Y + 0.35, 2.0, 0.26, color=(0.6, 0.45, 0.05, 1)),
-            obj("Arrow Shaft", None, [renderer("cube", "LeaderLine")], pos=[0.25, EQ_Y, EQ_Z - 0.05], scale=[0.9, 0.05, 0.05]),
-            obj("Arrow Head", None, [renderer("cube", "LeaderLine")], pos=[0.72, EQ_Y, EQ_Z - 0.05], rot=[0, 0, 45],
-                scale=[0.16, 0.16, 0.05])]
+    """In front of the cell: "_ + _ -> _ + _" under its headings, the four
+    words below it."""
+    kids = [obj("Equation Board", None, [renderer("cube", "EqBoard")], pos=[0.2, EQ_Y + 0.05, EQ_Z + 0.05], scale=[10.2, 2.75, 0.04]),
+            eq_label("Equation Title", "eq-title", "eq.title", 0.2, EQ_Y + 1.1, 8, 0.4, color=(0.1, 0.3, 0.2, 1)),
+            eq_label("Reactants", "eq-reactants", "eq.reactants", -2.45, EQ_Y + 0.55, 4.4, 0.3, color=(0.25, 0.27, 0.35, 1)),
+            eq_label("Products", "eq-products", "eq.products", 2.85, EQ_Y + 0.55, 4.4, 0.3, color=(0.25, 0.27, 0.35, 1)),
+            eq_label("Plus 1", None, None, -2.45, EQ_Y, 0.3, text="+"),
+            eq_label("Plus 2", None, None, 2.85, EQ_Y, 0.3, text="+"),
+            eq_label("Arrow Label", "eq-arrow-label", "eq.arrow", 0.2, EQ_Y + 0.25, 1.9, 0.22, color=(0.6, 0.45, 0.05, 1)),
+            obj("Arrow Shaft", None, [renderer("cube", "LeaderLine")], pos=[0.15, EQ_Y, EQ_Z - 0.02], scale=[0.8, 0.05, 0.03]),
+            obj("Arrow Head", None, [renderer("cube", "LeaderLine")], pos=[0.55, EQ_Y, EQ_Z - 0.02], rot=[0, 0, 45],
+                scale=[0.14, 0.14, 0.03])]
     for half, slots in EQ_SLOTS.items():
         for x, n in slots:
             kids.append(obj("Equation Slot %d" % n, "eq-slot-%d" % n, [
-                {"type": "engine.BoxCollider", "size": [2.1, 0.5, 0.3]},
-                {"type": "engine.Sprite", "color": [0.93, 0.95, 1, 1]},
-                {"type": "engine.WidgetLabel", "size": [2.1, 0.5], "text": "?", "color": [0.5, 0.55, 0.65, 1]}],
-                pos=[x, EQ_Y, EQ_Z]))
+                {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.2]},
+                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1]}],
+                [backing("EqSlot", EQ_W, EQ_H)], pos=[x, EQ_Y, EQ_Z - 0.06]))
             for word, key, h in EQ_WORDS:
                 if h == half:
-                    placed = eq_label("Placed " + word, "eq-placed-%s-%d" % (word, n), key, x, EQ_Y, 2.1, 0.5,
-                                      color=(0.05, 0.2, 0.1, 1), extra=[{"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}])
+                    placed = eq_label("Placed " + word, "eq-placed-%s-%d" % (word, n), key, x, EQ_Y, EQ_W, EQ_H,
+                                      color=(0.05, 0.2, 0.1, 1), z=EQ_Z - 0.12)
+                    placed["children"] = [backing("EqPlaced", EQ_W, EQ_H)]
                     placed["active"] = False
-                    placed["position"][2] = EQ_Z - 0.1
                     kids.append(placed)
     for i, (word, key, half) in enumerate(EQ_WORDS):
         slots = ["eq-slot-%d" % n for _, n in EQ_SLOTS[half]]
         kids.append(obj("Word " + word, "eq-tag-" + word, [
-            {"type": "engine.BoxCollider", "size": [2.1, 0.45, 0.05]},
-            {"type": "engine.Sprite", "color": [1, 0.95, 0.75, 1]},
-            {"type": "engine.WidgetLabel", "size": [2.1, 0.45], "color": [0.1, 0.1, 0.12, 1]},
+            {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.05]},
+            {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "color": [0.1, 0.1, 0.12, 1]},
             loc(key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
             tag_machine(word, slots=slots, placed=["eq-placed-%s-%d" % (word, n) for _, n in EQ_SLOTS[half]],
                         quiz="equation", feedback="equation feedback", wrong="WRONG_" + word.upper(), name="word " + word)],
-            pos=[-3.05 + 2.3 * i, EQ_Y - 0.95, EQ_Z - 0.15]))
+            [backing("EqWord", EQ_W, EQ_H)], pos=[-3.3 + 2.3 * i, EQ_Y - 0.8, EQ_Z - 0.2]))
     kids.append(ui_text("Equation Hint", "eq-hint", "eq.hint", 610, 250, 720, 30))
     kids.append(progress("Equation Progress", "eq-progress", "eq.progress", 1080, 640, "variable",
                          machine="#equation:engine.StateMachine", countVariable="placed", totalVariable="total"))
@@ -717,7 +724,8 @@ def equation_machines():
                 {"type": "engine.fsm.SendEventAction", "event": "STOP", "toMachine": "equation feedback"}],
                 "transitions": {"FINISHED": "Off"}},
             "Opening": {"actions": [
-                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#eq-success"], "activate": False},
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#eq-success", "#process3d"],
+                 "activate": False},
                 {"type": "engine.fsm.SetIntAction", "intVariable": {"var": "placed"}, "intValue": 0},
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#eq-board"] + tags + slots, "activate": True}]
                 + [{"type": "engine.fsm.SendEventAction", "event": "RESET", "toMachine": "word " + w} for w, _, _ in EQ_WORDS],
@@ -733,7 +741,9 @@ def equation_machines():
         "globalTransitions": {"START": "Opening", "STOP": "Closing"}}])
     shown = {"RIGHT": ["#eq-right"]}
     shown.update({"WRONG_" + w.upper(): ["#eq-why-" + w] for w, _, _ in EQ_WORDS})
-    return [quiz, feedback_machine("Equation Feedback", "equation-feedback", shown)]
+    # Replay brings back the arrows the board hid.
+    restore = obj("Equation Restore", "eq-restore", [{"type": "ForAssetbundle", "objtrue": ["#process3d"]}])
+    return [quiz, feedback_machine("Equation Feedback", "equation-feedback", shown), restore]
 
 def equation_button():
     """On the last photosynthesis step: the word equation."""
@@ -970,7 +980,8 @@ def ui():
                                color=(0.9, 0.55, 0.1, 1))
         else:
             arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 36,
-                               [call("#replay", "Clickarrow.OnClick"), call("#equation", "engine.StateMachine.SendEvent", "STOP")],
+                               [call("#replay", "Clickarrow.OnClick"), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
+                                call("#eq-restore", "ForAssetbundle.Enableobj")],
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
                                color=(0.9, 0.55, 0.1, 1))
         steps.append(obj("Step %d" % k, "step%d" % k, None, [
