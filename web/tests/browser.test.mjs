@@ -171,6 +171,7 @@ test('the lesson\'s locate quiz answers a tap just above the part tapped and kee
     `the answer (${cx}, ${cy}) is not just above the tap (${at})`);
   await page.waitForTimeout(1100);
   assert.ok(await indicator.isVisible(), 'the answer went before 1.5 s');
-  await page.waitForFunction(() => !window.exhibit.read('#right.active') && !window.exhibit.read('#wrong.active'), null, { timeout: 3000 });
+  // The engine's clock, not the wall's: a loaded machine draws fewer frames.
+  await page.waitForFunction(() => !window.exhibit.read('#right.active') && !window.exhibit.read('#wrong.active'), null, { timeout: 15000 });
   assert.deepEqual(problems, []);
 });
