@@ -137,6 +137,7 @@ void Snapshot::attach(Scene& scene) {
   info_ = info.dump();
   soundsSeen_ = 0;  // sounds started while loading (play on awake) are heard too
   logsSeen_ = 0;
+  fresh_ = true;
 }
 
 int Snapshot::fontIndex(const void* font) const {
@@ -190,6 +191,27 @@ void Snapshot::build(Scene& scene) {
   header_[kSounds] = address(sounds_.data());
   header_[kLogCount] = static_cast<uint32_t>(logs_.size() / kGStride);
   header_[kLogs] = address(logs_.data());
+  header_[kChanged] = changes();
+}
+
+// Compares the sections with the last snapshot's and keeps them (copies into
+// storage already grown: nothing is allocated once the scene's size is reached).
+uint32_t Snapshot::changes() {
+  // The header words that the drawing reads: flags, screen and camera.
+  const auto viewWord = [](uint32_t w) { return w == kFlags || (w >= kScreenWidth && w <= kCamCullingMask && w != kTime); };
+  bool view = fresh_ || renderers_ != lastRenderers_;
+  for (uint32_t w = 0; w < kHeaderWords && !view; ++w) view = viewWord(w) && header_[w] != lastView_[w];
+  const bool overlay = fresh_ || ui_ != lastUi_ || labels_ != lastLabels_;
+  fresh_ = false;
+  if (view) {
+    lastRenderers_ = renderers_;
+    std::memcpy(lastView_, header_, sizeof header_);
+  }
+  if (overlay) {
+    lastUi_ = ui_;
+    lastLabels_ = labels_;
+  }
+  return (view ? 1u : 0u) | (overlay ? 2u : 0u);
 }
 
 void Snapshot::buildRenderers(Scene& scene) {
