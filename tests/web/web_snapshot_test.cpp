@@ -217,7 +217,8 @@ TEST_F(WebModule, SnapshotHoldsWhatThePageDraws) {
 
 // The changed bits: the first snapshot has both; one that repeats the last
 // has none, whatever the time; a moved renderer or camera sets bit 1 alone,
-// a changed UI text bit 2 alone, and a hidden renderer bit 1.
+// a changed UI text bit 2 alone, and a hidden renderer bit 1. Moves far
+// below a pixel count once they add up.
 TEST_F(WebModule, SnapshotTellsWhetherTheDrawingOrTheOverlayChanged) {
   LoadResult r = load("{}",
                       R"([{"name": "Cam", "id": "cam", "position": [0, 1, -6], "components": [{"type": "engine.Camera", "main": true}]},
@@ -244,6 +245,13 @@ TEST_F(WebModule, SnapshotTellsWhetherTheDrawingOrTheOverlayChanged) {
   scene.objectById("title")->getComponent<UiText>()->text = std::string("Nucleus");
   EXPECT_EQ(changed(), 2u);
   EXPECT_EQ(changed(), 0u);
+  // A creep far below a pixel is the same picture until it adds up.
+  for (int i = 1; i <= 5; ++i) {
+    scene.objectById("ball")->transform().setPosition({0, 0.5f + i * 1e-6f, 0});
+    EXPECT_EQ(changed(), 0u) << i;
+  }
+  scene.objectById("ball")->transform().setPosition({0, 0.5f + 40e-6f, 0});
+  EXPECT_EQ(changed(), 1u);
   scene.objectById("ball")->setActive(false);
   EXPECT_EQ(changed(), 1u);
   snap.attach(scene);  // a scene loaded again: everything is new to the page
