@@ -48,6 +48,9 @@ export class View {
     this.color = new Color();
     this.loading = 0;             // models asked for and not yet arrived
     this.onChange = () => {};     // what the canvas shows changed outside a snapshot
+    // A restored context or a tab shown again may have lost the last frame.
+    canvas.addEventListener('webglcontextrestored', () => this.onChange());
+    document.addEventListener('visibilitychange', () => { if (!document.hidden) this.onChange(); });
   }
 
   resize(width, height) {
