@@ -7,7 +7,8 @@
 import { readFileSync, readdirSync, statSync, writeFileSync, promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
+import { promisify } from 'node:util';
+import { brotliCompress, brotliCompressSync, gzip as gzipAsync, gzipSync, constants } from 'node:zlib';
 
 // What is worth compressing: text, the wasm and glTF binaries. Images, fonts
 // in woff form and compressed audio are compressed already.
@@ -16,11 +17,12 @@ const EXTENSION = { br: '.br', gzip: '.gz' };
 
 export const compressible = (file) => COMPRESSIBLE.has(path.extname(file).toLowerCase());
 
-export function brotli(bytes, quality = constants.BROTLI_MAX_QUALITY) {
-  return brotliCompressSync(bytes, {
-    params: { [constants.BROTLI_PARAM_QUALITY]: quality, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
-  });
-}
+const brotliOptions = (bytes, quality) => ({
+  params: { [constants.BROTLI_PARAM_QUALITY]: quality, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+});
+export const brotli = (bytes, quality = constants.BROTLI_MAX_QUALITY) => brotliCompressSync(bytes, brotliOptions(bytes, quality));
+const brotliLater = promisify(brotliCompress);
+const gzipLater = promisify(gzipAsync);
 
 export const gzip = (bytes, level = 9) => gzipSync(bytes, { level });
 
@@ -97,8 +99,8 @@ export async function compressedVariant(file, stat, acceptEncoding) {
   let body = cache.get(key);
   if (!body) {
     const bytes = await fs.readFile(file);
-    // A quick brotli level: a module's file is compressed at its first request.
-    body = encoding === 'br' ? brotli(bytes, 5) : gzip(bytes, 6);
+    // A quick level, off the server's thread: a module's file is compressed at its first request.
+    body = encoding === 'br' ? await brotliLater(bytes, brotliOptions(bytes, 5)) : await gzipLater(bytes, { level: 6 });
     remember(key, body);
   }
   return body.length < stat.size ? { encoding, size: body.length, body } : null;
