@@ -101,6 +101,10 @@ void DragAndAssemble::MouseDrop() {
   }
   GameObject* owner = found ? hit.owner.get() : nullptr;
   drops_ += 1;
+  if (DragAndAssemble* last = lastWrong_.get()) {
+    hideGroup(last->WrongObjects);
+    lastWrong_ = Ref<DragAndAssemble>();
+  }
   if (!owner || owner->name != gameObject().name) {
     bool moved = false;
     if (cam) {
@@ -111,8 +115,6 @@ void DragAndAssemble::MouseDrop() {
     if (moved) sayWrong();
     return;
   }
-  for (const Ref<GameObject>& o : WrongObjects)
-    if (GameObject* g = o.get()) g->setActive(false);
   scene().log().info(owner->name);
   VisibleObjects();
   gameObject().setActive(false);
@@ -139,13 +141,16 @@ void DragAndAssemble::VisibleObjects() {
 void DragAndAssemble::sayWrong() {
   if (WrongObjects.empty() && !playDragNo) return;
   showGroup(WrongObjects);
+  lastWrong_ = Ref<DragAndAssemble>(this);
   if (playDragNo) playInterfaceSound(scene(), audioDragno, volume, pitch);
   if (!WrongObjects.empty()) startRoutine(hideWrong(drops_));
 }
 
 Routine DragAndAssemble::hideWrong(unsigned drop) {
   co_await WaitSeconds{wrongTime};
-  if (drop == drops_) hideGroup(WrongObjects);
+  if (drop != drops_) co_return;
+  hideGroup(WrongObjects);
+  if (lastWrong_.get() == this) lastWrong_ = Ref<DragAndAssemble>();
 }
 
 void DragAndAssemble::ReSetPosition() {

@@ -80,9 +80,11 @@ class DragAndAssemble : public Component {
   void setColliderEnabled(bool enabled);
   void sayWrong();
   const Input* input_ = nullptr;
-  // Drops judged in this scene, so that a later drop's message outlives an
-  // earlier drop's clear.
+  // Drops judged, so that a later drop's message outlives an earlier drop's
+  // clear; and the piece whose WrongObjects show, which the next drop of
+  // any piece hides.
   static inline unsigned drops_ = 0;
+  static inline Ref<DragAndAssemble> lastWrong_;
 };
 
 }  // namespace exhibit

@@ -383,6 +383,13 @@ def highlight(collider):
     return obj("Right Part Glow", None, [renderer("cube", "RightGlow")], pos=collider.get("center", [0, 0, 0]),
                scale=[v * 1.05 for v in collider["size"]])
 
+def glow_object(collider, id):
+    """A highlight, hidden until an exercise shows where an answer belongs."""
+    glow = highlight(collider)
+    glow["id"] = id
+    glow["active"] = False
+    return glow
+
 def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
     key = key or part["key"]
     rq = {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no",
@@ -391,10 +398,7 @@ def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
     if answers:
         rq["alsoAnswers"] = answers
     rq.update(INDICATOR)
-    glow = highlight(collider)
-    glow["id"] = id + "-glow"
-    glow["active"] = False
-    return obj(name, id, [collider, rq], [glow], active=False, pos=pos)
+    return obj(name, id, [collider, rq], [glow_object(collider, id + "-glow")], active=False, pos=pos)
 
 def bound_ribosome_targets(part, pc):
     """The ribosomes drawn on the rough ER: a narrow target in front of each
@@ -435,7 +439,11 @@ def names_slot(part, pc):
     the part's own (slot-nucleus), the others are numbered (slot-chloroplast-2)."""
     n = part["pieces"].index(pc)
     suffix = "" if n == 0 else "-%d" % (n + 1)
-    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"]], active=False),
+    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"]],
+                [glow_object({"type": "engine.BoxCollider", "size": pc["target"].get("size", [1, 1, 1]),
+                              "center": pc["target"].get("center", [0, 0, 0])}
+                             if pc["target"]["type"] == "engine.BoxCollider" else pc["target"],
+                             "names-glow-" + part["key"] + suffix)], active=False),
             obj("Placed " + part["name"], "placed-" + part["key"] + suffix,
                 [{"type": "engine.WidgetLabel", "size": [2.2, 0.4], "color": [0.05, 0.2, 0.1, 1]},
                  {"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}, loc("label." + part["key"])],
@@ -479,6 +487,7 @@ def place_objects():
             kids = [] if pc["mesh"] else [obj(part["name"] + " Outline", None, [renderer(d["mesh"], "Ghost")],
                                                pos=d["pos"], rot=d.get("rot"), scale=d["scale"])
                                            for d in pc.get("deco", [])]
+            kids.append(glow_object(pc["target"], pc["id"] + "-place-glow"))
             places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], kids, active=False,
                               pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"]))
     return places
@@ -563,7 +572,8 @@ def assembly_tray():
                   {"type": "KV_Data.DragAndAssemble", "TrueObjects": true_objs,
                    "FalseObjects": ["#" + q["id"] + "-place" for q in p["pieces"]],
                    "audioDragyes": "@yes", "audioDragno": "@no", "playDragNo": True,
-                   "WrongObjects": ["#assembly-wrong"], "wrongTime": FEEDBACK_TIME}]
+                   "WrongObjects": ["#assembly-wrong"] + ["#" + q["id"] + "-place-glow" for q in p["pieces"]],
+                   "wrongTime": FEEDBACK_TIME}]
         kids = [obj(p["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
                     pos=d["pos"], rot=d.get("rot"), scale=d["scale"]) for d in pc.get("deco", [])]
         scale = [v * k for v in pc["scale"]]
@@ -580,7 +590,7 @@ def names_quiz_tags():
             {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1]},
             loc("label." + key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
-            tag_machine(key)], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
+            tag_machine(key, wrong="WRONG_" + key.upper())], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
     return obj("Name Tags", "tags", None, tags, active=False)
 
 def tag_machine(key, slots=None, placed=None, quiz="names quiz", feedback="names feedback", wrong="WRONG", name=None):
@@ -638,7 +648,11 @@ def feedback_machine(name, id, shown):
                            "states": states, "globalTransitions": glob}])
 
 def names_feedback_machine():
-    return feedback_machine("Names Feedback", "names-feedback", {"RIGHT": ["#names-right"], "WRONG": ["#names-wrong"]})
+    """A wrong drop also shows where that name belongs: every piece of its part glows."""
+    shown = {"RIGHT": ["#names-right"], "WRONG": ["#names-wrong"]}
+    for key in NAMES_QUIZ:
+        shown["WRONG_" + key.upper()] = ["#names-wrong"] + ["#names-glow" + i[len("slot"):] for i in slot_ids(key)]
+    return feedback_machine("Names Feedback", "names-feedback", shown)
 
 FEEDBACK_TIME = 1.5
 
