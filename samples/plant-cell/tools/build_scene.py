@@ -694,7 +694,9 @@ def equation_board():
             kids.append(obj("Equation Slot %d" % n, "eq-slot-%d" % n, [
                 {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.2]},
                 {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1]}],
-                [backing("EqSlot", EQ_W, EQ_H)], pos=[x, EQ_Y, EQ_Z - 0.06]))
+                [backing("EqSlot", EQ_W, EQ_H),
+                 glow_object({"type": "engine.BoxCollider", "size": [EQ_W + 0.1, EQ_H + 0.1, 0.1]}, "eq-glow-%d" % n)],
+                pos=[x, EQ_Y, EQ_Z - 0.06]))
             for word, key, h in EQ_WORDS:
                 if h == half:
                     placed = eq_label("Placed " + word, "eq-placed-%s-%d" % (word, n), key, x, EQ_Y, EQ_W, EQ_H,
@@ -719,7 +721,8 @@ def equation_board():
     for word, _, _ in EQ_WORDS:
         kids.append(ui_text("Equation Why " + word, "eq-why-" + word, "eq.why." + word, 610, 210, 900, 30,
                             color=(0.8, 0.15, 0.1, 1), active=False))
-    kids.append(ui_text("Equation Success", "eq-success", "eq.success", 640, 560, 800, 40, color=(0.1, 0.5, 0.2, 1), active=False))
+    kids.append(ui_text("Equation Success", "eq-success", "eq.success", 640, 560, 800, 40, color=(0.1, 0.5, 0.2, 1), active=False,
+                        children=[try_again("eq-retry", [call("#equation", "engine.StateMachine.SendEvent", "START")], 0, 520)]))
     return obj("Word Equation", "eq-board", None, kids, active=False)
 
 def equation_machines():
@@ -754,7 +757,8 @@ def equation_machines():
         },
         "globalTransitions": {"START": "Opening", "STOP": "Closing"}}])
     shown = {"RIGHT": ["#eq-right"]}
-    shown.update({"WRONG_" + w.upper(): ["#eq-why-" + w] for w, _, _ in EQ_WORDS})
+    # A word in the wrong half says why, and the slots of its half light up.
+    shown.update({"WRONG_" + w.upper(): ["#eq-why-" + w] + ["#eq-glow-%d" % n for _, n in EQ_SLOTS[h]] for w, _, h in EQ_WORDS})
     # Replay brings back the arrows the board hid.
     restore = obj("Equation Restore", "eq-restore", [{"type": "ForAssetbundle", "objtrue": ["#process3d"]}])
     return [quiz, feedback_machine("Equation Feedback", "equation-feedback", shown), restore]
@@ -912,6 +916,10 @@ def question_objects():
                      color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
     return questions
 
+def try_again(id, calls, y, x=0):
+    """A "Try again" button by a success message (placed relative to it)."""
+    return button("Try Again", id, "button.tryagain", x, y, 200, 44, calls, color=(0.9, 0.55, 0.1, 1))
+
 def progress(name, id, key, x, y, counts, **fields):
     return obj(name, id, [{"type": "engine.UiRect", "size": [300, 30]},
                           {"type": "engine.UiText", "color": [0.2, 0.22, 0.3, 1], "raycastTarget": False},
@@ -956,7 +964,8 @@ def exercise_ui():
         ui_text("Names Wrong", "names-wrong", "names.wrong", 610, 160, 720, 30, color=(0.8, 0.15, 0.1, 1), active=False),
     ], active=False))
     items.append(ui_text("Names Success", "names-success", "names.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
+                         color=(0.1, 0.5, 0.2, 1), active=False,
+                         children=[try_again("names-retry", [call("#namesquiz", "engine.StateMachine.SendEvent", "START")], -50)]))
     # Shown with the whole cell (the exploded view); the lesson opens on the labels.
     items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False))
     return items
