@@ -5,6 +5,8 @@
 
 #include "engine/core/registry.h"
 #include "player/commands.h"
+#include "player/run_recording.h"
+#include "player/scenario_runner.h"
 
 #ifndef EXHIBIT_VERSION
 #define EXHIBIT_VERSION "0.1.0"
@@ -56,6 +58,8 @@ int exhibitMain(int argc, char** argv) {
   run->add_option("--fps", fps, "frames per second (default 60)")
       ->check(numberOption("frames per second, a number above 0", [](double v) { return v > 0; }));
   run->add_flag("--strict", strict, "exit 1 when the engine logged a warning or an error");
+  run->add_option("--record", runRecordFile(),
+                  "write the run as a recorded session: a scenario file that `exhibit test` replays");
   run->footer(
       "Log lines: [frame N  t=T.TTTs] TEXT, with 'warning: ' or 'error: ' before the text of those levels.\n"
       "Exit codes: 0 the scene ran; 1 with --strict, warnings or errors were logged; 2 the scene could not be "
@@ -73,6 +77,11 @@ int exhibitMain(int argc, char** argv) {
                  "fail a scenario when the engine logs a warning or an error that it neither expects nor allows "
                  "(without it, they are reported on standard error)");
   test->add_flag("--watch", watch, "run again whenever a file of the scenarios' modules changes (Ctrl-C ends it)");
+  test->add_flag("--state", replayOptions().printState,
+                 "print each scenario's state hash at its end (as a recording's expectState writes it)");
+  test->add_option("--until", replayOptions().until,
+                   "stop each scenario when its scene reaches frame FRAME and print the scene's state there")
+      ->check(CLI::NonNegativeNumber);
   // For tests of the watch mode: end after this many runs.
   test->add_option("--watch-runs", watchRuns)->group("")->check(CLI::PositiveNumber);
   test->footer(

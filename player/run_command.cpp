@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "player/commands.h"
+#include "player/run_recording.h"
 #include "player/scenario_runner.h"
 
 namespace exhibit {
@@ -40,7 +41,17 @@ int runCommand(const std::string& scenePath, double seconds, double fps, bool st
   }
   const long frames = static_cast<long>(std::round(seconds * fps));
   const float dt = static_cast<float>(1.0 / fps);
-  for (long i = 0; i < frames; ++i) loaded.scene->frame(dt);
+  const std::string& record = runRecordFile();
+  RunRecording recording;
+  if (!record.empty()) recording.begin(*loaded.scene);
+  for (long i = 0; i < frames; ++i) {
+    loaded.scene->frame(dt);
+    if (!record.empty()) recording.frame(*loaded.scene, dt);
+  }
+  if (std::string why; !record.empty() && !recording.write(*loaded.scene, record, scenePath, why)) {
+    std::cerr << "exhibit run: " << record << ": " << why << "\n";
+    return kExitUnusable;
+  }
   loaded.scene->quit();
   loaded.scene.reset();
   if (strict) {

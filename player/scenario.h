@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace exhibit {
 
 struct TypeInfo;
+struct Track;
 
 // A screen point as written: [x, y] in pixels, or "#id" (found each time the
 // step runs, since objects move).
@@ -45,7 +47,7 @@ struct AuthoredTouch {
 
 enum class StepKind {
   Wait, Frames, Call, Message, Set, Tap, Click, Press, Release, Drag, Pinch, Touches, Axis, Wheel, Fire1,
-  Language, Reload, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds
+  Language, Reload, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, Track, ExpectState
 };
 
 struct Expectation {
@@ -94,6 +96,8 @@ struct Step {
   long count = 0;
   // expectSounds
   std::vector<SoundExpectation> sounds;
+  // track (a recorded input feed); expectState: the hash in `text`
+  std::shared_ptr<const Track> track;
 };
 
 struct Scenario {

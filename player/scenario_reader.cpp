@@ -7,6 +7,7 @@
 #include "engine/data/scene_load_context.h"
 #include "engine/data/settings_reader.h"
 #include "player/scenario.h"
+#include "player/input_track.h"
 
 namespace exhibit {
 
@@ -49,6 +50,8 @@ const std::vector<KindInfo>& kinds() {
       {"expectNoLog", StepKind::ExpectNoLog, {}},
       {"expectLogCount", StepKind::ExpectLogCount, {}},
       {"expectSounds", StepKind::ExpectSounds, {}},
+      {"track", StepKind::Track, {}},
+      {"expectState", StepKind::ExpectState, {}},
   };
   return list;
 }
@@ -266,6 +269,20 @@ class ScenarioReader {
         }
         break;
       case StepKind::ExpectSounds: readSounds(v, at, step); break;
+      case StepKind::Track: {
+        auto track = std::make_shared<Track>();
+        std::vector<std::pair<std::string, std::string>> problems;
+        readTrack(v, at, *track, problems);
+        for (const auto& [where, message] : problems) error(where, message);
+        step.track = std::move(track);
+        break;
+      }
+      case StepKind::ExpectState:
+        if (!v.is_string() || v.get<std::string>().size() != 16 ||
+            v.get<std::string>().find_first_not_of("0123456789abcdef") != std::string::npos)
+          error(at, "expected a state hash, 16 hexadecimal digits in lower case (as `exhibit test --state` prints it)");
+        else step.text = v.get<std::string>();
+        break;
     }
     return errors_.size() == before;
   }

@@ -8,9 +8,10 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "player/input_steps.h"
+#include "player/input_track.h"
 #include "player/kept_log.h"
 #include "player/scenario_checks.h"
-#include "player/scene_state.h"
+#include "player/tools/scene_state.h"
 #include "player/transcript.h"
 #include "player/value_match.h"
 
@@ -79,6 +80,7 @@ class Run {
     }
     if (transcript_) visibility_.start(*scene_);
     for (const Step& step : sc_.steps) {
+      if (stopHere()) break;
       const long position = static_cast<long>(stepStarts_.size());
       stepStarts_.push_back({kept_.written(), scene_->time().frameCount});
       stepsRun_ = stepStarts_.size();
@@ -95,6 +97,7 @@ class Run {
       }
     }
     if (scene_) out_.stateHash = sceneStateHash(*scene_);
+    if (scene_ && replayOptions().until >= 0 && out_.stoppedAt < 0) stopHere(true);
     scene_.reset();
     settleLog(false, true);
     out_.peakLogLines = kept_.peak();
@@ -190,6 +193,12 @@ class Run {
       case StepKind::ExpectNoLog:
       case StepKind::ExpectLogCount: expectLog(step); break;
       case StepKind::ExpectSounds: expectSounds(step); break;
+      case StepKind::Track: return track(step);
+      case StepKind::ExpectState: {
+        const std::string now = stateHashText(sceneStateHash(scene));
+        if (now != step.text) fail(step, "expectState: the scene's state hash is " + now + ", expected " + step.text);
+        break;
+      }
       default:
         if (!warnedInput_ && !scene.service<Input>() && step.kind != StepKind::Wait && step.kind != StepKind::Frames) {
           fail(step, "this build has no Input service: the step's input reaches nothing");
@@ -278,6 +287,34 @@ class Run {
     }
     scene_ = std::move(loaded.scene);
     return true;
+  }
+
+  // --until: at (or first past) the frame asked for, the scenario stops and
+  // its state is kept for printing. `end`: the scenario ended before it.
+  bool stopHere(bool end = false) {
+    const long until = replayOptions().until;
+    if (until < 0 || out_.stoppedAt >= 0 || (!end && scene_->time().frameCount < until)) return out_.stoppedAt >= 0;
+    out_.stoppedAt = scene_->time().frameCount;
+    out_.stoppedState = sceneStateText(*scene_);
+    out_.stateHash = sceneStateHash(*scene_);
+    return true;
+  }
+
+  // A recorded input feed; false when a reset it recorded no longer loads.
+  bool track(const Step& step) {
+    struct Host : TrackHost {
+      Run& run;
+      const Step& step;
+      bool loads = true;
+      Host(Run& r, const Step& s) : run(r), step(s) {}
+      Scene& scene() override { return *run.scene_; }
+      bool reload() override { return loads = run.reload(step); }
+      bool stop() override { return run.stopHere(); }
+      void fail(const std::string& text) override { run.fail(step, text); }
+    } host(*this, step);
+    playTrack(host, *step.track);
+    input_.reset();
+    return host.loads;
   }
 
   void expect(const Step& step) {
@@ -436,6 +473,11 @@ std::string logLineText(const LogLine& line) {
   std::string out = head;
   if (line.level != LogLevel::Info) out += std::string(logLevelName(line.level)) + ": ";
   return out + line.text;
+}
+
+ReplayOptions& replayOptions() {
+  static ReplayOptions options;
+  return options;
 }
 
 ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict, bool transcript) {

@@ -19,6 +19,9 @@ struct ScenarioOutcome {
   std::vector<std::string> notes;
   // sceneStateHash of the scene after the last step (0 if it never loaded).
   uint64_t stateHash = 0;
+  // With --until: the frame it stopped at and the scene's state there.
+  long stoppedAt = -1;
+  std::string stoppedState;
   // The most engine log lines the run kept at one time: those a later step
   // could still read, and warnings and errors not yet settled.
   size_t peakLogLines = 0;
@@ -29,6 +32,15 @@ struct ScenarioOutcome {
 // error the scenario neither expects nor allows is a failure.
 // `transcript` adds -v's output and, after each step, the objects it showed or hid.
 ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict = false, bool transcript = false);
+
+// What `exhibit test --state` and `--until FRAME` ask of every scenario the
+// command runs: print the state hash at the end; stop the scenario once its
+// scene reaches frame `until` (-1: never) and print the whole state there.
+struct ReplayOptions {
+  bool printState = false;
+  long until = -1;
+};
+ReplayOptions& replayOptions();
 
 // "[frame N  t=T.TTTs] TEXT", with "warning: " or "error: " before the text
 // of lines of those levels.

@@ -7,6 +7,7 @@
 #include "player/file_watch.h"
 #include "player/scenario.h"
 #include "player/scenario_runner.h"
+#include "player/input_track.h"
 #include "player/static_fields.h"
 
 namespace exhibit {
@@ -101,6 +102,20 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
       std::cout << "FAIL " << scenario.name << "\n";
       for (const std::string& f : outcome.failures) std::cout << "  " << f << "\n";
       ++failed;
+    }
+    if (outcome.usable && outcome.stoppedAt >= 0) {
+      const long until = replayOptions().until;
+      std::cout << "  state at frame " << outcome.stoppedAt
+                << (outcome.stoppedAt == until ? "" : outcome.stoppedAt > until ? " (the first frame a step ended on past " + std::to_string(until) + ")" : " (the scenario ended before frame " + std::to_string(until) + ")")
+                << ", hash " << stateHashText(outcome.stateHash) << ":\n";
+      std::string text = outcome.stoppedState;
+      for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        std::cout << "    " << text.substr(at, end - at) << "\n";
+        at = end == std::string::npos ? text.size() : end + 1;
+      }
+    } else if (outcome.usable && replayOptions().printState) {
+      std::cout << "  state " << stateHashText(outcome.stateHash) << "\n";
     }
     // Without --strict, a warning or error nobody expected does not fail the
     // scenario, but the author still sees it.

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace exhibit {
@@ -16,6 +17,13 @@ class Random {
   // Float in [min, max], both included.
   float range(float min, float max);
   float value();  // [0, 1]
+  // The generator's whole state, so a recorded session can start where the
+  // learner's did.
+  std::array<uint32_t, 4> state() const { return {x_, y_, z_, w_}; }
+  void setState(const std::array<uint32_t, 4>& s) {
+    x_ = s[0], y_ = s[1], z_ = s[2], w_ = s[3];
+    if ((x_ | y_ | z_ | w_) == 0) w_ = 1;
+  }
 
  private:
   uint32_t x_ = 0, y_ = 0, z_ = 0, w_ = 0;

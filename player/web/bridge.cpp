@@ -54,6 +54,9 @@ GameObject* objectOf(uint32_t index, uint32_t generation) {
 
 }  // namespace
 
+// The loaded scene, for the recorder's calls (recording.cpp).
+exhibit::Scene* exhibitScene() { return player().scene.get(); }
+
 extern "C" {
 
 // Loads the scene file at `path` (in the emscripten file system) as the

@@ -11,7 +11,7 @@
 #include "behaviour/behaviour_types.h"
 #include "player/scenario.h"
 #include "player/scenario_runner.h"
-#include "player/scene_state.h"
+#include "player/tools/scene_state.h"
 #include "player/static_fields.h"
 
 namespace exhibit {

@@ -13,6 +13,7 @@ import { InputState } from './input.js';
 import { G, H } from './layout.js';
 import { Models } from './models.js';
 import { Overlay } from './overlay.js';
+import { startRecording } from './recorder.js';
 import { Redraw } from './redraw.js';
 import { View } from './view.js';
 
@@ -219,6 +220,7 @@ export class Player {
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
     });
     this.input = new InputState(this.canvas, (x, y) => this.toScreen(x, y));
+    if (!this.recorder) this.recorder = startRecording(this, engine, this.bar);
     this.audio = new Audio(this.host, info.audio, this.files);
     this.layout();
     this.progress.hidden = true;

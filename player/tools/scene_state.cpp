@@ -1,4 +1,4 @@
-#include "player/scene_state.h"
+#include "player/tools/scene_state.h"
 
 #include <cstring>
 

@@ -1,0 +1,127 @@
+// A learner's session in the lesson, at a phone's viewport with real touch
+// events, saved with the recorder's shortcut and replayed by the native
+// `exhibit test --strict`: it must pass and end in the state hash the page
+// printed. Then the same file cut short, and edited, must fail saying where.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { firstFrame, frames, open, repo, start, touch } from './harness.mjs';
+
+const lesson = path.join(repo, 'samples/plant-cell');
+const exhibit = process.env.EXHIBIT_COMMAND || path.join(repo, 'build/player/exhibit');
+const skip = !existsSync(path.join(lesson, 'scene.json')) || !existsSync(exhibit);
+
+let env;
+let work;
+before(async () => {
+  env = await start();
+  work = mkdtempSync(path.join(tmpdir(), 'exhibit-recording-'));
+});
+after(async () => {
+  await env.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+// The client point of an object's screen point, as a scenario's tap finds it.
+async function clientPoint(page, ref) {
+  return page.evaluate((r) => {
+    const p = window.exhibit;
+    const at = JSON.parse(p.engine.m.cwrap('exhibit_screen_point', 'string', ['string'])(r));
+    if (!Array.isArray(at)) throw new Error(`${r}: ${at.error}`);
+    const box = p.canvas.getBoundingClientRect();
+    const [w, h] = p.screen;
+    return [box.left + (at[0] * box.width) / w, box.top + ((h - at[1]) * box.height) / h];
+  }, ref);
+}
+
+const read = (page, p) => page.evaluate((q) => window.exhibit.read(q), p);
+
+function replay(file) {
+  try {
+    return { code: 0, out: execFileSync(exhibit, ['test', '--strict', '--state', file], { encoding: 'utf8', stdio: 'pipe' }) };
+  } catch (e) {
+    return { code: e.status, out: `${e.stdout}${e.stderr}` };
+  }
+}
+
+test('a session in the lesson, saved in the browser, replays headless to the same state', { skip, timeout: 120000 }, async () => {
+  const { page, problems, log } = await open(env, '?module=samples/plant-cell/&record', { viewport: { width: 412, height: 915 } });
+  await firstFrame(page);
+  const fingers = await touch(page);
+  const tap = async (ref) => { await fingers.tap(await clientPoint(page, ref)); };
+  // Labels: the view, then one label.
+  await tap('#btn-labels');
+  await frames(page, 20);
+  await tap('#label-nucleus');
+  await frames(page, 20);
+  // The locate quiz: a wrong answer, then the right one (the question's own part).
+  await tap('#btn-locate');
+  await page.waitForFunction(() => window.exhibit.read('#locate-ui.active') === true, null, { timeout: 5000 });
+  await page.waitForTimeout(1500);
+  const ids = [...readFileSync(path.join(lesson, 'scene.json'), 'utf8').matchAll(/"id": *"([a-z0-9-]+)"/g)].map((m) => m[1]);
+  const targets = ids.filter((i) => i.endsWith('-target'));
+  let question = null;
+  for (const id of ids.filter((i) => /^q[fc]?-[a-z]+$/.test(i))) if (await read(page, `#${id}.active`)) question = id;
+  assert.ok(question, 'no question is asked');
+  const part = question.replace(/^q[fc]?-/, '');
+  const rightOnes = part === 'plantonly' ? ['cellwall-top-target'] : part === 'both' ? ['nucleus-target'] : targets.filter((t) => t.startsWith(`${part}-`));
+  const wrongOne = targets.find((t) => !rightOnes.includes(t) && t !== 'cytoplasm-target' && !t.startsWith('cellwall') && !t.startsWith('membrane'));
+  await tap(`#${wrongOne}`);
+  await frames(page, 5);
+  assert.equal(await read(page, '#wrong.active'), true, `a tap on ${wrongOne} for ${question} was not wrong`);
+  await page.waitForFunction(() => !window.exhibit.read('#wrong.active'), null, { timeout: 15000 });
+  await tap(`#${rightOnes[0]}`);
+  await frames(page, 5);
+  // The language: the menu fans out, its language button switches.
+  await tap('#menu');
+  await page.waitForTimeout(1300);
+  await tap('#rb-language');
+  await frames(page, 10);
+  assert.equal(await read(page, '#lng-01.active'), true, 'the language did not switch');
+  // Saved with the shortcut.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Alt+Shift+KeyR')]);
+  const text = readFileSync(await download.path(), 'utf8');
+  assert.match(download.suggestedFilename(), /^plant-cell-.*\.scenario\.json$/);
+  const saved = log.find((l) => l.includes('recording saved'));
+  const hash = saved && saved.match(/state hash ([0-9a-f]{16})/)[1];
+  assert.ok(hash, `the page printed no state hash: ${log.slice(-5).join(' | ')}`);
+  const scenario = JSON.parse(text);
+  assert.equal(scenario.scene, 'scene.json');
+  assert.ok(!/https?:|\/work\/|\/tmp\//.test(text.slice(0, 2000)), 'the file names a URL or an absolute path');
+  const expected = scenario.steps[1].expect;
+  assert.equal(expected['#lng-01.active'], true);
+  assert.deepEqual(problems, []);
+
+  // Replayed as it is, beside a copy of the module.
+  const module = path.join(work, 'plant-cell');
+  cpSync(lesson, module, { recursive: true });
+  const file = path.join(module, 'session.scenario.json');
+  writeFileSync(file, text);
+  const run = replay(file);
+  assert.equal(run.code, 0, run.out);
+  assert.match(run.out, new RegExp(`^ok recorded session.*\\n  state ${hash}\\n1 passed, 0 failed\\n`));
+
+  // Cut short: the last frames gone; the final state is not reached.
+  const cut = JSON.parse(text);
+  const track = cut.steps[0].track;
+  track.frames.splice(track.frames.length - 30);
+  writeFileSync(path.join(module, 'cut.scenario.json'), JSON.stringify(cut));
+  const short = replay(path.join(module, 'cut.scenario.json'));
+  assert.equal(short.code, 1, short.out);
+  assert.match(short.out, /step 2: expectState: the scene's state hash is [0-9a-f]{16}, expected /);
+
+  // A frame with a touch removed by hand: the first check after it names the frame and the fields.
+  const edited = JSON.parse(text);
+  const list = edited.steps[0].track.frames;
+  const touched = list.findIndex((f) => f[1] && f[1].t && f[1].t.some((t) => t[1] === 0));
+  assert.ok(touched >= 0, 'no touch began in the recording');
+  list.splice(touched, 2);
+  writeFileSync(path.join(module, 'edited.scenario.json'), JSON.stringify(edited));
+  const wrong = replay(path.join(module, 'edited.scenario.json'));
+  assert.equal(wrong.code, 1, wrong.out);
+  assert.match(wrong.out, /step 0: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\); \d+ fields? differs?:\n    #/);
+  await page.context().close();
+});
