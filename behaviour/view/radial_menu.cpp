@@ -1,4 +1,5 @@
 #include "behaviour/view/radial_menu.h"
+#include "engine/core/portable_math.h"
 
 #include <cmath>
 #include <string>
@@ -42,8 +43,8 @@ void fanGoals(std::vector<glm::vec2>& goals, size_t n, glm::vec2 centre, int dis
   for (int i = 0; i < count; ++i) {
     if (open) {
       const float a = static_cast<float>(step * i) * (3.14159265f / 180.0f);
-      goals[static_cast<size_t>(i)] = {centre.x - std::cos(a) * static_cast<float>(distance),
-                                       centre.y - std::sin(a) * static_cast<float>(distance)};
+      goals[static_cast<size_t>(i)] = {centre.x - portableCos(a) * static_cast<float>(distance),
+                                       centre.y - portableSin(a) * static_cast<float>(distance)};
     } else {
       goals[static_cast<size_t>(i)] = centre;
     }

@@ -1,4 +1,5 @@
 #include "engine/core/euler.h"
+#include "engine/core/portable_math.h"
 
 #include <cmath>
 
@@ -13,9 +14,9 @@ float normalizeDegrees(float degrees) {
 
 glm::quat quatFromEuler(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = portableAngleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = portableAngleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = portableAngleAxis(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;
 }
 

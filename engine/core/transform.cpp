@@ -1,4 +1,5 @@
 #include "engine/core/transform.h"
+#include "engine/core/portable_math.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -106,7 +107,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
 }
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
-  glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  glm::quat q = portableAngleAxis(glm::radians(degrees), glm::normalize(axis));
   setPosition(point + q * (position() - point));
   setRotation(q * rotation());
 }

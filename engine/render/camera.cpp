@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,7 @@ float Camera::aspect() const {
 
 float Camera::tanHalfFov() const {
   const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 0.01f, 179.0f) : 60.0f;
-  return std::tan(glm::radians(fov) * 0.5f);
+  return portableTan(glm::radians(fov) * 0.5f);
 }
 
 glm::vec3 Camera::worldToScreen(const glm::vec3& world) const {

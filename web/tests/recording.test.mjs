@@ -22,7 +22,8 @@ before(async () => {
 });
 after(async () => {
   await env.close();
-  rmSync(work, { recursive: true, force: true });
+  if (!process.env.KEEP) rmSync(work, { recursive: true, force: true });
+  else console.log(work);
 });
 
 // The client point of an object's screen point, as a scenario's tap finds it.
@@ -68,7 +69,7 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   assert.ok(question, 'no question is asked');
   const part = question.replace(/^q[fc]?-/, '');
   const rightOnes = part === 'plantonly' ? ['cellwall-top-target'] : part === 'both' ? ['nucleus-target'] : targets.filter((t) => t.startsWith(`${part}-`));
-  const wrongOne = targets.find((t) => !rightOnes.includes(t) && t !== 'cytoplasm-target' && !t.startsWith('cellwall') && !t.startsWith('membrane'));
+  const wrongOne = part === 'both' ? 'chloroplast-1-target' : ['golgi-target', 'vacuole-target'].find((t) => !t.startsWith(part));
   await tap(`#${wrongOne}`);
   await frames(page, 5);
   assert.equal(await read(page, '#wrong.active'), true, `a tap on ${wrongOne} for ${question} was not wrong`);
@@ -80,7 +81,8 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   await page.waitForTimeout(1300);
   await tap('#rb-language');
   await frames(page, 10);
-  assert.equal(await read(page, '#lng-01.active'), true, 'the language did not switch');
+  assert.equal(await read(page, '#menu:RadialMenu.open'), true, 'the menu did not open');
+  await page.waitForFunction(() => window.exhibit.read('#title:engine.UiText.text') !== 'The Plant Cell', null, { timeout: 3000 });
   // Saved with the shortcut.
   const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Alt+Shift+KeyR')]);
   const text = readFileSync(await download.path(), 'utf8');
@@ -92,7 +94,8 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   assert.equal(scenario.scene, 'scene.json');
   assert.ok(!/https?:|\/work\/|\/tmp\//.test(text.slice(0, 2000)), 'the file names a URL or an absolute path');
   const expected = scenario.steps[1].expect;
-  assert.equal(expected['#lng-01.active'], true);
+  writeFileSync(path.join(work, 'last.json'), text);
+  assert.equal(expected['#title:engine.UiText.text'], 'الخلية النباتية');
   assert.deepEqual(problems, []);
 
   // Replayed as it is, beside a copy of the module.

@@ -1,0 +1,29 @@
+#pragma once
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+namespace exhibit {
+
+// Float maths that give the same bits natively (glibc) and in the web player
+// (emscripten's musl), so that a session recorded in the browser replays
+// headless to the same state. Each is the double function rounded to float:
+// the two libraries' double results differ by at most an ulp of a double,
+// which rounding to float hides (short of a result on a float rounding
+// boundary), while their float functions differ in the last bit more often.
+inline float portableSin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float portableCos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+inline float portableTan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
+inline float portablePow(float x, float y) {
+  return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
+}
+inline float portableLog(float x) { return static_cast<float>(std::log(static_cast<double>(x))); }
+inline float portableLog10(float x) { return static_cast<float>(std::log10(static_cast<double>(x))); }
+
+// glm::angleAxis with the sine and cosine above; `axis` is a unit vector.
+inline glm::quat portableAngleAxis(float radians, const glm::vec3& axis) {
+  const float half = radians * 0.5f;
+  const float s = portableSin(half);
+  return glm::quat(portableCos(half), axis.x * s, axis.y * s, axis.z * s);
+}
+
+}  // namespace exhibit
