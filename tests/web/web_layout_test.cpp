@@ -118,6 +118,12 @@ TEST(WebLayout, TheLessonFitsPhoneTabletAndDesktopInBothLanguages) {
         settle(*scene, 120);
         checkUi(*scene, at + " after " + view);
       }
+      // The locate quiz's answer indicator, as a wrong tap shows it.
+      click(*scene, "btn-locate");
+      settle(*scene, 120);
+      scene->objectById("wrong")->setActive(true);
+      checkUi(*scene, at + " with an answer shown");
+      scene->objectById("wrong")->setActive(false);
       click(*scene, "menu");
       settle(*scene, 240);
       checkUi(*scene, at + " with the menu open");
