@@ -255,7 +255,9 @@ void Snapshot::buildUi(Scene& scene) {
     const ScreenRect sr = rect->screenRect();
     const float r4[4] = {sr.min.x, sr.min.y, sr.size().x, sr.size().y};
     putFloats(rec + kURect, r4, 4);
-    putFloats(rec + kUPivot, glm::value_ptr(rect->pivot), 2);
+    // A mirrored layout mirrors the pivot with the rect.
+    const glm::vec2 pivot = layout && layout->mirrored() ? glm::vec2(1.0f - rect->pivot.x, rect->pivot.y) : rect->pivot;
+    putFloats(rec + kUPivot, glm::value_ptr(pivot), 2);
     if (image) {
       putFloats(rec + kUImageColor, glm::value_ptr(image->color), 4);
       rec[kUFill] = floatWord(image->fillAmount());

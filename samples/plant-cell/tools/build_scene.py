@@ -497,7 +497,7 @@ def names_quiz_tags():
         tags.append(obj("Tag " + PART[key]["name"], "tag-" + key, [
             {"type": "engine.BoxCollider", "size": [2.2, 0.45, 0.05]},
             {"type": "engine.Sprite", "color": [1, 0.95, 0.75, 1]},
-            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1], "priority": 5},
             loc("label." + key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
             tag_machine(key)], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
