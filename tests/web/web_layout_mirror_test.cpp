@@ -42,7 +42,7 @@ TEST(WebLayoutMirror, ThePagesOffsetsAreTheSnapshots) {
              {"logs", kLogs}, {"screenWidth", kScreenWidth}, {"screenHeight", kScreenHeight},
              {"camPosition", kCamPosition}, {"camRotation", kCamRotation}, {"camFov", kCamFov}, {"camNear", kCamNear},
              {"camFar", kCamFar}, {"camClearFlags", kCamClearFlags}, {"camBackground", kCamBackground},
-             {"time", kTime}, {"camCullingMask", kCamCullingMask}, {"uiScale", kUiScale},
+             {"time", kTime}, {"camCullingMask", kCamCullingMask}, {"changed", kChanged}, {"uiScale", kUiScale},
              {"layoutFlags", kLayoutFlags}, {"language", kLanguage}, {"languageLength", kLanguageLength}}},
       {"R", {{"id", kRId}, {"gen", kRGen}, {"mesh", kRMesh}, {"meshAsset", kRMeshAsset}, {"queue", kRQueue},
              {"flags", kRFlags}, {"color", kRColor}, {"matrix", kRMatrix}, {"layer", kRLayer}, {"stride", kRStride}}},
