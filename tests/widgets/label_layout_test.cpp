@@ -47,16 +47,33 @@ TEST(LabelLayout, WithoutOneLabelsAreHitByTheirColliders) {
   EXPECT_EQ(r.scene->service<EventCameraService>()->hitAt(*r.scene, {640, 360}), r.scene->objectById("low"));
 }
 
-TEST(LabelLayout, TidyingHidesTheLowerPriorityAndTapsGoWhereLabelsAreDrawn) {
+TEST(LabelLayout, TidyingMovesOrHidesTheLowerPriority) {
+  LoadResult r = loadLabels(R"("minTapSize": 0)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  Scene& scene = *r.scene;
+  const ScreenRect high = placed(scene, "high").rect;
+  const PlacedLabel low = placed(scene, "low");
+  EXPECT_FALSE(placed(scene, "high").hidden);
+  EXPECT_FALSE(low.hidden);
+  // Moved up or down off the higher one; its leader still starts at its place.
+  EXPECT_TRUE(low.rect.min.y >= high.max.y || low.rect.max.y <= high.min.y);
+  EXPECT_EQ(low.rect.center().x, 640.0f);
+  // Rects as tall as the screen have nowhere to go: the lower one is hidden.
+  LoadResult big = loadLabels(R"("minTapSize": 800)");
+  ASSERT_TRUE(big.ok()) << formatErrors(big.errors);
+  EXPECT_FALSE(placed(*big.scene, "high").hidden);
+  EXPECT_TRUE(placed(*big.scene, "low").hidden);
+}
+
+TEST(LabelLayout, TapsGoWhereLabelsAreDrawn) {
   LoadResult r = loadLabels(R"("minTapSize": 0)");
   ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
   Scene& scene = *r.scene;
   const PlacedLabel& high = placed(scene, "high");
-  EXPECT_FALSE(high.hidden);
-  EXPECT_TRUE(placed(scene, "low").hidden);
   EventCameraService& events = *scene.service<EventCameraService>();
   EXPECT_EQ(events.hitAt(scene, high.rect.center()), scene.objectById("high"));
-  // Inside the hidden label's 3D collider, outside the drawn one: the ray
+  EXPECT_EQ(events.hitAt(scene, placed(scene, "low").rect.center()), scene.objectById("low"));
+  // Inside the moved label's 3D collider, outside the drawn ones: the ray
   // passes the labels' colliders and meets the ball.
   const glm::vec2 lowLeft{high.rect.min.x - 20, high.rect.center().y};
   EXPECT_EQ(events.hitAt(scene, lowLeft), scene.objectById("ball"));
