@@ -12,6 +12,7 @@ import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
 import { G, H } from './layout.js';
 import { Overlay } from './overlay.js';
+import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
 import { View } from './view.js';
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
@@ -138,13 +139,44 @@ export class Player {
     console.error(text);
   }
 
+  // Every way the start can fail ends in a message to the learner and the
+  // console, never in a progress bar left standing.
   async start() {
-    const enginePromise = Engine.create();
-    enginePromise.catch(() => {});
+    try {
+      await this.load();
+    } catch (e) {
+      this.cannotStart(failureKind(e), `${e && e.message ? e.message : e}`);
+    }
+  }
+
+  // What is missing and what to try, in the module's language; the details
+  // (for a teacher) under it and in the console.
+  cannotStart(kind, details) {
+    const m = startupMessage(kind, moduleLanguage(this.scene));
+    this.errorBox.textContent = '';
+    this.errorBox.lang = m.language;
+    this.errorBox.dir = m.dir;
+    this.errorBox.dataset.problem = kind;
+    el('strong', null, this.errorBox).textContent = m.title;
+    el('p', 'exhibit-hint', this.errorBox).textContent = m.hint;
+    if (details) el('code', null, this.errorBox).textContent = details;
+    this.errorBox.hidden = false;
+    this.progress.hidden = true;
+    console.error(`exhibit: ${m.title}${details ? `: ${details}` : ''}`);
+  }
+
+  async load() {
+    const missing = missingFeature();
+    const enginePromise = missing === 'webassembly' ? null : Engine.create();
+    enginePromise?.catch(() => {});
     const files = new Map();
     try {
       const sceneUrl = new URL('scene.json', this.moduleUrl).href;
       const scene = await fetchBytes(sceneUrl, () => {});
+      if (!scene.bytes && missing) {
+        this.cannotStart(missing, '');
+        return;
+      }
       if (!scene.bytes) {
         this.showError(`${sceneUrl}: cannot fetch the module's scene file (HTTP ${scene.status})`);
         return;
@@ -152,6 +184,11 @@ export class Player {
       files.set('scene.json', scene.bytes);
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
+      this.scene = parsed;
+      if (missing) {
+        this.cannotStart(missing, '');
+        return;
+      }
       const names = filesNamed(parsed);
       const done = new Map();
       const totals = new Map();
@@ -179,7 +216,7 @@ export class Player {
     try {
       engine = await enginePromise;
     } catch (e) {
-      this.showError(`The player's engine could not start: ${e.message}`);
+      this.cannotStart(failureKind(e), `The player's engine could not start: ${e.message}`);
       return;
     }
     this.engine = engine;
