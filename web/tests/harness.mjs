@@ -2,7 +2,7 @@
 // (no browser download), the built player in build-web/dist, and the static
 // server of scripts/serve.mjs with the starter at /module/ and the test
 // modules at /modules/.
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -159,9 +159,12 @@ async function display() {
   for (let n = from; n < from + 40; n++) {
     if (existsSync(`/tmp/.X${n}-lock`) || existsSync(`/tmp/.X11-unix/X${n}`)) continue;
     const child = spawn('Xvfb', [`:${n}`, '-screen', '0', '1600x1200x24', '-nolisten', 'tcp', '-noreset'], { stdio: 'ignore' });
+    // Another test process may start on the same number at the same time:
+    // the display is ours once its lock names our server.
+    const ours = () => { try { return Number(readFileSync(`/tmp/.X${n}-lock`, 'utf8').trim()) === child.pid && existsSync(`/tmp/.X11-unix/X${n}`); } catch { return false; } };
     const until = Date.now() + 5000;
-    while (Date.now() < until && child.exitCode === null && !existsSync(`/tmp/.X11-unix/X${n}`)) await new Promise((r) => setTimeout(r, 25));
-    if (child.exitCode === null && existsSync(`/tmp/.X11-unix/X${n}`)) {
+    while (Date.now() < until && child.exitCode === null && !ours()) await new Promise((r) => setTimeout(r, 25));
+    if (child.exitCode === null && ours()) {
       xvfb = { display: `:${n}`, child, users: 1 };
       return xvfb.display;
     }
