@@ -11,6 +11,7 @@ import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
 import { G, H } from './layout.js';
+import { keepOffline } from './offline.js';
 import { Overlay } from './overlay.js';
 import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
 import { View } from './view.js';
@@ -357,6 +358,7 @@ function mountAll() {
     host.exhibitPlayer = player;
     players.push(player);
     player.ready = player.start();
+    if (host.hasAttribute('data-exhibit-offline')) player.offline = keepOffline(player);
   });
   if (players.length && !window.exhibit) window.exhibit = players[0];
 }
