@@ -33,8 +33,9 @@ export const webdriverKey = (key) => KEYS[key] ?? key;
 export class WebDriver {
   static async start({ display, timeout = 20000 }) {
     const port = await freePort();
+    // Its own process group, so that stopping it also ends a browser it left.
     const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-      env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
+      env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'], detached: true,
     });
     let stderr = '';
     child.stderr.on('data', (d) => { stderr = (stderr + d).slice(-4000); });
@@ -43,7 +44,7 @@ export class WebDriver {
     for (;;) {
       if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited (${child.exitCode}): ${stderr}`);
       try { await driver.request('GET', '/status', undefined, 1000); return driver; } catch (e) {
-        if (Date.now() > until) { child.kill(); throw new Error(`WebKitWebDriver did not answer on port ${port}: ${e.message} ${stderr}`); }
+        if (Date.now() > until) { driver.stop(); throw new Error(`WebKitWebDriver did not answer on port ${port}: ${e.message} ${stderr}`); }
         await new Promise((r) => setTimeout(r, 100));
       }
     }
@@ -76,7 +77,10 @@ export class WebDriver {
     return new Session(this, value.sessionId, value.capabilities);
   }
 
-  stop() { if (this.child.exitCode === null) this.child.kill(); }
+  stop() {
+    if (this.child.exitCode !== null) return;
+    try { process.kill(-this.child.pid, 'SIGTERM'); } catch { this.child.kill(); }
+  }
 }
 
 class Session {
