@@ -153,7 +153,7 @@ export class Player {
   // What is missing and what to try, in the module's language; the details
   // (for a teacher) under it and in the console.
   cannotStart(kind, details) {
-    const m = startupMessage(kind, moduleLanguage(this.scene));
+    const m = startupMessage(kind, this.language || moduleLanguage(null));
     this.errorBox.textContent = '';
     this.errorBox.lang = m.language;
     this.errorBox.dir = m.dir;
@@ -185,7 +185,7 @@ export class Player {
       files.set('scene.json', scene.bytes);
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
-      this.scene = parsed;
+      this.language = moduleLanguage(parsed);
       if (missing) {
         this.cannotStart(missing, '');
         return;

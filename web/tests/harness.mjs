@@ -104,10 +104,7 @@ export async function pixelStats(page, clip) {
 // headless modes draw no WebGL here). A cross-engine test uses one small
 // page API:
 //
-//   for (const engine of ENGINES) describe(engine, { skip: engineMissing(engine) || false }, () => {
-//     let env;
-//     before(async () => { env = await launch(engine); });
-//     after(() => env?.close());
+//   forEachEngine((env) => {                            // a suite per engine, skipped where it is missing
 //     test('...', async (t) => {
 //       const page = await env.page();                 // a fresh page (its own storage)
 //       await page.goto('?module=modules/controls/', { init: 'source run before the page' });
@@ -120,12 +117,13 @@ export async function pixelStats(page, clip) {
 //       await page.setOffline(true);                   // the network gone
 //       await page.problems();                         // console errors and page errors so far
 //     });
-//   });
+//   }, { generated });                                 // launch's options
 //
 // A test that needs what an engine cannot do skips there with its reason,
 // e.g. `if (!env.can.touch) return t.skip(env.cannot.touch)`.
 // EXHIBIT_ENGINES=chromium,firefox limits the engines.
 import { spawn } from 'node:child_process';
+import { after as afterAll, before as beforeAll, describe } from 'node:test';
 import { WebDriver, miniBrowserPath, webdriverKey } from './webdriver.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
@@ -410,6 +408,21 @@ export async function launch(engine, { generated } = {}) {
     for (const c of closers) await c();
   };
   return env;
+}
+
+// A suite per engine (skipped, with the reason, where the engine is missing)
+// whose tests share one launched engine: `body(env)` defines the tests; env
+// is filled in before the first runs.
+export function forEachEngine(body, options = {}) {
+  for (const engine of ENGINES) {
+    describe(engine, { skip: engineMissing(engine) || false }, () => {
+      const env = { engine };
+      let launched = null;
+      beforeAll(async () => { launched = await launch(engine, options); Object.assign(env, launched); });
+      afterAll(() => launched?.close());
+      body(env);
+    });
+  }
 }
 
 // Pixel statistics (as pixelStats) of a PNG, decoded in a page.

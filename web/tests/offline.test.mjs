@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { ENGINES, engineMissing, launch, rectOf, repo } from './harness.mjs';
+import { after, test } from 'node:test';
+import { forEachEngine, rectOf, repo } from './harness.mjs';
 
 const generated = mkdtempSync(path.join(tmpdir(), 'exhibit-offline-'));
 after(() => rmSync(generated, { recursive: true, force: true }));
@@ -35,90 +35,84 @@ const ready = (page) => page.waitFor(() => window.exhibit && window.exhibit.firs
 const kept = (page) => page.waitFor(() => document.querySelector('[data-exhibit-offline]')?.dataset.exhibitOffline || null, null, 20000);
 const read = (page, p) => page.evaluate((q) => window.exhibit.read(q), p);
 
-for (const engine of ENGINES) {
-  describe(engine, { skip: engineMissing(engine) || false }, () => {
-    let env;
-    before(async () => { env = await launch(engine, { generated }); });
-    after(() => env?.close());
+forEachEngine((env) => {
+  // A press at a point of the scene's screen (pixels, origin bottom-left).
+  const press = async (page, [x, y]) => {
+    const c = await rectOf(page, 'canvas');
+    const at = [c.x + (x / 1280) * c.width, c.y + c.height - (y / 720) * c.height];
+    if (env.can.touch) await page.tap(...at); else { await page.click(...at); await page.frames(2); }
+  };
 
-    // A press at a point of the scene's screen (pixels, origin bottom-left).
-    const press = async (page, [x, y]) => {
-      const c = await rectOf(page, 'canvas');
-      const at = [c.x + (x / 1280) * c.width, c.y + c.height - (y / 720) * c.height];
-      if (env.can.touch) await page.tap(...at); else { await page.click(...at); await page.frames(2); }
-    };
-
-    test('the lesson, once opened, opens with the network gone and goes through a view with its texts and narration', { skip: !lesson && 'no sample lesson' }, async (t) => {
-      const page = await env.page();
-      await page.goto('?module=samples/plant-cell/');
-      await ready(page);
-      const version = await kept(page);
-      if (!/^[0-9a-f]{16}$/.test(version)) return t.skip(`${engine} keeps no service worker here (${version})`);
-      await page.setOffline(true);
-      try {
-        await page.reload();
-        await ready(page);
-        assert.equal(await kept(page), 'offline');
-        assert.equal(await read(page, '#title:engine.UiText.text'), 'The Plant Cell');
-        await press(page, [105, 40]);   // the labels view
-        await page.frames(10);
-        const label = await page.evaluate(() => {
-          const b = [...document.querySelectorAll('button.exhibit-label')].find((e) => e.textContent.trim() === 'Nucleus');
-          if (!b) return null;
-          const r = b.getBoundingClientRect();
-          return [r.x + r.width / 2, r.y + r.height / 2];
-        });
-        assert.ok(label, 'no Nucleus label in the labels view');
-        if (env.can.touch) await page.tap(...label); else { await page.click(...label); await page.frames(2); }
-        await page.frames(5);
-        assert.equal(await read(page, '#desc-nucleus.activeInHierarchy'), true);
-        assert.equal(await read(page, '#caption:engine.WidgetLabel.text'), 'Nucleus');
-        await press(page, [265, 40]);   // photosynthesis, narrated
-        await page.frames(5);
-        assert.equal(await read(page, '#flow:engine.StateMachine.state'), 'Step1');
-        const files = await page.evaluate(() => [...window.exhibit.files.keys()]);
-        for (const f of ['lang/plantcell_01.json', 'lang/plantcell_30.json', 'audio/step1_01.wav', 'audio/step4_30.wav']) assert.ok(files.includes(f), `${f} was not there offline`);
-        assert.deepEqual(await page.problems(), []);
-        // The network is really gone: what was not kept cannot be had.
-        assert.equal(await page.evaluate(() => fetch('../modules/typo/scene.json').then((r) => r.status, () => 'no network')), 504);
-      } finally {
-        await page.setOffline(false);
-      }
-    });
-
-    test('a new version of a module replaces the kept one whole', async (t) => {
-      versioned('versioned', 1);
-      const page = await env.page();
-      await page.goto('?module=generated/versioned/');
-      await ready(page);
-      const first = await kept(page);
-      if (!/^[0-9a-f]{16}$/.test(first)) return t.skip(`${engine} keeps no service worker here (${first})`);
-      versioned('versioned', 2);
+  test('the lesson, once opened, opens with the network gone and goes through a view with its texts and narration', { skip: !lesson && 'no sample lesson' }, async (t) => {
+    const page = await env.page();
+    await page.goto('?module=samples/plant-cell/');
+    await ready(page);
+    const version = await kept(page);
+    if (!/^[0-9a-f]{16}$/.test(version)) return t.skip(`${env.engine} keeps no service worker here (${version})`);
+    await page.setOffline(true);
+    try {
       await page.reload();
       await ready(page);
-      const second = await kept(page);
-      assert.notEqual(second, first);
-      const caches = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('exhibit-module ')));
-      assert.equal(caches.length, 1, caches.join('\n'));
-      assert.ok(caches[0].endsWith(second), caches[0]);
-      await page.setOffline(true);
-      try {
-        await page.reload();
-        await ready(page);
-        assert.deepEqual(await page.evaluate(() => [window.exhibit.read('#caption:engine.UiText.text'),
-          new TextDecoder().decode(window.exhibit.files.get('caption.txt'))]), ['scene 2', 'caption 2']);
-      } finally {
-        await page.setOffline(false);
-      }
-    });
-
-    test('a page that does not ask for offline use registers no worker', async () => {
-      const page = await env.page();
-      await page.goto('generated/embed.html');
-      await ready(page);
+      assert.equal(await kept(page), 'offline');
+      assert.equal(await read(page, '#title:engine.UiText.text'), 'The Plant Cell');
+      await press(page, [105, 40]);   // the labels view
+      await page.frames(10);
+      const label = await page.evaluate(() => {
+        const b = [...document.querySelectorAll('button.exhibit-label')].find((e) => e.textContent.trim() === 'Nucleus');
+        if (!b) return null;
+        const r = b.getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      });
+      assert.ok(label, 'no Nucleus label in the labels view');
+      if (env.can.touch) await page.tap(...label); else { await page.click(...label); await page.frames(2); }
       await page.frames(5);
-      assert.deepEqual(await page.evaluate(async () => (navigator.serviceWorker ? (await navigator.serviceWorker.getRegistrations()).length : 0)), 0);
+      assert.equal(await read(page, '#desc-nucleus.activeInHierarchy'), true);
+      assert.equal(await read(page, '#caption:engine.WidgetLabel.text'), 'Nucleus');
+      await press(page, [265, 40]);   // photosynthesis, narrated
+      await page.frames(5);
+      assert.equal(await read(page, '#flow:engine.StateMachine.state'), 'Step1');
+      const files = await page.evaluate(() => [...window.exhibit.files.keys()]);
+      for (const f of ['lang/plantcell_01.json', 'lang/plantcell_30.json', 'audio/step1_01.wav', 'audio/step4_30.wav']) assert.ok(files.includes(f), `${f} was not there offline`);
       assert.deepEqual(await page.problems(), []);
-    });
+      // The network is really gone: what was not kept cannot be had.
+      assert.equal(await page.evaluate(() => fetch('../modules/typo/scene.json').then((r) => r.status, () => 'no network')), 504);
+    } finally {
+      await page.setOffline(false);
+    }
   });
-}
+
+  test('a new version of a module replaces the kept one whole', async (t) => {
+    versioned('versioned', 1);
+    const page = await env.page();
+    await page.goto('?module=generated/versioned/');
+    await ready(page);
+    const first = await kept(page);
+    if (!/^[0-9a-f]{16}$/.test(first)) return t.skip(`${env.engine} keeps no service worker here (${first})`);
+    versioned('versioned', 2);
+    await page.reload();
+    await ready(page);
+    const second = await kept(page);
+    assert.notEqual(second, first);
+    const caches = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('exhibit-module ')));
+    assert.equal(caches.length, 1, caches.join('\n'));
+    assert.ok(caches[0].endsWith(second), caches[0]);
+    await page.setOffline(true);
+    try {
+      await page.reload();
+      await ready(page);
+      assert.deepEqual(await page.evaluate(() => [window.exhibit.read('#caption:engine.UiText.text'),
+        new TextDecoder().decode(window.exhibit.files.get('caption.txt'))]), ['scene 2', 'caption 2']);
+    } finally {
+      await page.setOffline(false);
+    }
+  });
+
+  test('a page that does not ask for offline use registers no worker', async () => {
+    const page = await env.page();
+    await page.goto('generated/embed.html');
+    await ready(page);
+    await page.frames(5);
+    assert.deepEqual(await page.evaluate(async () => (navigator.serviceWorker ? (await navigator.serviceWorker.getRegistrations()).length : 0)), 0);
+    assert.deepEqual(await page.problems(), []);
+  });
+}, { generated });
