@@ -1,7 +1,9 @@
 // Shared by the browser tests: Debian's chromium driven by playwright-core
 // (no browser download), the built player in build-web/dist, and the static
 // server of scripts/serve.mjs with the starter at /module/ and the test
-// modules at /modules/.
+// modules at /modules/. `start` and `open` give playwright's own API
+// (Chromium); `forEachEngine` and `launch`, further down, run a test in
+// Chromium, Firefox and WebKit through one small page API.
 import { existsSync, readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
