@@ -1,28 +1,31 @@
 // Offline classroom use, in every engine: a lesson opened once is kept by the
 // player's service worker and, with the network gone, opens again and goes
 // through a view with its texts and narration; a module's new version
-// replaces the old whole; a page that does not ask for it gets no worker.
+// replaces the old whole, its model included; a page that does not ask for it gets no worker.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
+import { cubeGlb } from './glb.mjs';
 import { forEachEngine, rectOf, repo } from './harness.mjs';
 
 const generated = mkdtempSync(path.join(tmpdir(), 'exhibit-offline-'));
 after(() => rmSync(generated, { recursive: true, force: true }));
 const lesson = existsSync(path.join(repo, 'samples/plant-cell/scene.json'));
 
-// A module whose caption comes from a text file: version `v` of both files.
+// A module with a text file and a model: version `v` of the scene and the text.
 function versioned(name, v) {
   const dir = path.join(generated, name);
   mkdirSync(dir, { recursive: true });
   writeFileSync(path.join(dir, 'caption.txt'), `caption ${v}`);
+  writeFileSync(path.join(dir, 'cube.glb'), cubeGlb([0.9, 0.1, 0.1]));
   writeFileSync(path.join(dir, 'scene.json'), JSON.stringify({
     format: 'exhibit-scene/1',
     _version: v,
-    assets: { texts: { Caption: { file: 'caption.txt' } } },
-    objects: [{ name: 'Main Camera', components: [{ type: 'engine.Camera', main: true }] },
+    assets: { texts: { Caption: { file: 'caption.txt' } }, meshes: { Cube: { file: 'cube.glb' } } },
+    objects: [{ name: 'Main Camera', position: [0, 0, -4], components: [{ type: 'engine.Camera', main: true }] },
+      { name: 'Box', components: [{ type: 'engine.MeshRenderer', mesh: '@Cube' }] },
       { name: 'Caption', id: 'caption', position: [640, 80, 0], components: [{ type: 'engine.UiRect', size: [600, 60] }, { type: 'engine.UiText', text: `scene ${v}` }] }],
   }));
 }
@@ -102,6 +105,9 @@ forEachEngine((env) => {
       await ready(page);
       assert.deepEqual(await page.evaluate(() => [window.exhibit.read('#caption:engine.UiText.text'),
         new TextDecoder().decode(window.exhibit.files.get('caption.txt'))]), ['scene 2', 'caption 2']);
+      // The model was kept too, and is drawn.
+      await page.waitFor(() => [...window.exhibit.view.items.values()].some((i) => i.object.children.length > 0), null, 10000);
+      assert.deepEqual(await page.problems(), []);
     } finally {
       await page.setOffline(false);
     }
