@@ -1,7 +1,8 @@
 // Offline classroom use, in every engine: a lesson opened once is kept by the
 // player's service worker and, with the network gone, opens again and goes
 // through a view with its texts and narration; a module's new version
-// replaces the old whole, its model included; a page that does not ask for it gets no worker.
+// replaces the old whole, its model included; the page can be installed; a
+// page that does not ask for it gets no worker.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -111,6 +112,21 @@ forEachEngine((env) => {
     } finally {
       await page.setOffline(false);
     }
+  });
+
+  test('the served lesson can be installed: its manifest and icon satisfy the browser', async (t) => {
+    if (env.engine !== 'chromium') return t.skip(`only Chromium's driver reports whether a page can be installed, not ${env.engine}'s`);
+    const page = await env.page();
+    await page.goto('');
+    await ready(page);
+    await kept(page);
+    const cdp = await page.context.newCDPSession(page.page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.match(manifest.url, /manifest\.webmanifest$/);
+    // The tests' browser profile is a private one, which is the only objection allowed.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
   });
 
   test('a page that does not ask for offline use registers no worker', async () => {
