@@ -9,18 +9,23 @@ const scriptUrl = import.meta.url;
 // service workers or the module did not start; never rejects.
 export async function keepOffline(player) {
   const host = player.host;
+  const state = (v) => { host.dataset.exhibitOfflineState = v; };
   if (!('serviceWorker' in navigator) || !window.isSecureContext) {
-    host.dataset.exhibitOffline = 'unavailable';
+    state('unavailable');
     return null;
   }
   try {
     await player.ready;
-    await navigator.serviceWorker.register(new URL(WORKER, scriptUrl).href).catch((e) => {
-      // Without the network a registered worker stays as it is.
-      if (!navigator.serviceWorker.controller) throw e;
-    });
+    // The attribute's value, if any, is the worker's scope (the player's
+    // folder by default; a wider one needs Service-Worker-Allowed).
+    const scope = host.getAttribute('data-exhibit-offline');
+    const options = scope ? { scope: new URL(scope, document.baseURI).href } : undefined;
+    const url = new URL(WORKER, scriptUrl).href;
+    // Without the network the registered worker stays as it is.
+    const registration = await navigator.serviceWorker.register(url, options)
+      .catch(async (e) => (await navigator.serviceWorker.getRegistration(options?.scope)) || Promise.reject(e));
     if (player.firstFrameMs === null || !player.errorBox.hidden) return null;
-    const worker = (await navigator.serviceWorker.ready).active;
+    const worker = await activated(registration);
     const files = [...player.files.keys()].map((name) => new URL(name, player.moduleUrl).href);
     const page = new URL(location.href);
     page.search = '';
@@ -32,11 +37,23 @@ export async function keepOffline(player) {
     });
     if (answer.error) throw new Error(answer.error);
     // Opened without the network: what was kept stays as it is.
-    host.dataset.exhibitOffline = answer.offline ? 'offline' : answer.version;
+    state(answer.offline ? 'offline' : answer.version);
     return answer.version || null;
   } catch (e) {
-    host.dataset.exhibitOffline = 'failed';
+    state('failed');
     console.warn(`exhibit: this lesson is not kept for offline use: ${e.message}`);
     return null;
   }
+}
+
+// The registration's worker once it is active.
+function activated(registration) {
+  if (registration.active) return Promise.resolve(registration.active);
+  const worker = registration.installing || registration.waiting;
+  return new Promise((resolve, reject) => {
+    worker.addEventListener('statechange', () => {
+      if (worker.state === 'activated') resolve(worker);
+      else if (worker.state === 'redundant') reject(new Error('the offline worker could not be installed'));
+    });
+  });
 }

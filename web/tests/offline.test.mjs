@@ -31,12 +31,16 @@ function versioned(name, v) {
   }));
 }
 // A page of a school platform's package: the player without the offline attribute.
-writeFileSync(path.join(generated, 'embed.html'), `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head><body>
-<div data-exhibit-module="/module/"></div><script type="module" src="/exhibit-player.js"></script></body></html>`);
+const embed = (attributes) => `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head><body>
+<div data-exhibit-module="/module/" ${attributes}></div><script type="module" src="/exhibit-player.js"></script></body></html>`;
+writeFileSync(path.join(generated, 'embed.html'), embed(''));
+// A page that asks for offline use with the worker's scope narrowed to its folder.
+mkdirSync(path.join(generated, 'class'));
+writeFileSync(path.join(generated, 'class/lesson.html'), embed('data-exhibit-offline="./"'));
 
 const ready = (page) => page.waitFor(() => window.exhibit && window.exhibit.firstFrameMs !== null, null, 20000);
 // The version the worker kept, or why it could not keep one.
-const kept = (page) => page.waitFor(() => document.querySelector('[data-exhibit-offline]')?.dataset.exhibitOffline || null, null, 20000);
+const kept = (page) => page.waitFor(() => document.querySelector('[data-exhibit-offline]')?.dataset.exhibitOfflineState || null, null, 20000);
 const read = (page, p) => page.evaluate((q) => window.exhibit.read(q), p);
 
 forEachEngine((env) => {
@@ -127,6 +131,16 @@ forEachEngine((env) => {
     // The tests' browser profile is a private one, which is the only objection allowed.
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+  });
+
+  test('a page may name the worker\'s scope', async (t) => {
+    const page = await env.page();
+    await page.goto('generated/class/lesson.html');
+    await ready(page);
+    const version = await kept(page);
+    if (!/^[0-9a-f]{16}$/.test(version)) return t.skip(`${env.engine} keeps no service worker here (${version})`);
+    const scopes = await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).map((r) => r.scope));
+    assert.deepEqual(scopes, [new URL('generated/class/', env.base).href]);
   });
 
   test('a page that does not ask for offline use registers no worker', async () => {
