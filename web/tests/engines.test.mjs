@@ -1,6 +1,7 @@
 // The web player in every engine a class has (Chromium, Firefox, WebKit),
 // through the harness's page API: the starter draws and turns under a finger
-// or the mouse, UI controls answer a tap, a click and the keyboard,
+// or the mouse, the stage follows the viewport, UI controls answer a tap, a
+// click and the keyboard,
 // right-to-left text, the loader's message for a typo, a glTF model and a
 // font file, the lesson; and a browser without WebGL or WebAssembly, or a
 // module that fails to start, shows the learner what is missing and what to try.
@@ -126,6 +127,29 @@ forEachEngine((env) => {
     assert.ok(Math.abs(value - 0.27) < 1e-4, `slider value ${value}`);
     assert.deepEqual(await page.problems(), []);
   });
+
+  for (const [w, h, name] of [[390, 700, 'a phone held upright'], [844, 390, 'a phone turned']]) {
+    test(`the stage follows the viewport: ${name}, ${w} x ${h}`, async (t) => {
+      const page = await env.page();
+      await page.goto('');
+      await ready(page);
+      try {
+        await page.setViewport(w, h);
+      } catch (e) {
+        if (e.unreachable) return t.skip(e.message);
+        throw e;
+      }
+      await page.frames(3);
+      const [iw, ih, stage] = await page.evaluate(() => {
+        const r = document.querySelector('.exhibit-stage').getBoundingClientRect();
+        return [innerWidth, innerHeight, [r.width, r.height]];
+      });
+      assert.deepEqual([iw, ih], [w, h]);
+      // The scene's 16:9 at the page's width, or within the window's height.
+      assert.ok(stage[0] <= w && stage[1] <= h && stage[0] > w / 3, `stage ${stage} in ${w} x ${h}`);
+      assert.ok(Math.abs(stage[0] / stage[1] - 16 / 9) < 0.02, `stage ${stage}`);
+    });
+  }
 
   test('a right-to-left text is laid out right to left', async () => {
     const page = await env.page();

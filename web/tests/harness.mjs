@@ -115,7 +115,8 @@ export async function pixelStats(page, clip) {
 //       await page.screenshot(clip);                   // PNG bytes of the viewport or a rect
 //       await page.click(x, y); await page.tap(x, y);  // page.tap needs env.can.touch
 //       await page.drag(from, to, { touch });          // a one-finger (or mouse) drag
-//       await page.press('Enter'); await page.setViewport(w, h); await page.reload();
+//       await page.press('Enter'); await page.reload();
+//       await page.setViewport(w, h);                  // throws { unreachable } where the engine cannot
 //       await page.setOffline(true);                   // the network gone
 //       await page.problems();                         // console errors and page errors so far
 //     });
@@ -339,10 +340,18 @@ class WebKitPage extends BasePage {
     const value = webdriverKey(key);
     await this.session.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }]);
   }
+  // The window is sized so that the page gets the size asked for; MiniBrowser's
+  // toolbar keeps the window from getting narrower than its own width.
   async setViewport(width, height) {
     await this.session.windowRect({ width, height });
-    const [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
-    if (w !== width || h !== height) await this.session.windowRect({ width: 2 * width - w, height: 2 * height - h });
+    let [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
+    if (w !== width || h !== height) {
+      await this.session.windowRect({ width: width + Math.max(0, width - w), height: 2 * height - h });
+      [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
+    }
+    if (w !== width || h !== height) {
+      throw Object.assign(new Error(`MiniBrowser cannot show a ${width} x ${height} viewport (it gets ${w} x ${h}: its window has a minimum size)`), { unreachable: true });
+    }
   }
   async pointer(touch, phase, [x, y]) {
     if (touch) throw new Error(this.env.cannot.touch);
