@@ -305,7 +305,12 @@ class WebKitPage extends BasePage {
   static async open(env, viewport) {
     const p = new WebKitPage(env);
     p.session = await env.driver.session(miniBrowserPath());
-    await p.setViewport(viewport.width, viewport.height);
+    try {
+      await p.setViewport(viewport.width, viewport.height);
+    } catch (e) {
+      await p.close();
+      throw e;
+    }
     return p;
   }
   async goto(query, { init } = {}) {
@@ -340,15 +345,23 @@ class WebKitPage extends BasePage {
     const value = webdriverKey(key);
     await this.session.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }]);
   }
-  // The window is sized so that the page gets the size asked for; MiniBrowser's
-  // toolbar keeps the window from getting narrower than its own width.
+  // The window is sized so that the page gets the size asked for: the
+  // window's frame (MiniBrowser's toolbar) is measured once the window has
+  // taken a size, and added. The toolbar also keeps the window from getting
+  // narrower than its own width.
   async setViewport(width, height) {
+    const settled = async (test) => {
+      let last = null;
+      for (const until = Date.now() + 3000; Date.now() < until; await new Promise((r) => setTimeout(r, 30))) {
+        last = await this.evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
+        if (test(last)) return last;
+      }
+      return last;
+    };
     await this.session.windowRect({ width, height });
-    let [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
-    if (w !== width || h !== height) {
-      await this.session.windowRect({ width: width + Math.max(0, width - w), height: 2 * height - h });
-      [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
-    }
+    const [iw, ih, ow, oh] = await settled(([, , ow, oh]) => ow === width && oh === height);
+    await this.session.windowRect({ width: width + (ow - iw), height: height + (oh - ih) });
+    const [w, h] = await settled(([w, h]) => w === width && h === height);
     if (w !== width || h !== height) {
       throw Object.assign(new Error(`MiniBrowser cannot show a ${width} x ${height} viewport (it gets ${w} x ${h}: its window has a minimum size)`), { unreachable: true });
     }
