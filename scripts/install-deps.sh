@@ -8,6 +8,8 @@
 #                                    tests' engines: chromium, firefox-esr and
 #                                    webkit2gtk-driver (WebKitGTK), on xvfb
 #   scripts/install-deps.sh --fuzz   the same plus clang and libFuzzer (make fuzz)
+#   scripts/install-deps.sh --narration  the same plus espeak-ng and sox (make narration:
+#                                    the lesson's spoken clips; the tests read the committed files)
 set -euo pipefail
 
 packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
@@ -17,7 +19,8 @@ for arg in "$@"; do
     --wasm) packages+=(emscripten) ;;
     --web) packages+=(emscripten chromium nodejs firefox-esr webkit2gtk-driver xvfb) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
-    *) echo "install-deps: unknown argument '$arg' (expected --wasm, --web or --fuzz)" >&2; exit 2 ;;
+    --narration) packages+=(espeak-ng sox) ;;
+    *) echo "install-deps: unknown argument '$arg' (expected --wasm, --web, --fuzz or --narration)" >&2; exit 2 ;;
   esac
 done
 

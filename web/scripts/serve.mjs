@@ -1,11 +1,13 @@
 // A small static server for the web player: the built page at "/" and a
 // module folder, served as it is, at "/module/". Listens on 127.0.0.1 only.
+// Compressed when the browser takes it (compressed.mjs).
 //
 //   node web/scripts/serve.mjs DIST MODULE_FOLDER [--port N]
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { compressedVariant } from './compressed.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
@@ -39,7 +41,7 @@ export function serve(mounts, { port = 8080, host = '127.0.0.1', inject = null }
       const realRoot = await fs.realpath(root);
       if (real !== realRoot && !real.startsWith(realRoot + path.sep)) return fail(403, 'forbidden');
       const type = TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
-      const headers = { 'content-type': type, 'content-length': stat.size, 'cache-control': 'no-cache', 'x-content-type-options': 'nosniff' };
+      const headers = { 'content-type': type, 'cache-control': 'no-cache', 'x-content-type-options': 'nosniff' };
       const extra = inject && type.startsWith('text/html') ? inject(pathname) : '';
       if (extra) {
         const page = (await fs.readFile(real, 'utf8')).replace(/<head[^>]*>/i, (head) => head + extra);
@@ -47,9 +49,16 @@ export function serve(mounts, { port = 8080, host = '127.0.0.1', inject = null }
         res.writeHead(200, { ...headers, 'content-length': body.length });
         return res.end(req.method === 'HEAD' ? undefined : body);
       }
-      res.writeHead(200, headers);
+      const coded = await compressedVariant(real, stat, req.headers['accept-encoding']);
+      res.writeHead(200, {
+        ...headers,
+        'content-length': coded ? coded.size : stat.size,
+        ...(coded && { 'content-encoding': coded.encoding }),
+        vary: 'accept-encoding',
+      });
       if (req.method === 'HEAD') return res.end();
-      createReadStream(real).pipe(res);
+      if (coded && coded.body) return res.end(coded.body);
+      createReadStream(coded ? coded.path : real).pipe(res);
     } catch {
       fail(404, 'not found');
     }
