@@ -74,6 +74,10 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
     return static_cast<int>(loaded.errors.size());
   }
   p.scene = std::move(loaded.scene);
+  // A learner's session gets its own quiz orders; headless runs keep the seed.
+  if (p.scene->settings().sessionSeed)
+    p.scene->random().setSeed(static_cast<int>(static_cast<long long>(emscripten_get_now()) ^
+                                               static_cast<long long>(emscripten_random() * 2147483647.0)));
   p.snapshot.attach(*p.scene);
   p.snapshot.build(*p.scene);
   return 0;
