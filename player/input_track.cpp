@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "player/web/view_state.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_slider.h"
 #include "player/tools/scene_state.h"
@@ -67,11 +69,17 @@ void readActions(const Json& list, const std::string& at, TrackFrame& f, Problem
       action.kind = TrackAction::Kind::Slide;
       action.object = a[1].get<std::string>();
       action.value = static_cast<float>(a[2].get<double>());
+    } else if (kind == "screen" && a.size() == 3 && finite(a[1]) && finite(a[2]) && a[1].get<double>() >= 1 &&
+               a[2].get<double>() >= 1 && a[1].get<double>() <= 16384 && a[2].get<double>() <= 16384) {
+      action.kind = TrackAction::Kind::Screen;
+      action.screen = {static_cast<int>(std::lround(a[1].get<double>())), static_cast<int>(std::lround(a[2].get<double>()))};
+    } else if (kind == "resetView" && a.size() == 1) {
+      action.kind = TrackAction::Kind::ResetView;
     } else if (kind == "reload" && a.size() == 2) {
       action.kind = TrackAction::Kind::Reload;
       if (!randomState(a[1], child(here, size_t{1}), action.random, problems)) continue;
     } else {
-      problems.push_back({here, "expected [\"activate\", OBJECT], [\"slide\", OBJECT, VALUE] or [\"reload\", RANDOM]"});
+      problems.push_back({here, "expected [\"activate\", OBJECT], [\"slide\", OBJECT, VALUE], [\"screen\", WIDTH, HEIGHT], [\"resetView\"] or [\"reload\", RANDOM]"});
       continue;
     }
     f.actions.push_back(std::move(action));
@@ -215,6 +223,19 @@ void playTrack(TrackHost& host, const Track& track) {
     }
   }
   Json expected = readableState(host.scene());
+  // The main camera's pose at load, which the player's view reset goes back to.
+  Ref<Transform> camera;
+  glm::vec3 cameraPosition{0.0f};
+  glm::quat cameraRotation{1, 0, 0, 0};
+  auto keepCamera = [&] {
+    camera = nullptr;
+    if (Camera* c = Camera::main(host.scene())) {
+      camera = Ref<Transform>(&c->transform());
+      cameraPosition = c->transform().localPosition;
+      cameraRotation = c->transform().localRotation;
+    }
+  };
+  keepCamera();
   Json replayed;
   TrackFrame last;  // the pointer and axes as last written
   for (size_t k = 0; k < track.frames.size(); ++k) {
@@ -223,6 +244,19 @@ void playTrack(TrackHost& host, const Track& track) {
       if (a.kind == TrackAction::Kind::Reload) {
         if (!host.reload()) return;
         host.scene().random().setState(a.random);
+        keepCamera();
+        continue;
+      }
+      if (a.kind == TrackAction::Kind::Screen) {
+        host.resize(a.screen);
+        continue;
+      }
+      if (a.kind == TrackAction::Kind::ResetView) {
+        if (Transform* t = camera.get()) {
+          t->localPosition = cameraPosition;
+          t->localRotation = cameraRotation;
+        }
+        web::resetViewControllers(host.scene());
         continue;
       }
       GameObject* o = findObjectReference(host.scene(), a.object);

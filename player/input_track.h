@@ -17,9 +17,10 @@ class Scene;
 // A recorded input feed, frame by frame, as the web player handed it to the
 // engine (see docs/scenarios.md, "The track step", and docs/recording.md).
 struct TrackAction {
-  enum class Kind { Activate, Slide, Reload } kind = Kind::Activate;
+  enum class Kind { Activate, Slide, Reload, Screen, ResetView } kind = Kind::Activate;
   std::string object;  // "#id" or "/i/j/k" (objectReference)
   float value = 0.0f;
+  glm::ivec2 screen{0};
   std::array<uint32_t, 4> random{};
   std::string pointer;  // JSON pointer, for messages
 };
@@ -61,6 +62,8 @@ class TrackHost {
   // Loads the scene again (the player's "reset view"); false when it no longer loads.
   virtual bool reload() = 0;
   virtual void fail(const std::string& text) = 0;
+  // The screen is `size` pixels from now on, across reloads too.
+  virtual void resize(glm::ivec2 size) = 0;
   // After each frame: true to end the track here (exhibit test --until).
   virtual bool stop() { return false; }
 };

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/widgets/interface_sound.h"
@@ -39,9 +40,19 @@ bool RandomQuestions::answers(const std::string& name) const {
 void RandomQuestions::placeIndicators(const LabelsManager& m) {
   Camera* cam = Camera::main(scene());
   if (!cam) return;
-  const glm::vec3 p = cam->worldToScreen(transform().position());
-  if (p.z <= 0.0f) return;  // behind the camera: leave the indicators where they are
-  const glm::vec2 screen = glm::vec2(scene().settings().screen);
+  const glm::vec3 s = cam->worldToScreen(transform().position());
+  if (s.z <= 0.0f) return;  // behind the camera: leave the indicators where they are
+  // UI positions are the UI's reference pixels: the part's screen point and
+  // the screen's corners go back through the UI scaler's map.
+  const UiLayout* layout = scene().service<UiLayout>();
+  glm::vec2 lo(0.0f), screen = glm::vec2(scene().settings().screen);
+  glm::vec2 p = glm::vec2(s);
+  if (layout) {
+    p = layout->toReference(p);
+    const glm::vec2 a = layout->toReference(glm::vec2(0.0f)), b = layout->toReference(screen);
+    lo = glm::min(a, b);
+    screen = glm::max(a, b);
+  }
   for (size_t i = 0; i < m.checkanswers.size() && i < 2; ++i) {
     GameObject* o = m.checkanswers[i].get();
     if (!o) continue;
@@ -49,7 +60,7 @@ void RandomQuestions::placeIndicators(const LabelsManager& m) {
     // Keep the whole indicator on the screen.
     if (const UiRect* r = o->getComponent<UiRect>()) {
       const glm::vec2 half = r->size * 0.5f;
-      at = glm::clamp(at, half, glm::max(half, screen - half));
+      at = glm::clamp(at, lo + half, glm::max(lo + half, screen - half));
     }
     o->transform().setPosition({at.x, at.y, 0.0f});
   }

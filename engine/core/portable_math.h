@@ -13,6 +13,7 @@ namespace exhibit {
 inline float portableSin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
 inline float portableCos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
 inline float portableTan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
+inline float portableAtan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
 inline float portablePow(float x, float y) {
   return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
 }

@@ -55,7 +55,16 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_record_start() {
   if (!scene) return "null";
   r.start = readableState(*scene);
   r.previous = r.start;
-  r.text = Json{{"random", randomJson(*scene)}, {"start", hashText(*scene)}}.dump();
+  const glm::ivec2 screen = scene->settings().screen;
+  r.text = Json{{"random", randomJson(*scene)}, {"start", hashText(*scene)}, {"screen", {screen.x, screen.y}}}.dump();
+  return r.text.c_str();
+}
+
+// The screen now, [WIDTH, HEIGHT] (after the page resized the stage).
+EMSCRIPTEN_KEEPALIVE const char* exhibit_record_start_screen() {
+  Recording& r = recording();
+  Scene* scene = exhibitScene();
+  r.text = scene ? Json::array({scene->settings().screen.x, scene->settings().screen.y}).dump() : "null";
   return r.text.c_str();
 }
 

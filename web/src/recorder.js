@@ -45,6 +45,9 @@ export class Recorder {
     this.wrap();
   }
 
+  // The engine's screen as the bridge rounded it.
+  screenNow() { return JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_start_screen())); }
+
   begin() {
     const start = this.m.UTF8ToString(this.m._exhibit_record_start());
     this.start = JSON.parse(start);
@@ -89,6 +92,19 @@ export class Recorder {
       if (!problems) this.pendingActions.push(['reload', JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_random()))]);
       return problems;
     };
+    // The stage's size and the view reset (when the page has them).
+    if (typeof e.resize === 'function') {
+      const resize = e.resize.bind(e);
+      e.resize = (w, h, ...rest) => {
+        const r = resize(w, h, ...rest);
+        this.pendingActions.push(['screen', ...this.screenNow()]);
+        return r;
+      };
+    }
+    if (typeof e.resetView === 'function') {
+      const resetView = e.resetView.bind(e);
+      e.resetView = (...args) => { this.pendingActions.push(['resetView']); return resetView(...args); };
+    }
     e.step = (dt) => {
       const h = step(dt);
       this.record(Math.fround(dt));
@@ -198,7 +214,6 @@ export class Recorder {
         started: this.startedAt,
         frames: this.frame - dropped,
         ...(dropped ? { dropped, note: `the first ${dropped} frames were dropped (the recording keeps the last ${this.minutes} minutes): the replay starts at the module's start and goes another way` } : {}),
-        screen: this.screen || null,
         language: this.language || null,
         launch: this.launch || null,
         stateHash: final.hash,
@@ -209,7 +224,7 @@ export class Recorder {
     const track = `{"random":${JSON.stringify(this.start.random)},"start":${JSON.stringify(this.start.start)},"frames":[\n    ${this.framesJson().join(',\n    ')}\n  ]}`;
     const head = JSON.stringify(header, null, 2).replace(/\n}$/, '');
     const expect = JSON.stringify(final.expect);
-    return { text: `${head},\n  "steps": [\n  {"track": ${track}},\n  {"expect": ${expect}},\n  {"expectState": ${JSON.stringify(final.hash)}}\n  ]\n}\n`, hash: final.hash };
+    return { text: `${head},\n  "steps": [\n  {"screen": ${JSON.stringify(this.start.screen)}},\n  {"track": ${track}},\n  {"expect": ${expect}},\n  {"expectState": ${JSON.stringify(final.hash)}}\n  ]\n}\n`, hash: final.hash };
   }
 
   // Saves the scenario as a file download; gives its state hash.

@@ -93,7 +93,7 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   const scenario = JSON.parse(text);
   assert.equal(scenario.scene, 'scene.json');
   assert.ok(!/https?:|\/work\/|\/tmp\//.test(text.slice(0, 2000)), 'the file names a URL or an absolute path');
-  const expected = scenario.steps[1].expect;
+  const expected = scenario.steps[2].expect;
   writeFileSync(path.join(work, 'last.json'), text);
   assert.equal(expected['#title:engine.UiText.text'], 'الخلية النباتية');
   assert.deepEqual(problems, []);
@@ -109,22 +109,22 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
 
   // Cut short: the last frames gone; the final state is not reached.
   const cut = JSON.parse(text);
-  const track = cut.steps[0].track;
+  const track = cut.steps[1].track;
   track.frames.splice(track.frames.length - 30);
   writeFileSync(path.join(module, 'cut.scenario.json'), JSON.stringify(cut));
   const short = replay(path.join(module, 'cut.scenario.json'));
   assert.equal(short.code, 1, short.out);
-  assert.match(short.out, /step 2: expectState: the scene's state hash is [0-9a-f]{16}, expected /);
+  assert.match(short.out, /step 3: expectState: the scene's state hash is [0-9a-f]{16}, expected /);
 
   // A frame with a touch removed by hand: the first check after it names the frame and the fields.
   const edited = JSON.parse(text);
-  const list = edited.steps[0].track.frames;
+  const list = edited.steps[1].track.frames;
   const touched = list.findIndex((f) => f[1] && f[1].t && f[1].t.some((t) => t[1] === 0));
   assert.ok(touched >= 0, 'no touch began in the recording');
   list.splice(touched, 2);
   writeFileSync(path.join(module, 'edited.scenario.json'), JSON.stringify(edited));
   const wrong = replay(path.join(module, 'edited.scenario.json'));
   assert.equal(wrong.code, 1, wrong.out);
-  assert.match(wrong.out, /step 0: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\); \d+ fields? differs?:\n    #/);
+  assert.match(wrong.out, /step 1: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\); \d+ fields? differs?:\n    #/);
   await page.context().close();
 });

@@ -246,11 +246,22 @@ def hidden(component):
 def loc(key):
     return {"type": "Vendrake.Localization.LocalizationLabel", "key": key}
 
-def ui_text(name, id, key, x, y, w, h, color=(0.1, 0.12, 0.15, 1), active=True, children=None, extra=None):
+def portrait(at, size=None, font=None):
+    """Where an element goes in the portrait layout (pixels of the 390 x 844 portrait reference)."""
+    c = {"type": "engine.UiPortrait", "position": list(at)}
+    if size:
+        c["size"] = list(size)
+    if font:
+        c["fontSize"] = font
+    return c
+
+def ui_text(name, id, key, x, y, w, h, color=(0.1, 0.12, 0.15, 1), active=True, children=None, extra=None, tall=None):
     comps = [{"type": "engine.UiRect", "size": [w, h]},
              {"type": "engine.UiText", "color": list(color), "raycastTarget": False}, loc(key)]
     if extra:
         comps = extra + comps
+    if tall:
+        comps.append(portrait(*tall))
     return obj(name, id, comps, children, active=active, pos=[x, y, 0])
 
 def call(target, op, arg=None):
@@ -259,14 +270,19 @@ def call(target, op, arg=None):
         c["arg"] = arg
     return c
 
-def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=None, children=None, active=True):
+def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=None, children=None, active=True,
+           tall=None, view=False):
     comps = [{"type": "engine.UiRect", "size": [w, h]}, {"type": "engine.UiImage", "color": list(color)}]
     comps += extra or []
-    comps.append({"type": "engine.UiButton", "onClick": calls})
+    comps.append({"type": "engine.UiButton", "onClick": calls, **({"view": True} if view else {})})
     # The web player sizes a text's font from its rectangle's height (0.6 x).
-    kids = [obj(name + " Text", id + "-text",
-                [{"type": "engine.UiRect", "size": [w - 8, min(h - 6, 26)]},
-                 {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)])]
+    text = [{"type": "engine.UiRect", "size": [w - 8, min(h - 6, 26)]},
+            {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)]
+    if tall:
+        comps.append(portrait(*tall))
+        pw, ph = tall[1]
+        text.append(portrait([0, 0], [pw - 8, min(ph - 6, 26)]))
+    kids = [obj(name + " Text", id + "-text", text)]
     kids += children or []
     return obj(name, id, comps, kids, active=active, pos=[x, y, 0])
 
@@ -501,14 +517,16 @@ def label_objects():
              "color": [1, 1, 1, 1], "color1": [1, 0.86, 0.35, 1]},
             {"type": "engine.Sprite", "color": [1, 1, 1, 1]},
             {"type": "engine.BoxCollider", "size": [LABEL_W, 0.5, 0.05]},
-            {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1],
+             "leader": True, "leaderEnd": [anchor[0], anchor[1], LABEL_Z]},
             loc("label." + key)], pos=[x, y, LABEL_Z]))
-        # A leader line from the label's inner edge to the part.
+        # A leader line from the label's inner edge to the part: the player draws it from the label as it
+        # is drawn (camera-facing, see the layout object) to its leaderEnd, so the 3D line stays hidden.
         sx, sy = x - side * LABEL_W / 2, y
         ax, ay = anchor
         length = math.hypot(ax - sx, ay - sy)
         angle = math.degrees(math.atan2(ay - sy, ax - sx))
-        lines.append(obj("Leader " + PART[key]["name"], None, [renderer("cube", "LeaderLine")],
+        lines.append(obj("Leader " + PART[key]["name"], None, [hidden(renderer("cube", "LeaderLine"))],
                          pos=[(sx + ax) / 2, (sy + ay) / 2, LABEL_Z + 0.05], rot=[0, 0, angle],
                          scale=[length, 0.025, 0.025]))
     return labels + lines
@@ -545,7 +563,7 @@ def model():
                     [arrow(n, i, s, e, m, k, l) for n, i, s, e, m, k, l, _ in ARROWS], active=False)
     labels3d = obj("Labels", "labels3d", None, label_objects())
     pivot = obj("Cell", "pivot", [
-        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "isRistrictRoteSide": True, "minRoteSide": -40,
+        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "keySpeed": 60, "isRistrictRoteSide": True, "minRoteSide": -40,
          "maxRoteSide": 50, "isRistrictRoteUp": True, "minRoteUp": -20, "maxRoteUp": 25},
         {"type": "engine.Animation", "clips": ["@EXLOAD", "@ASSEMBLED"]},
     ], parts + [labels3d, process3d, obj("Assembly Places", "places", None, place_objects())])
@@ -587,7 +605,7 @@ def names_quiz_tags():
         tags.append(obj("Tag " + PART[key]["name"], "tag-" + key, [
             {"type": "engine.BoxCollider", "size": [2.2, 0.45, 0.05]},
             {"type": "engine.Sprite", "color": [1, 0.95, 0.75, 1]},
-            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1], "priority": 5, "tidy": False},
             loc("label." + key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
             tag_machine(key, wrong="WRONG_" + key.upper())], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
@@ -668,7 +686,7 @@ EQ_Y, EQ_Z = 0.45, -2.4
 EQ_W, EQ_H = 2.0, 0.42
 
 def eq_label(name, id, key, x, y, w, h=0.36, color=(0.1, 0.12, 0.15, 1), text=None, extra=None, z=EQ_Z - 0.08):
-    comps = [{"type": "engine.WidgetLabel", "size": [w, h], "color": list(color)}]
+    comps = [{"type": "engine.WidgetLabel", "size": [w, h], "color": list(color), "priority": 5, "tidy": False}]
     comps[0].update({"text": text} if text else {})
     return obj(name, id, comps + ([loc(key)] if key else []) + (extra or []), pos=[x, y, z])
 
@@ -693,7 +711,7 @@ def equation_board():
         for x, n in slots:
             kids.append(obj("Equation Slot %d" % n, "eq-slot-%d" % n, [
                 {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.2]},
-                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1]}],
+                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1], "priority": 5, "tidy": False}],
                 [backing("EqSlot", EQ_W, EQ_H),
                  glow_object({"type": "engine.BoxCollider", "size": [EQ_W + 0.1, EQ_H + 0.1, 0.1]}, "eq-glow-%d" % n)],
                 pos=[x, EQ_Y, EQ_Z - 0.06]))
@@ -708,21 +726,24 @@ def equation_board():
         slots = ["eq-slot-%d" % n for _, n in EQ_SLOTS[half]]
         kids.append(obj("Word " + word, "eq-tag-" + word, [
             {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.05]},
-            {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "color": [0.1, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "color": [0.1, 0.1, 0.12, 1], "priority": 5, "tidy": False},
             loc(key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
             tag_machine(word, slots=slots, placed=["eq-placed-%s-%d" % (word, n) for _, n in EQ_SLOTS[half]],
                         quiz="equation", feedback="equation feedback", wrong="WRONG_" + word.upper(), name="word " + word)],
             [backing("EqWord", EQ_W, EQ_H)], pos=[-3.3 + 2.3 * i, EQ_Y - 0.8, EQ_Z - 0.2]))
-    kids.append(ui_text("Equation Hint", "eq-hint", "eq.hint", 610, 250, 720, 30))
-    kids.append(progress("Equation Progress", "eq-progress", "eq.progress", 1080, 640, "variable",
+    kids.append(ui_text("Equation Hint", "eq-hint", "eq.hint", 610, 250, 720, 30, tall=([195, 250], [370, 40], 14)))
+    kids.append(progress("Equation Progress", "eq-progress", "eq.progress", 1080, 640, "variable", tall=([195, 596], [300, 30]),
                          machine="#equation:engine.StateMachine", countVariable="placed", totalVariable="total"))
-    kids.append(ui_text("Equation Right", "eq-right", "eq.right", 610, 210, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False))
+    kids.append(ui_text("Equation Right", "eq-right", "eq.right", 610, 210, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False,
+                        tall=([195, 636], [370, 36], 14)))
     for word, _, _ in EQ_WORDS:
         kids.append(ui_text("Equation Why " + word, "eq-why-" + word, "eq.why." + word, 610, 210, 900, 30,
-                            color=(0.8, 0.15, 0.1, 1), active=False))
+                            color=(0.8, 0.15, 0.1, 1), active=False, tall=([195, 636], [370, 36], 14)))
     kids.append(ui_text("Equation Success", "eq-success", "eq.success", 640, 560, 800, 40, color=(0.1, 0.5, 0.2, 1), active=False,
-                        children=[try_again("eq-retry", [call("#equation", "engine.StateMachine.SendEvent", "START")], 0, 520)]))
+                        tall=([195, 672], [370, 36]),
+                        children=[try_again("eq-retry", [call("#equation", "engine.StateMachine.SendEvent", "START")], 0, 520,
+                                            tall=([0, -130], [200, 44]))]))
     return obj("Word Equation", "eq-board", None, kids, active=False)
 
 def equation_machines():
@@ -765,8 +786,9 @@ def equation_machines():
 
 def equation_button():
     """On the last photosynthesis step: the word equation."""
-    b = button("Equation Button", "btn-equation", "eq.button", 0, 0, 170, 36,
-               [call("#equation", "engine.StateMachine.SendEvent", "START")], color=(0.16, 0.42, 0.32, 1))
+    b = button("Equation Button", "btn-equation", "eq.button", 0, 0, 170, 40,
+               [call("#equation", "engine.StateMachine.SendEvent", "START")], color=(0.16, 0.42, 0.32, 1),
+               tall=([-60, 81], [170, 44]))
     b["position"] = [170, 65, 0]
     return b
 
@@ -899,123 +921,137 @@ def question_objects():
     for key in QUIZ:
         questions.append(obj(PART[key]["name"], "q-" + key, [
             {"type": "engine.UiRect", "size": [520, 32]},
-            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix")],
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix"),
+            portrait([195, 672], [370, 30])],
             [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
-                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
+                     color=(0.1, 0.3, 0.6, 1), tall=([0, -36], [370, 36]))], active=False, pos=[640, 640, 0]))
     for key in FUNCTION_QUIZ:
         questions.append(obj(PART[key]["name"], "qf-" + key, [
             {"type": "engine.UiRect", "size": [520, 32]},
-            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.function")],
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.function"),
+            portrait([195, 672], [370, 30])],
             [ui_text("Question Function", "qf-" + key + "-part", "question.fn." + key, 0, -40, 620, 40,
-                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
+                     color=(0.1, 0.3, 0.6, 1), tall=([0, -36], [370, 36], 14))], active=False, pos=[640, 640, 0]))
     for key, name, _ in COMPARE_QUIZ:
         questions.append(obj(name, "qc-" + key, [
             {"type": "engine.UiRect", "size": [520, 32]},
-            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.compare")],
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.compare"),
+            portrait([195, 672], [370, 30])],
             [ui_text("Question Compare", "qc-" + key + "-part", "question.compare." + key, 0, -40, 620, 40,
-                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
+                     color=(0.1, 0.3, 0.6, 1), tall=([0, -36], [370, 36], 14))], active=False, pos=[640, 640, 0]))
     return questions
 
-def try_again(id, calls, y, x=0):
+def try_again(id, calls, y, x=0, tall=None):
     """A "Try again" button by a success message (placed relative to it)."""
-    return button("Try Again", id, "button.tryagain", x, y, 200, 44, calls, color=(0.9, 0.55, 0.1, 1))
+    return button("Try Again", id, "button.tryagain", x, y, 200, 44, calls, color=(0.9, 0.55, 0.1, 1), tall=tall)
 
-def progress(name, id, key, x, y, counts, **fields):
+def progress(name, id, key, x, y, counts, tall=None, **fields):
     return obj(name, id, [{"type": "engine.UiRect", "size": [300, 30]},
                           {"type": "engine.UiText", "color": [0.2, 0.22, 0.3, 1], "raycastTarget": False},
-                          dict({"type": "KV_Data.QuizProgress", "key": key, "counts": counts}, **fields)],
-               pos=[x, y, 0])
+                          dict({"type": "KV_Data.QuizProgress", "key": key, "counts": counts}, **fields)]
+               + ([portrait(*tall)] if tall else []), pos=[x, y, 0])
 
 def exercise_ui():
     items = []
     # Locate quiz: questions, progress, indicators (moved above the tapped
     # part), a sentence on what a wrongly tapped part is, then the score.
     whys = [ui_text("Why " + PART[key]["name"], "why-" + key, "why." + key, 610, 160, 900, 30,
-                    color=(0.55, 0.12, 0.08, 1), active=False) for key in PART]
+                    color=(0.55, 0.12, 0.08, 1), active=False, tall=([195, 250], [370, 40], 14)) for key in PART]
     items.append(obj("Locate UI", "locate-ui", None, question_objects() + [
-        progress("Locate Progress", "locate-progress", "quiz.progress", 1080, 640, "question"),
-        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False),
-        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False),
+        progress("Locate Progress", "locate-progress", "quiz.progress", 1080, 640, "question", tall=([195, 596], [300, 30])),
+        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False,
+                tall=([195, 560], [220, 36])),
+        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False,
+                tall=([195, 560], [220, 36])),
     ] + whys, active=False))
     retry = button("Try Again", "locate-retry", "button.tryagain", 0, -110, 200, 44,
                    [call("#manager", "KV_Data.LabelsManager.Locatelable", True), ASSEMBLE_NOW] + VIEW_LEAVE,
                    color=(0.9, 0.55, 0.1, 1))
     items.append(ui_text("Locate Success", "locate-success", "locate.done", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False, children=[
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]), children=[
                              progress("Locate Score", "locate-score", "locate.score", 0, -50, "score"), retry]))
 
     # Assembly and names quiz: hint, progress, what a drop did, success.
     items.append(obj("Assembly UI", "assembly-ui", None, [
-        ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30),
-        progress("Assembly Progress", "assembly-progress", "assemble.progress", 1080, 640, "assembled", total=len(ASSEMBLY)),
+        ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16)),
+        progress("Assembly Progress", "assembly-progress", "assemble.progress", 1080, 640, "assembled", total=len(ASSEMBLY),
+                 tall=([195, 596], [300, 30])),
         ui_text("Assembly Wrong", "assembly-wrong", "assemble.wrong", 610, 160, 720, 30,
-                color=(0.8, 0.15, 0.1, 1), active=False)], active=False))
+                color=(0.8, 0.15, 0.1, 1), active=False, tall=([195, 250], [370, 40], 14))], active=False))
     summary = [ui_text("Summary %d" % k, "summary-%d" % k, "summary.%d" % k, 0, -50 - 34 * k, 760, 28,
-                       color=(0.1, 0.25, 0.2, 1)) for k in range(1, 5)]
+                       color=(0.1, 0.25, 0.2, 1), tall=([0, -46 - 32 * k], [370, 30], 14)) for k in range(1, 5)]
     items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False, children=[
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]), children=[
                              ui_text("Summary Title", "summary-title", "summary.title", 0, -50, 760, 30,
-                                     color=(0.1, 0.25, 0.2, 1))] + summary))
+                                     color=(0.1, 0.25, 0.2, 1), tall=([0, -44], [370, 30], 15))] + summary))
     items.append(obj("Names UI", "names-ui", None, [
-        ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30),
+        ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16)),
         progress("Names Progress", "names-progress", "names.progress", 1080, 640, "variable",
-                 machine="#namesquiz:engine.StateMachine", countVariable="placed", totalVariable="total"),
-        ui_text("Names Right", "names-right", "names.right", 610, 160, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False),
-        ui_text("Names Wrong", "names-wrong", "names.wrong", 610, 160, 720, 30, color=(0.8, 0.15, 0.1, 1), active=False),
+                 machine="#namesquiz:engine.StateMachine", countVariable="placed", totalVariable="total",
+                 tall=([195, 596], [300, 30])),
+        ui_text("Names Right", "names-right", "names.right", 610, 160, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False,
+                tall=([195, 250], [370, 40], 14)),
+        ui_text("Names Wrong", "names-wrong", "names.wrong", 610, 160, 720, 30, color=(0.8, 0.15, 0.1, 1), active=False,
+                tall=([195, 250], [370, 40], 14)),
     ], active=False))
     items.append(ui_text("Names Success", "names-success", "names.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False,
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]),
                          children=[try_again("names-retry", [call("#namesquiz", "engine.StateMachine.SendEvent", "START")], -50)]))
     # Shown with the whole cell (the exploded view); the lesson opens on the labels.
-    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False))
+    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False, tall=([195, 170], [370, 100], 16)))
     return items
 
 
 def ui():
     items = []
-    items.append(ui_text("Title", "title", "title", 170, 690, 300, 40))
+    items.append(ui_text("Title", "title", "title", 170, 690, 300, 40, tall=([195, 820], [360, 36])))
     items.append(obj("Banner EN", "banner-en", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "Biology · ages 12 to 15", "raycastTarget": False},
-                 loc("subtitle"), {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+                 loc("subtitle"), {"type": "EnglishLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
     # The model's proportions are chosen to be seen, not measured.
-    items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1)))
+    items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1),
+                         tall=([195, 762], [360, 24])))
     items.append(obj("Banner HI", "banner-hi", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "जीव विज्ञान · आयु 12 से 15", "raycastTarget": False},
-                 {"type": "HindiLang"}], pos=[1080, 695, 0]))
+                 {"type": "HindiLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
 
     # Labels view: hint, description panel, one description per label.
     descs = [ui_text("Description " + PART[key]["name"], "desc-" + key, "desc." + key, 610, 125, 720, 30,
-                     extra=[{"type": "Description"}]) for key, *_ in LABELS]
+                     extra=[{"type": "Description"}], tall=([195, 170], [370, 100], 16)) for key, *_ in LABELS]
     items.append(obj("Labels UI", "labels-ui", None, [
-        ui_text("Labels Hint", "labels-hint", "caption.default", 610, 115, 720, 30),
+        ui_text("Labels Hint", "labels-hint", "caption.default", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16)),
         obj("Description Panel", "desc-bg", [{"type": "engine.UiRect", "size": [740, 78]},
-            {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], active=False,
-            pos=[610, 115, 0]),
+            {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False},
+            portrait([195, 170], [380, 110])], active=False, pos=[610, 115, 0]),
     ] + descs))
 
     # Photosynthesis: title and one panel per step with its step arrow.
     steps = []
     for k in range(1, 5):
         if k < 4:
-            arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 36,
-                               [call("#next-%d" % k, "Clickarrow.OnClick")],
+            arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 40,
+                               [call("#next-%d" % k, "Clickarrow.OnClick")], tall=([130, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": STEP_TIMES[k]}],
                                color=(0.9, 0.55, 0.1, 1))
         else:
-            arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 36,
+            arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 40,
                                [call("#replay", "Clickarrow.OnClick"), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
-                                call("#eq-restore", "ForAssetbundle.Enableobj")],
+                                call("#eq-restore", "ForAssetbundle.Enableobj")], tall=([130, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
                                color=(0.9, 0.55, 0.1, 1))
         steps.append(obj("Step %d" % k, "step%d" % k, None, [
             obj("Step %d Panel" % k, None, [{"type": "engine.UiRect", "size": [740, 78]},
-                {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], pos=[0, 0, 0]),
-            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30),
+                {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False},
+                portrait([0, 0], [380, 110])], pos=[0, 0, 0]),
+            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30,
+                    tall=([0, 0], [370, 100], 16)),
             arrow_btn], active=False, pos=[610, 115, 0]))
+        steps[-1]["components"] = [portrait([195, 170])]
     items.append(obj("Process UI", "process-ui", None,
-                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44),
-                      ui_text("Process Equation", "process-equation", "process.equation", 640, 598, 760, 24,
-                              color=(0.1, 0.3, 0.15, 1))] + steps,
+                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44,
+                              tall=([195, 672], [370, 36])),
+                      ui_text("Process Equation", "process-equation", "process.equation", 640, 574, 760, 24,
+                              color=(0.1, 0.3, 0.15, 1), tall=([195, 630], [370, 24]))] + steps,
                      active=False))
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
     for s in steps:
@@ -1026,20 +1062,20 @@ def ui():
 
     # Mode buttons with their cool-down rings.
     items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [142, 52]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[470, 688, 0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait([100, 722], [182, 56])], pos=[470, 688, 0]))
     items.append(button("Learn", "learn", "button.learn", 470, 688, 130, 40,
                         [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=([100, 722], [170, 44]),
                         extra=[{"type": "CilckLearning", "cooldown": ["#learn-ring"], "waitTime": 1.5}]))
     items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [152, 52]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[630, 688, 0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait([290, 722], [182, 56])], pos=[630, 688, 0]))
     items.append(button("Test", "test", "button.test", 630, 688, 140, 40,
                         [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=([290, 722], [170, 44]),
                         extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
 
     # The view bar.
@@ -1069,50 +1105,70 @@ def ui():
             calls = [first] + VIEW_LEAVE
         else:
             calls = view_calls(first)
-        items.append(button(name, id, key, x, 40, 150, 48, calls))
+        # Portrait: two rows of three across the bottom.
+        tall = ([65 + 130 * (i % 3), 84 if i < 3 else 30], [120, 48])
+        items.append(button(name, id, key, x, 40, 150, 48, calls, tall=tall, view=True))
 
     # The radial menu and its buttons: language, move (translate), AR, reset.
     menu_pos = [1215, 40]
+    # Portrait: above the hint panel on the right; the menu fans left and up over the model.
+    menu_tall = [340, 320]
+    rb = dict(tall=(menu_tall, [80, 44]))
     children = [
-        button("Language Button", "rb-language", "button.language", *menu_pos, 100, 34,
+        button("Language Button", "rb-language", "button.language", *menu_pos, 80, 44,
                [call("#rb-language", "Vendrake.Localization.LocalizationButton.OnClick")],
                extra=[{"type": "Vendrake.Localization.LocalizationButton", "m_LngCodes": ["#lng-01", "#lng-30"]}],
-               color=(0.45, 0.25, 0.55, 1)),
-        button("Move Button", "rb-move", "button.translate", *menu_pos, 100, 34,
+               color=(0.45, 0.25, 0.55, 1), **rb),
+        button("Move Button", "rb-move", "button.translate", *menu_pos, 80, 44,
                [call("#rb-move", "TranslateAct.OnClick")],
-               extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1),
+               extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1), **rb,
                children=[obj("Move On", "move-on", [{"type": "engine.UiRect", "size": [12, 12]},
                              {"type": "engine.UiImage", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}],
-                             active=False, pos=[56, 12, 0])]),
-        button("AR Button", "rb-ar", "button.ar", *menu_pos, 100, 34,
+                             active=False, pos=[36, 16, 0])]),
+        button("AR Button", "rb-ar", "button.ar", *menu_pos, 80, 44,
                [call("#ar-enter", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Enableobj"),
                 call("#ar-collider-on", "KV_Colliderenables.ColliderEnable"),
-                call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1)),
-        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 100, 34,
+                call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1), **rb),
+        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 80, 44,
                [call("#ar-exit", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Disableobj"),
                 call("#ar-collider-off", "KV_Colliderenables.ColliderEnable"),
-                call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp")],
-               color=(0.45, 0.25, 0.55, 1)),
+                call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
+                call("#pivot", "Vendrake.ObjectOrbitClamped.ResetView")],
+               color=(0.45, 0.25, 0.55, 1), **rb),
     ]
     # The language button's text is its indicators: the language it switches to.
     lang = children[0]
     lang["children"] = [
-        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [94, 28]},
+        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [72, 26]},
             {"type": "engine.UiText", "text": "English", "color": [1, 1, 1, 1], "raycastTarget": False}]),
-        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [94, 28]},
+        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [72, 26]},
             {"type": "engine.UiText", "text": "العربية", "color": [1, 1, 1, 1], "raycastTarget": False}]),
     ]
     items.extend(children)
     items.append(obj("Menu Ring", "menu-ring", [{"type": "engine.UiRect", "size": [104, 62]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=menu_pos + [0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait(menu_tall, [100, 60])], pos=menu_pos + [0]))
     items.append(button("Menu", "menu", "button.menu", *menu_pos, 90, 50,
                         [call("#menu", "CilckMenu.click"), call("#menu", "RadialMenu.OpenMenu")],
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=(menu_tall, [90, 50]),
                         extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
                                {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
                                 "open": True, "buttondistance": 170, "speed": 2}]))
     return items
+
+
+# --- layout: how the UI and the labels reach the screen --------------------------
+def layout():
+    """The UI is authored for 1280 x 720 and, on a screen taller than wide, for 390 x 844 (the
+    portrait places given with tall=...); all of it stays on the screen at any size. Labels face the
+    camera at a legible size and are tidied; a press that moves is a drag, not a tap. docs/web.md
+    explains each."""
+    return obj("Layout", "layout", [
+        {"type": "engine.UiScaler", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+         "portraitReferenceResolution": [390, 844], "mirrorRightToLeft": True, "rightToLeftLanguages": ["30"]},
+        {"type": "engine.UiInputSettings", "clickThreshold": 10, "touchClickThreshold": 16},
+        {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44},
+    ])
 
 
 # --- the scene -----------------------------------------------------------------
@@ -1152,9 +1208,10 @@ def scene():
     }])
     objects = [
         obj("Main Camera", "camera", [
-            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "clearFlags": "SolidColor",
+            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "minHorizontalFieldOfView": 80, "clearFlags": "SolidColor",
              "background": [0.95, 0.97, 1.0, 1]},
             {"type": "engine.EventCamera"}, {"type": "engine.PhysicsRaycaster"}], pos=[0, 0, -9]),
+        layout(),
         obj("Launch", "launch", [{"type": "AARDemo", "Language": 1}]),
         obj("Launch Switch", "launch-switch", [{"type": "GetLanguage"}]),
         loc_manager,
@@ -1164,7 +1221,7 @@ def scene():
         obj("Model Restore", "restore", [{"type": "ForAssetbundle", "objtrue": assembly_parts}]),
         obj("Orbit Gate", "orbit-gate", [{"type": "RestrictOrbit"}]),
         obj("Zoom", "zoom", [{"type": "ZoomScript", "targetObject": "#stage", "minScale": [0.4, 0.4, 0.4],
-                              "maxScale": [2, 2, 2]}]),
+                              "maxScale": [2, 2, 2], "wheelInBrowser": True}]),
         process_machine(),
         names_quiz_machine(),
         names_feedback_machine(),
@@ -1172,7 +1229,8 @@ def scene():
         photosynthesis_director(),
         model(),
         obj("Caption Holder", "caption-holder", None, [
-            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.5], "color": [0.08, 0.2, 0.45, 1]},
+            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.5], "color": [0.08, 0.2, 0.45, 1],
+                                        "priority": 10},
                                        loc("caption.default")], active=False, pos=[0, 3.35, -1.3])]),
         assembly_tray(),
         names_quiz_tags(),
