@@ -1,5 +1,4 @@
 #include "behaviour/fsm/float_math_actions.h"
-#include "engine/core/portable_math.h"
 
 #include <cmath>
 #include <limits>
@@ -25,7 +24,7 @@ void FloatMathPow::onEnter() {
 void FloatMathPow::onUpdate() { DoFloatSquareRoot(); }
 void FloatMathPow::DoFloatSquareRoot() {
   if (result.isNone()) return;
-  result.set(portablePow(floatVariable1.value(), floatVariable2.value()));
+  result.set(std::pow(floatVariable1.value(), floatVariable2.value()));
 }
 void FloatMathPow::describe(TypeBuilder<FloatMathPow>& t) {
   t.name("FloatMathPow").category(kActionCategory).base<FsmAction>()
@@ -49,7 +48,7 @@ void KVCuberoot::onEnter() {
 void KVCuberoot::onUpdate() { DoFloatSquareRoot(); }
 void KVCuberoot::DoFloatSquareRoot() {
   if (result.isNone()) return;
-  result.set(portablePow(floatVariable1.value(), kOneThird));
+  result.set(std::pow(floatVariable1.value(), kOneThird));
 }
 void KVCuberoot::describe(TypeBuilder<KVCuberoot>& t) {
   t.name("KVCuberoot").category(kActionCategory).base<FsmAction>()
@@ -72,7 +71,7 @@ void KVMathLog::onEnter() {
 void KVMathLog::onUpdate() { DoMathLog(); }
 void KVMathLog::DoMathLog() {
   if (resultAsFloat.isNone()) return;
-  resultAsFloat.set(portableLog(floatVariable.value()));
+  resultAsFloat.set(std::log(floatVariable.value()));
 }
 void KVMathLog::describe(TypeBuilder<KVMathLog>& t) {
   t.name("KVMathLog").category(kActionCategory).base<FsmAction>()
@@ -95,7 +94,7 @@ void KVMathLog10::onEnter() {
 void KVMathLog10::onUpdate() { DoMathLog(); }
 void KVMathLog10::DoMathLog() {
   if (resultAsFloat.isNone()) return;
-  resultAsFloat.set(portableLog10(floatVariable.value()));
+  resultAsFloat.set(std::log10(floatVariable.value()));
 }
 void KVMathLog10::describe(TypeBuilder<KVMathLog10>& t) {
   t.name("KVMathLog10").category(kActionCategory).base<FsmAction>()

@@ -14,11 +14,6 @@ inline float portableSin(float x) { return static_cast<float>(std::sin(static_ca
 inline float portableCos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
 inline float portableTan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
 inline float portableAtan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
-inline float portablePow(float x, float y) {
-  return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
-}
-inline float portableLog(float x) { return static_cast<float>(std::log(static_cast<double>(x))); }
-inline float portableLog10(float x) { return static_cast<float>(std::log10(static_cast<double>(x))); }
 
 // glm::angleAxis with the sine and cosine above; `axis` is a unit vector.
 inline glm::quat portableAngleAxis(float radians, const glm::vec3& axis) {

@@ -11,8 +11,9 @@ const env = await start();
 try {
   const { page } = await open(env, '?module=samples/plant-cell/', { viewport: { width: 412, height: 915 } });
   await firstFrame(page);
-  const r = await page.evaluate(() => {
+  const r = await page.evaluate(async () => {
     const p = window.exhibit, rec = p.recorder, e = p.engine;
+    const x = await rec.load();
     const N = 20000;
     const time = (f) => { const t0 = performance.now(); f(); return performance.now() - t0; };
     // Frames kept without the engine: the recorder's own work only.
@@ -28,7 +29,7 @@ try {
           rec.record(Math.fround(1 / 60 + (i % 3) * 1e-4));
         }
       });
-      const frames = rec.framesJson().slice(from - rec.firstFrame);
+      const frames = x.framesJson(rec).slice(from - rec.firstFrame);
       const bytes = frames.reduce((n, t) => n + t.length + 6, 0);
       return { usPerFrame: (1000 * ms) / N, bytesPerMinute: (bytes / frames.length) * 3600 };
     };

@@ -8,16 +8,6 @@
 const F_POINTER = 1, F_AXES = 2, F_TOUCHES = 4, F_EXTRA = 8;
 const WORDS_PER_MINUTE = 60 * 60 * 3;  // a frame of a still scene is 2 words; leave room for input
 
-// The shortest decimal that reads back as the same 32-bit float.
-export function floatText(v) {
-  if (Number.isInteger(v)) return String(v);
-  for (let p = 6; p < 10; p++) {
-    const t = Number(v.toPrecision(p));
-    if (Math.fround(t) === v) return String(t);
-  }
-  return String(v);
-}
-
 export class Recorder {
   // `minutes`: how much input the ring keeps (the start state is kept always).
   constructor(engine, { minutes = 10, checkEvery = 120, module = '' } = {}) {
@@ -166,83 +156,14 @@ export class Recorder {
     }
   }
 
-  // The frames held, as a track's "frames" (texts of JSON arrays).
-  framesJson() {
-    const out = [];
-    const w = this.words, f = this.floats, size = w.length;
-    let at = (this.head - this.used + size) % size;
-    for (let frame = this.firstFrame; frame < this.frame; frame++) {
-      const header = w[at], flags = header >>> 16, length = header & 0xffff;
-      const word = (k) => w[(at + k) % size];
-      const float = (k) => floatText(f[(at + k) % size]);
-      let k = 2;
-      const changes = [];
-      if (flags & F_TOUCHES) {
-        let skip = 2 + (flags & F_POINTER ? 5 : 0) + (flags & F_AXES ? 4 : 0);
-        const n = word(skip++);
-        const list = [];
-        for (let i = 0; i < n; i++, skip += 4) list.push(`[${float(skip)},${float(skip + 1)},${float(skip + 2)},${float(skip + 3)}]`);
-        changes.push(`"t":[${list.join(',')}]`);
-      }
-      if (flags & F_POINTER) { changes.push(`"p":[${[0, 1, 2, 3, 4].map((i) => float(k + i)).join(',')}]`); k += 5; }
-      if (flags & F_AXES) { changes.push(`"a":[${[0, 1, 2, 3].map((i) => float(k + i)).join(',')}]`); k += 4; }
-      const extra = this.extras.get(frame);
-      if (extra && extra.do) changes.push(`"do":${JSON.stringify(extra.do)}`);
-      if (extra && extra.check) changes.push(`"check":${JSON.stringify(extra.check)}`);
-      out.push(changes.length ? `[${float(1)},{${changes.join(',')}}]` : `[${float(1)}]`);
-      at = (at + length) % size;
-    }
-    return out;
+  // The file writer, a chunk of its own fetched only when a recording is saved.
+  load() {
+    if (!this.exporter) this.exporter = import('./recorder-export.js');
+    return this.exporter;
   }
 
-  // Bytes the frames held take in a scenario file, and how many frames that is.
-  size() {
-    const frames = this.framesJson();
-    return { frames: frames.length, bytes: frames.reduce((n, t) => n + t.length + 2, 0) };
-  }
-
-  // The scenario file's text, with the state at the frame just run (call it
-  // between frames: a control's action waiting for the next frame is left out).
-  scenario() {
-    const final = JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_final()));
-    const dropped = this.firstFrame;
-    const name = `recorded session ${this.startedAt}`;
-    const header = {
-      name,
-      _recording: {
-        module: this.module,
-        started: this.startedAt,
-        frames: this.frame - dropped,
-        ...(dropped ? { dropped, note: `the first ${dropped} frames were dropped (the recording keeps the last ${this.minutes} minutes): the replay starts at the module's start and goes another way` } : {}),
-        language: this.language || null,
-        launch: this.launch || null,
-        stateHash: final.hash,
-      },
-      scene: 'scene.json',
-      settings: { platform: 'WebGLPlayer' },
-    };
-    const track = `{"random":${JSON.stringify(this.start.random)},"start":${JSON.stringify(this.start.start)},"frames":[\n    ${this.framesJson().join(',\n    ')}\n  ]}`;
-    const head = JSON.stringify(header, null, 2).replace(/\n}$/, '');
-    const expect = JSON.stringify(final.expect);
-    return { text: `${head},\n  "steps": [\n  {"screen": ${JSON.stringify(this.start.screen)}},\n  {"track": ${track}},\n  {"expect": ${expect}},\n  {"expectState": ${JSON.stringify(final.hash)}}\n  ]\n}\n`, hash: final.hash };
-  }
-
-  // Saves the scenario as a file download; gives its state hash.
-  download() {
-    const { text, hash } = this.scenario();
-    const blob = new Blob([text], { type: 'application/json' });
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(blob);
-    const stamp = this.startedAt.replace(/[:.]/g, '-');
-    a.download = `${this.module || 'module'}-${stamp}.scenario.json`;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
-    console.info(`exhibit: recording saved, ${this.frame - this.firstFrame} frames, state hash ${hash}`);
-    this.exports.push(hash);
-    return hash;
-  }
+  // The scenario file's text and its state hash (a promise).
+  async scenario() { return (await this.load()).scenario(this); }
 }
 
 // Starts recording for a player (after its module loaded): the ring's size
@@ -259,7 +180,7 @@ export function startRecording(player, engine, bar) {
   recorder.language = document.documentElement.lang || navigator.language || null;
   const save = () => {
     // Saved after the next frame, so that a control's action just taken is in it.
-    recorder.onFrame = () => { recorder.onFrame = null; recorder.download(); };
+    recorder.load().then((x) => { recorder.onFrame = () => { recorder.onFrame = null; x.download(recorder); }; });
   };
   window.addEventListener('keydown', (e) => {
     if (e.altKey && e.shiftKey && e.code === 'KeyR') { e.preventDefault(); save(); }
