@@ -154,11 +154,7 @@ void feedTouches(InputFeed& feed, const TrackFrame& f) {
 
 }  // namespace
 
-std::string stateHashText(uint64_t hash) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
-}
+std::string stateHashText(uint64_t hash) { return hexText(hash, true); }
 
 bool readTrack(const Json& value, const std::string& at, Track& out, Problems& problems) {
   const size_t before = problems.size();

@@ -12,8 +12,12 @@ namespace exhibit {
 // boundary), while their float functions differ in the last bit more often.
 inline float portableSin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
 inline float portableCos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-inline float portableTan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
-inline float portableAtan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
+// Through the double sine, cosine and atan2 the engine links already (a
+// double quotient's rounding is far below a float's).
+inline float portableTan(float x) {
+  return static_cast<float>(std::sin(static_cast<double>(x)) / std::cos(static_cast<double>(x)));
+}
+inline float portableAtan(float x) { return static_cast<float>(std::atan2(static_cast<double>(x), 1.0)); }
 
 // glm::angleAxis with the sine and cosine above; `axis` is a unit vector.
 inline glm::quat portableAngleAxis(float radians, const glm::vec3& axis) {

@@ -7,17 +7,28 @@
 
 namespace exhibit {
 
+std::string hexText(uint64_t value, bool padded) {
+  // Digits by hand: the hash is written the same on every platform.
+  static const char digits[] = "0123456789abcdef";
+  char text[16];
+  int n = 0;
+  do {
+    text[15 - n++] = digits[value & 15];
+    value >>= 4;
+  } while (value != 0 || (padded && n < 16));
+  return std::string(text + 16 - n, static_cast<size_t>(n));
+}
+
 namespace {
 
 template <class T>
 void bits(std::string& out, const T* values, size_t count) {
   static_assert(sizeof(T) == 4 || sizeof(T) == 8);
-  char text[20];
   for (size_t i = 0; i < count; ++i) {
     uint64_t b = 0;
     std::memcpy(&b, &values[i], sizeof(T));
-    std::snprintf(text, sizeof text, " %llx", static_cast<unsigned long long>(b));
-    out += text;
+    out += ' ';
+    out += hexText(b, false);
   }
 }
 

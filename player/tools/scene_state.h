@@ -14,5 +14,8 @@ class Scene;
 std::string sceneStateText(Scene& scene);
 // FNV-1a (64 bits) of sceneStateText.
 uint64_t sceneStateHash(Scene& scene);
+// `value` in lower-case hexadecimal; `padded`: 16 digits (a state hash as
+// recordings and `exhibit test --state` write it).
+std::string hexText(uint64_t value, bool padded);
 
 }  // namespace exhibit

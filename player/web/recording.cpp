@@ -11,7 +11,6 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "player/tools/scene_state.h"
-#include "player/tools/screen_point.h"
 #include "player/tools/state_fields.h"
 
 namespace {
@@ -28,11 +27,7 @@ Recording& recording() {
   return r;
 }
 
-std::string hashText(Scene& scene) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sceneStateHash(scene)));
-  return text;
-}
+std::string hashText(Scene& scene) { return hexText(sceneStateHash(scene), true); }
 
 Json randomJson(Scene& scene) {
   Json out = Json::array();
@@ -101,19 +96,6 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_object_reference(uint32_t index, uint32
   Recording& r = recording();
   auto* object = dynamic_cast<GameObject*>(ObjectTable::get().find(Handle{index, generation}));
   r.text = object ? objectReference(*object) : "";
-  return r.text.c_str();
-}
-
-// The test hook: the screen point (pixels, origin bottom-left) of "#id", as
-// a scenario's tap finds it, as "[x, y]", or {"error": why}.
-EMSCRIPTEN_KEEPALIVE const char* exhibit_screen_point(const char* reference) {
-  Recording& r = recording();
-  Scene* scene = exhibitScene();
-  GameObject* object = scene ? findObjectReference(*scene, reference) : nullptr;
-  glm::vec2 at{0.0f};
-  std::string why = "no such object";
-  if (object && screenPointOf(*scene, *object, at, why)) r.text = Json::array({at.x, at.y}).dump();
-  else r.text = Json{{"error", why}}.dump();
   return r.text.c_str();
 }
 

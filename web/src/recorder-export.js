@@ -1,5 +1,6 @@
 // Writes a session recorder's ring as a scenario file (docs/recording.md):
 // loaded only when a recording is saved.
+import { F_AXES, F_POINTER, F_TOUCHES } from './recorder.js';
 
 // The shortest decimal that reads back as the same 32-bit float.
 export function floatText(v) {

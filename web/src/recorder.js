@@ -5,7 +5,7 @@
 // (a DOM control's action, a state check every `checkEvery` frames) is kept
 // beside it.
 
-const F_POINTER = 1, F_AXES = 2, F_TOUCHES = 4, F_EXTRA = 8;
+export const F_POINTER = 1, F_AXES = 2, F_TOUCHES = 4, F_EXTRA = 8;
 const WORDS_PER_MINUTE = 60 * 60 * 3;  // a frame of a still scene is 2 words; leave room for input
 
 export class Recorder {
@@ -179,12 +179,15 @@ export function startRecording(player, engine, bar) {
   recorder.launch = Object.fromEntries(params.entries());
   recorder.language = document.documentElement.lang || navigator.language || null;
   const save = () => {
-    // Saved after the next frame, so that a control's action just taken is in it.
-    recorder.load().then((x) => { recorder.onFrame = () => { recorder.onFrame = null; x.download(recorder); }; });
+    // A control's action just taken belongs to the next frame: saved after it.
+    recorder.load().then((x) => {
+      if (!recorder.pendingActions.length) x.download(recorder);
+      else recorder.onFrame = () => { recorder.onFrame = null; x.download(recorder); };
+    }).catch((e) => console.error(`exhibit: cannot save the recording: ${e.message}`));
   };
   window.addEventListener('keydown', (e) => {
     if (e.altKey && e.shiftKey && e.code === 'KeyR') { e.preventDefault(); save(); }
-  });
+  }, true);
   if (params.has('record') || host.hasAttribute('data-exhibit-record')) {
     const button = document.createElement('button');
     button.type = 'button';

@@ -26,15 +26,21 @@ after(async () => {
   else console.log(work);
 });
 
-// The client point of an object's screen point, as a scenario's tap finds it.
-async function clientPoint(page, ref) {
+// The client point of an object: a UI control's DOM element (found by the
+// text it shows), else its world position through the page's camera.
+async function clientPoint(page, ref, text) {
+  if (text) {
+    const box = await page.locator('.exhibit-overlay').getByText(text, { exact: true }).locator('visible=true').first().boundingBox();
+    return [box.x + box.width / 2, box.y + box.height / 2];
+  }
   return page.evaluate((r) => {
     const p = window.exhibit;
-    const at = JSON.parse(p.engine.m.cwrap('exhibit_screen_point', 'string', ['string'])(r));
-    if (!Array.isArray(at)) throw new Error(`${r}: ${at.error}`);
+    const w = p.read(`${r}.worldPosition`);
+    const cam = p.view.camera;
+    const v = p.view.camera.position.clone().set(w[0], w[1], -w[2]);
+    v.applyMatrix4(cam.matrixWorld.clone().invert()).applyMatrix4(cam.projectionMatrix);
     const box = p.canvas.getBoundingClientRect();
-    const [w, h] = p.screen;
-    return [box.left + (at[0] * box.width) / w, box.top + ((h - at[1]) * box.height) / h];
+    return [box.left + ((v.x + 1) / 2) * box.width, box.top + ((1 - v.y) / 2) * box.height];
   }, ref);
 }
 
@@ -52,14 +58,15 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   const { page, problems, log } = await open(env, '?module=samples/plant-cell/&record', { viewport: { width: 412, height: 915 } });
   await firstFrame(page);
   const fingers = await touch(page);
-  const tap = async (ref) => { await fingers.tap(await clientPoint(page, ref)); };
+  const tap = async (ref, text) => { await fingers.tap(await clientPoint(page, ref, text)); };
+  const label = (id) => read(page, `${id}:engine.UiText.text`);
   // Labels: the view, then one label.
-  await tap('#btn-labels');
+  await tap('#btn-labels', await label('#btn-labels-text'));
   await frames(page, 20);
-  await tap('#label-nucleus');
+  await tap('#label-nucleus', await read(page, '#label-nucleus:engine.WidgetLabel.text'));
   await frames(page, 20);
   // The locate quiz: a wrong answer, then the right one (the question's own part).
-  await tap('#btn-locate');
+  await tap('#btn-locate', await label('#btn-locate-text'));
   await page.waitForFunction(() => window.exhibit.read('#locate-ui.active') === true, null, { timeout: 5000 });
   await page.waitForTimeout(1500);
   const ids = [...readFileSync(path.join(lesson, 'scene.json'), 'utf8').matchAll(/"id": *"([a-z0-9-]+)"/g)].map((m) => m[1]);
@@ -77,9 +84,9 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   await tap(`#${rightOnes[0]}`);
   await frames(page, 5);
   // The language: the menu fans out, its language button switches.
-  await tap('#menu');
+  await tap('#menu', await label('#menu-text'));
   await page.waitForTimeout(1300);
-  await tap('#rb-language');
+  await tap('#rb-language', await label('#lng-30'));
   await frames(page, 10);
   assert.equal(await read(page, '#menu:RadialMenu.open'), true, 'the menu did not open');
   await page.waitForFunction(() => window.exhibit.read('#title:engine.UiText.text') !== 'The Plant Cell', null, { timeout: 3000 });
