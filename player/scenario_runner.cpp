@@ -312,8 +312,12 @@ class Run {
         }
       return seen;
     };
+    // A window longer than the bound lost its oldest info lines.
+    const std::string bound = kept_.droppedSince(begin) ? " (of which only the last " +
+                                                              std::to_string(KeptLog::kMaxWindowLines) + " info lines are kept)"
+                                                        : "";
     auto failWithLines = [&](const TextMatch& match, const std::string& what) {
-      windows_.push_back({fail(step, what + " " + window), begin, end});
+      windows_.push_back({fail(step, what + " " + window + bound), begin, end});
       describeWindow(windows_.back(), match);
     };
     if (step.kind == StepKind::ExpectLogCount) {
