@@ -73,8 +73,9 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
     return static_cast<int>(loaded.errors.size());
   }
   p.scene = std::move(loaded.scene);
+  // No snapshot is built here: the page's first one carries the lines and
+  // sounds of the load, which a build now would have passed on unread.
   p.snapshot.attach(*p.scene);
-  p.snapshot.build(*p.scene);
   return 0;
 }
 

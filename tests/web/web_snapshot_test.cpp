@@ -243,6 +243,30 @@ TEST_F(WebModule, LongSessionsKeepOnlyWhatTheNextSnapshotCarries) {
   EXPECT_EQ(scene.log().count(LogLevel::Warning), 5000);
 }
 
+// The page's device gets a gain from 0 to 1; the source and the sound log
+// keep the authored volume.
+TEST_F(WebModule, TheDeviceGetsAVolumeFromSilenceToFull) {
+  const struct {
+    const char* authored;
+    float device;
+  } cases[] = {{"3e38", 1.0f}, {"0.25", 0.25f}, {"-2", 0.0f}, {"1", 1.0f}};
+  for (const auto& c : cases) {
+    LoadResult r = load(R"({"audio": {"chime": {"length": 0.5}}})",
+                        std::string(R"([{"name": "Bell", "components": [{"type": "engine.AudioSource", "clip": "@chime", "volume": )") +
+                            c.authored + "}]}]");
+    ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+    auto* source = r.scene->findObject("Bell")->getComponent<AudioSource>();
+    web::Snapshot snap;
+    snap.attach(*r.scene);
+    source->Play();
+    snap.build(*r.scene);
+    ASSERT_EQ(snap.header()[kSoundCount], 1u) << c.authored;
+    EXPECT_EQ(asFloat(snap.sounds()[kSVolume]), c.device) << c.authored;
+    EXPECT_EQ(source->volume, std::stof(c.authored));
+    EXPECT_EQ(r.scene->service<SoundLog>()->started().back().volume, std::stof(c.authored));
+  }
+}
+
 // The starter's frames with a snapshot after each: nothing is allocated
 // once the snapshot's arrays have grown.
 TEST(WebSnapshotAllocation, StarterSnapshotsAllocateNothing) {
