@@ -10,6 +10,7 @@ import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
+import { moduleFileUrl, moduleOverride, modulePath } from './module_path.js';
 import { G, H } from './layout.js';
 import { Overlay } from './overlay.js';
 import { View } from './view.js';
@@ -45,7 +46,7 @@ export function filesNamed(scene) {
   };
   if (scene && typeof scene === 'object') walk(scene.assets);
   // Paths that leave the folder are the loader's to refuse; they are not fetched.
-  return [...files].filter((f) => f && !f.startsWith('/') && !f.split(/[\\/]/).includes('..') && !/^[a-z]+:/i.test(f));
+  return [...files].filter((f) => !modulePath(f).why);
 }
 
 async function fetchBytes(url, onProgress) {
@@ -164,12 +165,12 @@ export class Player {
       report();
       await Promise.all(names.map(async (name) => {
         // A file that cannot be fetched is left out: the loader names it, with its place.
-        const r = await fetchBytes(new URL(name, this.moduleUrl).href, (got, total) => {
+        const r = await fetchBytes(moduleFileUrl(this.moduleUrl, name).url, (got, total) => {
           done.set(name, got);
           totals.set(name, total);
           report();
         }).catch(() => ({ bytes: null }));
-        if (r.bytes) files.set(name, r.bytes);
+        if (r.bytes) files.set(modulePath(name).path, r.bytes);
       }));
     } catch (e) {
       this.showError(`${this.moduleUrl}: cannot fetch the module: ${e.message}`);
@@ -315,11 +316,13 @@ function mountAll() {
   const players = [];
   hosts.forEach((host, i) => {
     if (host.exhibitPlayer) return;
-    const url = i === 0 && override ? override : host.getAttribute('data-exhibit-module');
-    const player = new Player(host, url);
+    const chosen = i === 0 && override
+      ? moduleOverride(override, document.baseURI, host.getAttribute('data-exhibit-allow-origins') || '')
+      : { url: host.getAttribute('data-exhibit-module') };
+    const player = new Player(host, chosen.url || host.getAttribute('data-exhibit-module'));
     host.exhibitPlayer = player;
     players.push(player);
-    player.ready = player.start();
+    player.ready = chosen.why ? Promise.resolve(player.showError(chosen.why)) : player.start();
   });
   if (players.length && !window.exhibit) window.exhibit = players[0];
 }
