@@ -1,9 +1,9 @@
 // A small static server for the web player: the built page at "/" and a
 // module folder, served as it is, at "/module/". Listens on 127.0.0.1 only.
 //
-//   node web/scripts/serve.mjs DIST MODULE_FOLDER [--port N]
+//   node web/scripts/serve.mjs DIST MODULE_FOLDER [--port N] [--frame-ancestors SOURCES]
 import { createServer } from 'node:http';
-import { createReadStream, promises as fs } from 'node:fs';
+import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -15,42 +15,99 @@ const TYPES = {
   '.jpg': 'image/jpeg', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
-// mounts: [[urlPrefix, folder], ...], the longest prefix first.
-export function serve(mounts, { port = 8080, host = '127.0.0.1' } = {}) {
+// The Content-Security-Policy the player needs: its own scripts and wasm,
+// its injected styles, models' images and sounds decoded from blobs; framed
+// only by `frameAncestors` (a CSP source list: "'self'" by default, "'none'",
+// or the origins of a learning platform that embeds the player).
+export function contentSecurityPolicy(frameAncestors = "'self'") {
+  return [
+    "default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self' 'unsafe-inline'",
+    "img-src 'self' data: blob:", "media-src 'self' data: blob:", "font-src 'self' data: blob:",
+    "connect-src 'self' data: blob:", "worker-src 'self' blob:", "object-src 'none'", "base-uri 'self'",
+    "form-action 'none'", `frame-ancestors ${frameAncestors}`,
+  ].join('; ');
+}
+
+const inside = (file, root) => file === root || file.startsWith(root + path.sep);
+
+// The file a request names, or the status to answer: the path is checked
+// against the mount before anything is looked up (so that no answer tells
+// whether a file outside exists), then again once symbolic links are
+// resolved; a folder serves its index.html; only regular files are served.
+async function find(root, rest) {
+  const file = path.resolve(root, `.${path.sep}${rest}`);
+  if (!inside(file, root)) return { status: 404 };
+  try {
+    const realRoot = await fs.realpath(root);
+    let real = await fs.realpath(file);
+    if (!inside(real, realRoot)) return { status: 404 };
+    let stat = await fs.stat(real);
+    if (stat.isDirectory()) {
+      real = await fs.realpath(path.join(real, 'index.html'));
+      if (!inside(real, realRoot)) return { status: 404 };
+      stat = await fs.stat(real);
+    }
+    if (!stat.isFile()) return { status: 404 };
+    return { real };
+  } catch (e) {
+    return { status: e && e.code === 'EACCES' ? 403 : 404 };
+  }
+}
+
+// mounts: [[urlPrefix, folder], ...], the longest prefix first. Answers only
+// requests whose Host is the address it listens on (or localhost at its
+// port), so that a page of another site cannot reach it by DNS rebinding.
+export function serve(mounts, { port = 8080, host = '127.0.0.1', frameAncestors = "'self'" } = {}) {
   const roots = mounts.map(([prefix, folder]) => [prefix, path.resolve(folder)]).sort((a, b) => b[0].length - a[0].length);
+  const policy = contentSecurityPolicy(frameAncestors);
+  const framing = frameAncestors === "'none'" ? { 'x-frame-options': 'DENY' }
+    : frameAncestors === "'self'" ? { 'x-frame-options': 'SAMEORIGIN' } : {};
+  const guard = { 'content-security-policy': policy, 'x-content-type-options': 'nosniff', ...framing };
+  let hosts = new Set();
   const server = createServer(async (req, res) => {
-    const fail = (code, text) => { res.writeHead(code, { 'content-type': 'text/plain; charset=utf-8' }); res.end(text); };
-    if (req.method !== 'GET' && req.method !== 'HEAD') return fail(405, 'method not allowed');
-    let pathname;
-    try { pathname = decodeURIComponent(new URL(req.url, 'http://localhost').pathname); } catch { return fail(400, 'bad path'); }
-    if (pathname.includes('\0')) return fail(400, 'bad path');
-    const mount = roots.find(([prefix]) => pathname === prefix.slice(0, -1) || pathname.startsWith(prefix));
-    if (!mount) return fail(404, 'not found');
-    if (pathname === mount[0].slice(0, -1)) { res.writeHead(301, { location: mount[0] }); return res.end(); }
-    const [prefix, root] = mount;
-    let file = path.resolve(root, `.${path.sep}${pathname.slice(prefix.length)}`);
-    // Nothing outside the mounted folder, by path or by symbolic link.
+    const fail = (code, text) => {
+      if (res.headersSent) return res.destroy();
+      res.writeHead(code, { 'content-type': 'text/plain; charset=utf-8', ...guard });
+      res.end(text);
+    };
     try {
-      let stat = await fs.stat(file);
-      if (stat.isDirectory()) { file = path.join(file, 'index.html'); stat = await fs.stat(file); }
-      const real = await fs.realpath(file);
-      const realRoot = await fs.realpath(root);
-      if (real !== realRoot && !real.startsWith(realRoot + path.sep)) return fail(403, 'forbidden');
+      if (!hosts.has(String(req.headers.host || '').toLowerCase())) return fail(421, 'this server answers only for its own address');
+      if (req.method !== 'GET' && req.method !== 'HEAD') return fail(405, 'method not allowed');
+      let pathname;
+      try { pathname = decodeURIComponent(new URL(req.url, 'http://localhost').pathname); } catch { return fail(400, 'bad path'); }
+      if (pathname.includes('\0')) return fail(400, 'bad path');
+      const mount = roots.find(([prefix]) => pathname === prefix.slice(0, -1) || pathname.startsWith(prefix));
+      if (!mount) return fail(404, 'not found');
+      if (pathname === mount[0].slice(0, -1)) { res.writeHead(301, { location: mount[0], ...guard }); return res.end(); }
+      const [prefix, root] = mount;
+      const found = await find(root, pathname.slice(prefix.length));
+      if (!found.real) return fail(found.status, found.status === 403 ? 'forbidden' : 'not found');
+      // Opened before answering: a file that cannot be read is an error status, not a cut-off 200.
+      let handle;
+      try { handle = await fs.open(found.real, 'r'); } catch (e) { return fail(e && e.code === 'EACCES' ? 403 : 404, 'cannot read'); }
+      const stat = await handle.stat();
       res.writeHead(200, {
-        'content-type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
+        'content-type': TYPES[path.extname(found.real).toLowerCase()] || 'application/octet-stream',
         'content-length': stat.size,
         'cache-control': 'no-cache',
-        'x-content-type-options': 'nosniff',
+        ...guard,
       });
-      if (req.method === 'HEAD') return res.end();
-      createReadStream(real).pipe(res);
+      if (req.method === 'HEAD') { await handle.close(); return res.end(); }
+      const stream = handle.createReadStream();
+      stream.on('error', () => res.destroy());
+      stream.pipe(res);
     } catch {
-      fail(404, 'not found');
+      fail(500, 'server error');
     }
   });
+  server.on('clientError', (e, socket) => socket.destroy());
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, host, () => resolve(server));
+    server.listen(port, host, () => {
+      const bound = server.address().port;
+      hosts = new Set([`${host}:${bound}`, `localhost:${bound}`]);
+      resolve(server);
+    });
   });
 }
 
@@ -58,9 +115,12 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   const args = process.argv.slice(2);
   const portAt = args.indexOf('--port');
   const port = portAt >= 0 ? Number(args.splice(portAt, 2)[1]) : Number(process.env.PORT || 8080);
+  // Who may frame the player (a CSP source list), for a learning platform that embeds it.
+  const framingAt = args.indexOf('--frame-ancestors');
+  const frameAncestors = framingAt >= 0 ? args.splice(framingAt, 2)[1] : (process.env.FRAME_ANCESTORS || "'self'");
   const [dist, moduleFolder] = args;
   if (!dist || !moduleFolder) {
-    console.error('usage: node serve.mjs DIST MODULE_FOLDER [--port N]');
+    console.error("usage: node serve.mjs DIST MODULE_FOLDER [--port N] [--frame-ancestors \"'self' https://lms.example\"]");
     process.exit(2);
   }
   try {
@@ -69,7 +129,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     console.error(`serve: ${moduleFolder} has no scene.json`);
     process.exit(2);
   }
-  const server = await serve([['/', dist], ['/module/', moduleFolder]], { port }).catch((e) => {
+  const server = await serve([['/', dist], ['/module/', moduleFolder]], { port, frameAncestors }).catch((e) => {
     console.error(`serve: cannot listen on 127.0.0.1:${port}: ${e.message}`);
     process.exit(1);
   });
