@@ -3,7 +3,16 @@
 // the scene and reads the frame's snapshot straight from wasm memory (see
 // snapshot.h). Strings handed back stay valid until the next call that
 // returns one. Nothing here runs per frame but step and the input setters.
+#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+// Built natively too, for the fuzz target that drives this API.
+#include <chrono>
+#define EMSCRIPTEN_KEEPALIVE
+static double emscripten_get_now() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+#endif
 
 #include <memory>
 #include <string>
