@@ -47,3 +47,20 @@ export function moduleOverride(value, page, allowed = '') {
   if (url.protocol !== 'http:' && url.protocol !== 'https:') return { why: `?module=${value}: only http and https modules load` };
   return { url: url.href };
 }
+
+// A glTF loader (made from the classes given, so that this file needs no
+// three.js) that fetches only the model's embedded data (data: and blob:
+// URLs) and files inside the module; anything else is refused unfetched.
+export function moduleModelLoader(GLTFLoader, LoadingManager, moduleUrl) {
+  const base = new URL(moduleUrl);
+  const manager = new LoadingManager();
+  manager.setURLModifier((url) => {
+    if (/^(data|blob):/i.test(url)) return url;
+    let resolved = null;
+    try { resolved = new URL(url, base); } catch { /* refused below */ }
+    if (resolved && resolved.origin === base.origin && resolved.pathname.startsWith(base.pathname) && !resolved.search) return resolved.href;
+    console.error(`exhibit: a model names '${url}', outside the module: it is not fetched`);
+    return 'data:,';
+  });
+  return new GLTFLoader(manager);
+}

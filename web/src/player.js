@@ -6,11 +6,12 @@
 // progress bar), loads it into the engine (WebAssembly), and runs it: drawn
 // with three.js, texts and controls in the DOM, input from Pointer Events,
 // the wheel and the keyboard, sound through WebAudio.
+import { LoadingManager } from 'three';
 import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
-import { moduleFileUrl, moduleOverride, modulePath } from './module_path.js';
+import { moduleFileUrl, moduleModelLoader, moduleOverride, modulePath } from './module_path.js';
 import { G, H } from './layout.js';
 import { Overlay } from './overlay.js';
 import { View } from './view.js';
@@ -207,7 +208,8 @@ export class Player {
         const bytes = this.files.get(meshes[index].file);
         models.set(index, bytes
           ? import('three/examples/jsm/loaders/GLTFLoader.js').then(({ GLTFLoader }) =>
-            new GLTFLoader().parseAsync(bytes.slice().buffer, ''))
+            moduleModelLoader(GLTFLoader, LoadingManager, this.moduleUrl)
+              .parseAsync(bytes.slice().buffer, new URL('.', moduleFileUrl(this.moduleUrl, meshes[index].file).url).href))
             .catch((e) => { console.error(`exhibit: cannot draw the model '${meshes[index].file}': ${e.message}`); throw e; })
           : Promise.reject(new Error('no file')));
       }

@@ -1,7 +1,8 @@
 // The web player against hostile modules and links: it reads only its
 // module's files (the native reader's path rules, "%2e%2e" included), loads a
 // ?module= only from its own origin, and keeps what the load itself wrote
-// (log lines, a looping play-on-awake sound) for the first snapshot.
+// (log lines, a looping play-on-awake sound) for the first snapshot; a
+// model's buffers and images come from the model or the module only.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -66,6 +67,38 @@ test('?module= on another origin is refused unless the page allows it', async ()
   assert.match(await alert.textContent(), /modules load from this page's origin/);
   assert.ok(!requested.some((u) => u.startsWith(other)), requested.join('\n'));
   await context.close();
+});
+
+// A glTF binary of a JSON chunk alone.
+function glbOf(json) {
+  let text = JSON.stringify(json);
+  while (text.length % 4) text += ' ';
+  const b = Buffer.alloc(20 + text.length);
+  b.write('glTF', 0); b.writeUInt32LE(2, 4); b.writeUInt32LE(b.length, 8);
+  b.writeUInt32LE(text.length, 12); b.write('JSON', 16); b.write(text, 20);
+  return b;
+}
+
+test('a model whose buffers or images name other URLs is refused and nothing is fetched', async () => {
+  const other = env.base.replace('127.0.0.1', 'localhost');
+  const cases = {
+    away: { buffers: [{ byteLength: 8, uri: `${other}module/scene.json` }] },
+    up: { images: [{ uri: '%2e%2e/%2e%2e/outside-secret.txt' }] },
+  };
+  for (const [name, gltf] of Object.entries(cases)) {
+    const url = module(`model-${name}`, {
+      assets: { meshes: { M: { file: 'models/m.glb' } } },
+      objects: [camera, { name: 'Box', components: [{ type: 'engine.MeshRenderer', mesh: '@M' }] }],
+    }, { 'models/m.glb': glbOf(gltf) });
+    const requested = [];
+    const { page } = await open(env, `?module=${url}`);
+    page.on('request', (r) => requested.push(r.url()));
+    const alert = page.getByRole('alert');
+    await alert.waitFor({ state: 'visible', timeout: 15000 });
+    assert.match(await alert.textContent(), name === 'away' ? /names the external URI/ : /leads outside the module folder/);
+    assert.ok(!requested.some((u) => u.startsWith(other) || u.endsWith('outside-secret.txt')), requested.join('\n'));
+    await page.context().close();
+  }
 });
 
 test('the lines and the looping sound of the load reach the console and the speakers', async () => {
