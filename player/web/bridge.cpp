@@ -198,7 +198,8 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_read(const char* path) {
   if (!p.scene) out = Json{{"error", "no scene is loaded"}};
   else if (!parseValuePath(path, parsed, why) || !readValuePath(*p.scene, parsed, out, why))
     out = Json{{"error", why}};
-  p.text = out.dump();
+  // A path the page passes may hold any bytes; the answer is valid UTF-8 whatever it quotes.
+  p.text = out.dump(-1, ' ', false, Json::error_handler_t::replace);
   return p.text.c_str();
 }
 
