@@ -38,9 +38,11 @@ struct Player {
   std::string text;  // the last string handed back
 };
 
+// Never destroyed: its scene must not outlive the object table, which a
+// static of its own would at the end of a native process (the fuzz target).
 Player& player() {
-  static Player p;
-  return p;
+  static Player* p = new Player();
+  return *p;
 }
 
 Input* input() { return player().scene ? player().scene->service<Input>() : nullptr; }
