@@ -1,11 +1,13 @@
 // A small static server for the web player: the built page at "/" and a
 // module folder, served as it is, at "/module/". Listens on 127.0.0.1 only.
+// Compressed when the browser takes it (compressed.mjs).
 //
 //   node web/scripts/serve.mjs DIST MODULE_FOLDER [--port N] [--frame-ancestors SOURCES]
 import { createServer } from 'node:http';
 import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { compressedVariant } from './compressed.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
@@ -86,13 +88,28 @@ export function serve(mounts, { port = 8080, host = '127.0.0.1', frameAncestors 
       let handle;
       try { handle = await fs.open(found.real, 'r'); } catch (e) { return fail(e && e.code === 'EACCES' ? 403 : 404, 'cannot read'); }
       const stat = await handle.stat();
+      let coded = null;
+      try { coded = await compressedVariant(found.real, stat, req.headers['accept-encoding']); } catch { coded = null; }
+      if (coded && coded.path) {
+        // A compressed copy beside the file: sent in its place, opened before answering too.
+        try {
+          const copy = await fs.open(coded.path, 'r');
+          await handle.close();
+          handle = copy;
+        } catch { coded = null; }
+      }
       res.writeHead(200, {
         'content-type': TYPES[path.extname(found.real).toLowerCase()] || 'application/octet-stream',
-        'content-length': stat.size,
+        'content-length': coded ? coded.size : stat.size,
         'cache-control': 'no-cache',
+        ...(coded && { 'content-encoding': coded.encoding }),
+        vary: 'accept-encoding',
         ...guard,
       });
-      if (req.method === 'HEAD') { await handle.close(); return res.end(); }
+      if (req.method === 'HEAD' || (coded && coded.body)) {
+        await handle.close();
+        return res.end(req.method === 'HEAD' ? undefined : coded.body);
+      }
       const stream = handle.createReadStream();
       stream.on('error', () => res.destroy());
       stream.pipe(res);
