@@ -44,7 +44,7 @@ def reset(target):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
     for f in folder.iterdir():
-        if not f.name.startswith("regress-"):
+        if not f.name.startswith(("regress-", "found-")):
             f.unlink()
 
 
