@@ -12,6 +12,8 @@
 static double emscripten_get_now() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+// The same every time: a fuzz run replays.
+static float emscripten_random() { return 0.5f; }
 #endif
 
 #include <memory>
@@ -85,6 +87,10 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
     return static_cast<int>(loaded.errors.size());
   }
   p.scene = std::move(loaded.scene);
+  // A learner's session gets its own quiz orders; headless runs keep the seed.
+  if (p.scene->settings().sessionSeed)
+    p.scene->random().setSeed(static_cast<int>(static_cast<long long>(emscripten_get_now()) ^
+                                               static_cast<long long>(emscripten_random() * 2147483647.0)));
   // No snapshot is built here: the page's first one carries the lines and
   // sounds of the load, which a build now would have passed on unread.
   p.snapshot.attach(*p.scene);
