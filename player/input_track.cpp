@@ -293,17 +293,17 @@ void playTrack(TrackHost& host, const Track& track) {
       auto got = replayed.find(it.key());
       if (got != replayed.end() && *got == it.value()) continue;
       if (++count <= 8)
-        fields += "\n    " + it.key() + ": recorded " + displayJson(it.value()) + ", replayed " +
+        fields += (count > 1 ? "; " : " ") + it.key() + ": recorded " + displayJson(it.value()) + ", replayed " +
                   (got == replayed.end() ? std::string("nothing") : displayJson(*got));
     }
     for (auto it = replayed.begin(); it != replayed.end(); ++it)
-      if (!expected.contains(it.key()) && ++count <= 8) fields += "\n    " + it.key() + ": not recorded, replayed " + displayJson(it.value());
+      if (!expected.contains(it.key()) && ++count <= 8) fields += (count > 1 ? "; " : " ") + it.key() + ": not recorded, replayed " + displayJson(it.value());
     std::string text = "track frame " + std::to_string(k) + " (frame " + std::to_string(host.scene().time().frameCount) +
                        "): the replay went another way than the recording (state hash " + now + ", recorded " + f.hash + ")";
     if (count == 0) text += "; every field a scenario reads agrees, so an object without an id differs: `exhibit test --until " +
                             std::to_string(host.scene().time().frameCount) + "` prints the whole state there";
     else text += "; " + std::to_string(count) + (count == 1 ? " field differs:" : " fields differ:") + fields;
-    if (count > 8) text += "\n    ... and " + std::to_string(count - 8) + " more";
+    if (count > 8) text += "; and " + std::to_string(count - 8) + " more";
     host.fail(text);
   }
 }

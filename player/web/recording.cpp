@@ -29,10 +29,16 @@ Recording& recording() {
 
 std::string hashText(Scene& scene) { return hexText(sceneStateHash(scene), true); }
 
-Json randomJson(Scene& scene) {
-  Json out = Json::array();
-  for (uint32_t v : scene.random().state()) out.push_back(v);
-  return out;
+// Texts built by hand: nlohmann's initializer lists cost the download more.
+std::string randomText(Scene& scene) {
+  std::string out = "[";
+  for (uint32_t v : scene.random().state()) out += (out.size() > 1 ? "," : "") + std::to_string(v);
+  return out + "]";
+}
+
+std::string screenText(Scene& scene) {
+  const glm::ivec2 screen = scene.settings().screen;
+  return "[" + std::to_string(screen.x) + "," + std::to_string(screen.y) + "]";
 }
 
 }  // namespace
@@ -50,8 +56,7 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_record_start() {
   if (!scene) return "null";
   r.start = readableState(*scene);
   r.previous = r.start;
-  const glm::ivec2 screen = scene->settings().screen;
-  r.text = Json{{"random", randomJson(*scene)}, {"start", hashText(*scene)}, {"screen", {screen.x, screen.y}}}.dump();
+  r.text = "{\"random\":" + randomText(*scene) + ",\"start\":\"" + hashText(*scene) + "\",\"screen\":" + screenText(*scene) + "}";
   return r.text.c_str();
 }
 
@@ -59,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_record_start() {
 EMSCRIPTEN_KEEPALIVE const char* exhibit_record_start_screen() {
   Recording& r = recording();
   Scene* scene = exhibitScene();
-  r.text = scene ? Json::array({scene->settings().screen.x, scene->settings().screen.y}).dump() : "null";
+  r.text = scene ? screenText(*scene) : "null";
   return r.text.c_str();
 }
 
@@ -67,7 +72,7 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_record_start_screen() {
 EMSCRIPTEN_KEEPALIVE const char* exhibit_record_random() {
   Recording& r = recording();
   Scene* scene = exhibitScene();
-  r.text = scene ? randomJson(*scene).dump() : "null";
+  r.text = scene ? randomText(*scene) : "null";
   return r.text.c_str();
 }
 
@@ -77,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_record_check() {
   Scene* scene = exhibitScene();
   if (!scene) return "null";
   Json now = readableState(*scene);
-  r.text = Json::array({hashText(*scene), changedFields(r.previous, now)}).dump();
+  r.text = "[\"" + hashText(*scene) + "\"," + changedFields(r.previous, now).dump() + "]";
   r.previous = std::move(now);
   return r.text.c_str();
 }
@@ -87,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_record_final() {
   Recording& r = recording();
   Scene* scene = exhibitScene();
   if (!scene) return "null";
-  r.text = Json{{"hash", hashText(*scene)}, {"expect", changedFields(r.start, readableState(*scene))}}.dump();
+  r.text = "{\"hash\":\"" + hashText(*scene) + "\",\"expect\":" + changedFields(r.start, readableState(*scene)).dump() + "}";
   return r.text.c_str();
 }
 

@@ -13,10 +13,10 @@ export const BUDGET = 450 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), the offline worker (registered
-// after the start), the recorder's file writer (fetched when a recording is
-// saved) and the page itself.
+// after the start), the session recorder (fetched beside the module's files;
+// its file writer when a recording is saved) and the page itself.
 export function downloadSizes(dist) {
-  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && !/^recorder-export/.test(f) && f !== 'exhibit-offline.js');
+  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && !/^recorder/.test(f) && f !== 'exhibit-offline.js');
   return files.map((f) => {
     const bytes = readFileSync(path.join(dist, f));
     return { file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };

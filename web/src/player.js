@@ -15,7 +15,6 @@ import { G, H } from './layout.js';
 import { Models } from './models.js';
 import { keepOffline } from './offline.js';
 import { Overlay } from './overlay.js';
-import { startRecording } from './recorder.js';
 import { Redraw } from './redraw.js';
 import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
 import { View } from './view.js';
@@ -174,6 +173,8 @@ export class Player {
     let missing = missingFeature();
     const enginePromise = missing === 'webassembly' ? null : Engine.create();
     enginePromise?.catch(() => {});
+    // The session recorder, a chunk of its own fetched beside the module's files.
+    const recorderPromise = import('./recorder.js').catch((e) => { console.warn(`exhibit: no session recording: ${e.message}`); return null; });
     // The renderer is made while the module and the engine load; a renderer
     // that cannot be made is told once the module's language is known.
     this.models = new Models(this.moduleUrl);
@@ -256,6 +257,7 @@ export class Player {
       this.showError(this.served(problems));
       return;
     }
+    this.recording = await recorderPromise;
     this.begin();
   }
 
@@ -271,7 +273,7 @@ export class Player {
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
     });
     this.input = new InputState(this.canvas, (x, y) => this.toScreen(x, y));
-    if (!this.recorder) this.recorder = startRecording(this, engine, this.bar);
+    if (!this.recorder && this.recording) this.recorder = this.recording.startRecording(this, engine, this.bar);
     this.audio = new Audio(this.host, info.audio, this.files);
     this.layout();
     this.progress.hidden = true;

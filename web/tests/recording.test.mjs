@@ -132,6 +132,6 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   writeFileSync(path.join(module, 'edited.scenario.json'), JSON.stringify(edited));
   const wrong = replay(path.join(module, 'edited.scenario.json'));
   assert.equal(wrong.code, 1, wrong.out);
-  assert.match(wrong.out, /step 1: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\); \d+ fields? differs?:\n    #/);
+  assert.match(wrong.out, /step 1: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\); \d+ fields? differs?: #/);
   await page.context().close();
 });
