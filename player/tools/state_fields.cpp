@@ -5,23 +5,29 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_info.h"
-#include "player/tools/path_access.h"
+#include "engine/core/transform.h"
+#include "engine/core/value_traits.h"
 
 namespace exhibit {
 
 namespace {
 
-const char* const kPose[] = {"active", "position", "rotation", "scale"};
+// As a path reads a vector (see path_access.cpp).
+Json vec3(const glm::vec3& v) {
+  Json j;
+  ValueTraits<glm::vec3>::type().read(&v, j);
+  return j;
+}
 
-void addObject(Scene& scene, GameObject& o, Json& out) {
+void addObject(GameObject& o, Json& out) {
   if (!o.id.empty()) {
-    for (const char* property : kPose) {
-      ValuePath path;
-      std::string why;
-      Json value;
-      const std::string text = "#" + o.id + "." + property;
-      if (parseValuePath(text, path, why) && readValuePath(scene, path, value, why)) out[text] = std::move(value);
-    }
+    // Read directly: parsing a path per object costs a recording's check dearly.
+    const std::string head = "#" + o.id + ".";
+    const Transform& t = o.transform();
+    out[head + "active"] = o.activeSelf();
+    out[head + "position"] = vec3(t.localPosition);
+    out[head + "rotation"] = vec3(t.localEulerAngles());
+    out[head + "scale"] = vec3(t.localScale);
     std::vector<const TypeInfo*> seen;
     for (const auto& c : o.components()) {
       const TypeInfo* top = c->type();
@@ -41,14 +47,14 @@ void addObject(Scene& scene, GameObject& o, Json& out) {
       }
     }
   }
-  for (GameObject* child : o.children()) addObject(scene, *child, out);
+  for (GameObject* child : o.children()) addObject(*child, out);
 }
 
 }  // namespace
 
 Json readableState(Scene& scene) {
   Json out = Json::object();
-  for (GameObject* root : scene.roots()) addObject(scene, *root, out);
+  for (GameObject* root : scene.roots()) addObject(*root, out);
   for (const auto& type : Registry::global().types())
     for (const StaticFieldInfo& s : type->statics) {
       Json value;

@@ -4,7 +4,7 @@
 // minute of each kind of frame takes in the saved file.
 //   node web/scripts/bench-recorder.mjs [build-web/dist]
 import path from 'node:path';
-import { firstFrame, open, repo, start } from '../tests/harness.mjs';
+import { firstFrame, open, start } from '../tests/harness.mjs';
 
 if (process.argv[2]) process.env.EXHIBIT_WEB_DIST = path.resolve(process.argv[2]);
 const env = await start();
@@ -44,9 +44,9 @@ try {
   console.log(`recorder: wasm frame step of the lesson ${(r.stepMs * 1000).toFixed(0)} us`);
   console.log(`recorder: keeping a still frame ${r.idle.usPerFrame.toFixed(2)} us (${share(r.idle.usPerFrame)}), a busy one ${r.busy.usPerFrame.toFixed(2)} us (${share(r.busy.usPerFrame)})`);
   console.log(`recorder: a state check ${(r.checkMs * 1000).toFixed(0)} us, every 120 frames ${(r.checkMs * 1000 / 120).toFixed(1)} us a frame (${share(r.checkMs * 1000 / 120)})`);
-  const checkBytes = r.checkText * 30;  // a check of an unchanged scene, 30 a minute
-  console.log(`recorder: saved, idle ${(r.idle.bytesPerMinute / 1024 + checkBytes / 1024).toFixed(1)} kB a minute, busy (a finger moving every frame) ${(r.busy.bytesPerMinute / 1024 + checkBytes / 1024).toFixed(1)} kB a minute`);
-  console.log(`recorder: (repository ${path.relative(process.cwd(), repo) || '.'})`);
+  // A still scene gets no checks; a busy one one every 120 frames (30 a minute).
+  const checkBytes = r.checkText * 30;
+  console.log(`recorder: saved, idle ${(r.idle.bytesPerMinute / 1024).toFixed(1)} kB a minute, busy (a finger moving every frame) ${(r.busy.bytesPerMinute / 1024 + checkBytes / 1024).toFixed(1)} kB a minute (checks ${(checkBytes / 1024).toFixed(1)} kB of it)`);
 } finally {
   await env.close();
 }

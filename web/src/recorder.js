@@ -24,6 +24,8 @@ export class Recorder {
     this.firstFrame = 0;  // the oldest frame still held
     this.extras = new Map();  // frame -> { do: [...], check: [...] }
     this.pendingActions = [];
+    this.dirty = false;
+    this.lastCheck = 0;
     this.touchList = new Float32Array(4 * 16);
     this.touchCount = 0;
     this.pointerArgs = new Float32Array(5);
@@ -120,7 +122,11 @@ export class Recorder {
     if (a[0] !== la[0] || a[1] !== la[1] || a[2] !== la[2] || a[3] !== la[3]) flags |= F_AXES;
     if (this.touchCount) flags |= F_TOUCHES;
     const frame = this.frame++;
-    const check = this.checkEvery > 0 && (frame + 1) % this.checkEvery === 0;
+    // A check costs the lesson about a tenth of a second (its whole state is
+    // written out), so it is kept only after input, at most every `checkEvery` frames.
+    if (flags || this.pendingActions.length) this.dirty = true;
+    const check = this.checkEvery > 0 && this.dirty && frame - this.lastCheck >= this.checkEvery;
+    if (check) { this.dirty = false; this.lastCheck = frame; }
     if (this.pendingActions.length || check) {
       flags |= F_EXTRA;
       const extra = {};
