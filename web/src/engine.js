@@ -4,14 +4,52 @@ import createExhibit from 'exhibit-bridge';
 import { H, VERSION } from './layout.js';
 
 export const MODULE_ROOT = '/module';
+const WASM = 'exhibit_web.wasm';
+
+// One download of the wasm: one branch compiles, the other counts bytes.
+async function instantiate(url, imports, onBytes) {
+  const response = await fetch(url, { credentials: 'same-origin' });
+  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+  // A compressed response's length is of the compressed bytes, not of those read.
+  const total = response.headers.get('content-encoding') ? 0 : Number(response.headers.get('content-length')) || 0;
+  onBytes(0, total);
+  const [compile, count] = response.body.tee();
+  const counting = (async () => {
+    const reader = count.getReader();
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      got += value.length;
+      onBytes(got, Math.max(total, got));
+    }
+    onBytes(got, got);
+  })();
+  const result = await WebAssembly.instantiateStreaming(
+    new Response(compile, { headers: { 'content-type': 'application/wasm' } }), imports);
+  await counting;
+  return result;
+}
 
 export class Engine {
-  // The bridge finds exhibit_web.wasm beside the script.
-  static async create() {
-    const m = await createExhibit({
+  // The bridge finds exhibit_web.wasm beside the script. `onBytes(got,
+  // total)` follows its download; it still compiles while it downloads.
+  static async create(onBytes) {
+    const options = {
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
-    });
+    };
+    if (onBytes && typeof WebAssembly.instantiateStreaming === 'function' && window.ReadableStream) {
+      options.instantiateWasm = (imports, done) => {
+        instantiate(new URL(WASM, import.meta.url).href, imports, onBytes)
+          .then((r) => done(r.instance, r.module))
+          .catch((e) => { console.error(`exhibit: cannot start the engine: ${e.message}`); reject(e); });
+        return {};
+      };
+    }
+    let reject;
+    const failed = new Promise((_, no) => { reject = no; });
+    const m = await Promise.race([createExhibit(options), failed]);
     return new Engine(m);
   }
 
@@ -31,6 +69,12 @@ export class Engine {
     this.bench_ = m._exhibit_bench;
     this.activate = m._exhibit_activate;
     this.setSlider = m._exhibit_set_slider;
+    // Present once the bridge has them; the page falls back without.
+    const has = (name) => typeof m[`_${name}`] === 'function';
+    this.resize = has('exhibit_resize') ? m._exhibit_resize : null;
+    this.resetView = has('exhibit_reset_view') ? m._exhibit_reset_view : null;
+    this.progress = has('exhibit_progress') ? m.cwrap('exhibit_progress', 'string', []) : null;
+    this.restore_ = has('exhibit_restore') ? m.cwrap('exhibit_restore', 'number', ['string']) : null;
     this.decoder = new TextDecoder();
     this.buffer = null;
     this.views();
@@ -87,6 +131,8 @@ export class Engine {
     if (this.u32[h + H.version] !== VERSION) throw new Error('exhibit: snapshot layout version mismatch');
     return h;
   }
+
+  restore(json) { return this.restore_ ? this.restore_(json) : 0; }
 
   text(address, length) { return this.decoder.decode(this.u8.subarray(address, address + length)); }
   read(path) { return JSON.parse(this.read_(path)); }

@@ -88,6 +88,12 @@ export class InputState {
   }
 
   key(e, down) {
+    // + and - on the focused view are wheel notches: the module's zoom.
+    if ((e.key === '+' || e.key === '=' || e.key === '-') && e.target === this.canvas && !e.ctrlKey && !e.metaKey) {
+      if (down) this.wheel += e.key === '-' ? -1 : 1;
+      e.preventDefault();
+      return;
+    }
     const k = KEYS[e.code];
     if (!k && e.key !== 'Control') return;
     // Keys typed into a control of the page (a slider's arrows) are its own.

@@ -4,14 +4,18 @@
 //   <script type="module" src="exhibit-player.js"></script>
 // The player fetches the module's scene and every file it names (with a
 // progress bar), loads it into the engine (WebAssembly), and runs it: drawn
-// with three.js, texts and controls in the DOM, input from Pointer Events,
-// the wheel and the keyboard, sound through WebAudio.
+// with three.js over the whole of its element, texts and controls in the DOM,
+// input from Pointer Events, the wheel and the keyboard, sound through
+// WebAudio.
 import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
-import { G, H } from './layout.js';
+import { G, H, U, UI_BUTTON, UI_TEXT } from './layout.js';
+import { Loading } from './loading.js';
 import { Overlay } from './overlay.js';
+import { Saved } from './saved.js';
+import { deviceChoice, languagesOf, tagOf, words } from './strings.js';
 import { View } from './view.js';
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
@@ -57,6 +61,7 @@ async function fetchBytes(url, onProgress) {
     onProgress(bytes.length, bytes.length);
     return { status: response.status, bytes };
   }
+  onProgress(0, total);
   const reader = response.body.getReader();
   const chunks = [];
   let got = 0;
@@ -79,51 +84,94 @@ export class Player {
     this.host = host;
     this.moduleUrl = new URL(moduleUrl.endsWith('/') ? moduleUrl : `${moduleUrl}/`, document.baseURI).href;
     host.classList.add('exhibit-player');
+    this.words = words('en');
+    this.saved = new Saved(this.moduleUrl);
+    // The page's own indicator (inline in its HTML, shown from the first
+    // paint) is taken over; a page without one gets it now.
+    const boot = host.querySelector('.exhibit-progress');
     this.stage = el('div', 'exhibit-stage', host);
     this.canvas = el('canvas', null, this.stage);
     this.canvas.tabIndex = 0;
-    this.canvas.setAttribute('aria-label', 'The 3D model: drag to turn it, use the arrow keys to move');
+    this.canvas.setAttribute('role', 'img');
+    this.canvas.setAttribute('aria-label', this.words.view);
     this.overlayRoot = el('div', 'exhibit-overlay', this.stage);
-    this.progress = el('div', 'exhibit-progress', this.stage);
-    this.progressText = el('span', null, this.progress);
-    this.progressText.textContent = 'Loading…';
-    this.progressBar = el('progress', null, this.progress);
+    this.progress = boot || el('div', 'exhibit-progress');
+    this.stage.appendChild(this.progress);
+    this.progressText = this.progress.querySelector('span') || el('span', null, this.progress);
+    this.progressBar = this.progress.querySelector('progress') || el('progress', null, this.progress);
     this.progressBar.max = 1;
-    this.progressBar.value = 0;
+    this.loading = new Loading(this.progressBar, this.progressText,
+      (p) => (p === null ? this.words.loading : this.words.loadingPercent(p)));
+    this.loading.show(null);
     this.errorBox = el('div', 'exhibit-error', this.stage);
     this.errorBox.setAttribute('role', 'alert');
     this.errorBox.hidden = true;
     this.bar = el('div', 'exhibit-bar', host);
     this.resetButton = el('button', null, this.bar);
     this.resetButton.type = 'button';
-    this.resetButton.textContent = 'Reset view';
+    this.resetButton.textContent = this.words.reset;
     this.resetButton.disabled = true;
     this.resetButton.addEventListener('click', () => this.reset());
+    // Captions and right/wrong, read out by screen readers.
+    this.live = el('div', 'exhibit-live', host);
+    this.live.setAttribute('aria-live', 'polite');
+    this.live.setAttribute('role', 'status');
+    if (!document.querySelector('h1')) this.heading = el('h1', 'exhibit-heading', host);
+    if (this.heading) this.heading.textContent = this.words.title;
+    this.headingItem = undefined;
+    this.code = null;
     this.screen = [1280, 720];
+    this.size = [0, 0];
+    this.rect = null;
     this.frames = 0;
     this.firstFrameMs = null;
     this.layout();
-    new ResizeObserver(() => this.layout()).observe(host);
+    new ResizeObserver(() => this.layout()).observe(this.stage);
+    window.addEventListener('scroll', () => { this.rect = null; }, { passive: true, capture: true });
   }
 
-  // The stage keeps the scene's aspect ratio at the host's width (and the
-  // window's height); the overlay is the scene's screen in pixels, scaled.
+  // The stage fills the player's element above its bar. With an engine that
+  // takes the page's size, the screen is the stage in CSS pixels and the
+  // module's UI scaler lays it out; otherwise the module's screen is fitted
+  // into the stage at its own aspect ratio. Sizes are read here, on a
+  // resize, never in the frame loop.
   layout() {
+    const width = Math.round(this.stage.clientWidth), height = Math.round(this.stage.clientHeight);
+    this.rect = null;
+    if (!width || !height) return;
+    let scale = 1, x = 0, y = 0;
+    if (this.engine && this.engine.resize) {
+      if (width !== this.size[0] || height !== this.size[1]) {
+        this.size = [width, height];
+        this.engine.resize(width, height);
+      }
+      this.screen = [width, height];
+    } else {
+      const [w, h] = this.screen;
+      scale = Math.min(width / w, height / h);
+      x = (width - w * scale) / 2;
+      y = (height - h * scale) / 2;
+    }
     const [w, h] = this.screen;
-    const maxHeight = Math.max(160, window.innerHeight - 56);
-    const width = Math.min(this.host.clientWidth || w, (maxHeight * w) / h);
-    const height = (width * h) / w;
-    this.stage.style.width = `${width}px`;
-    this.stage.style.height = `${height}px`;
-    this.overlayRoot.style.width = `${w}px`;
-    this.overlayRoot.style.height = `${h}px`;
-    this.overlayRoot.style.transform = `scale(${width / w})`;
-    if (this.view) this.view.resize(width, height);
+    const cs = this.canvas.style;
+    cs.left = `${x}px`;
+    cs.top = `${y}px`;
+    cs.width = `${w * scale}px`;
+    cs.height = `${h * scale}px`;
+    const os = this.overlayRoot.style;
+    os.width = `${w}px`;
+    os.height = `${h}px`;
+    os.transform = `translate(${x}px, ${y}px) scale(${scale})`;
+    if (this.view) {
+      this.view.resize(w * scale, h * scale);
+      if (this.started) this.apply(this.engine.snapshot(), true);
+    }
   }
 
   // Client coordinates to the scene's screen: pixels, origin bottom-left, y up.
   toScreen(clientX, clientY) {
-    const r = this.canvas.getBoundingClientRect();
+    if (!this.rect) this.rect = this.canvas.getBoundingClientRect();
+    const r = this.rect;
     const [w, h] = this.screen;
     return [((clientX - r.left) * w) / r.width, h - ((clientY - r.top) * h) / r.height];
   }
@@ -131,7 +179,7 @@ export class Player {
   showError(text) {
     this.errorBox.textContent = '';
     const title = el('strong', null, this.errorBox);
-    title.textContent = 'This module could not be loaded';
+    title.textContent = this.words.failed;
     this.errorBox.appendChild(document.createTextNode(text));
     this.errorBox.hidden = false;
     this.progress.hidden = true;
@@ -139,12 +187,16 @@ export class Player {
   }
 
   async start() {
-    const enginePromise = Engine.create();
+    const loading = this.loading;
+    loading.script(new URL('exhibit-player.js', import.meta.url).href);
+    loading.expect('wasm');
+    loading.expect('scene.json');
+    const enginePromise = Engine.create((got, total) => loading.bytes('wasm', got, total));
     enginePromise.catch(() => {});
     const files = new Map();
     try {
       const sceneUrl = new URL('scene.json', this.moduleUrl).href;
-      const scene = await fetchBytes(sceneUrl, () => {});
+      const scene = await fetchBytes(sceneUrl, (got, total) => loading.bytes('scene.json', got, total));
       if (!scene.bytes) {
         this.showError(`${sceneUrl}: cannot fetch the module's scene file (HTTP ${scene.status})`);
         return;
@@ -153,23 +205,14 @@ export class Player {
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
       const names = filesNamed(parsed);
-      const done = new Map();
-      const totals = new Map();
-      const report = () => {
-        let got = 0, total = 0;
-        for (const n of names) { got += done.get(n) || 0; total += totals.get(n) || 0; }
-        this.progressBar.value = total ? got / total : 1;
-        this.progressText.textContent = `Loading the module… ${names.length ? Math.round((100 * got) / (total || 1)) : 100}%`;
-      };
-      report();
+      for (const name of names) loading.expect(`file:${name}`);
+      loading.update();
       await Promise.all(names.map(async (name) => {
         // A file that cannot be fetched is left out: the loader names it, with its place.
-        const r = await fetchBytes(new URL(name, this.moduleUrl).href, (got, total) => {
-          done.set(name, got);
-          totals.set(name, total);
-          report();
-        }).catch(() => ({ bytes: null }));
+        const r = await fetchBytes(new URL(name, this.moduleUrl).href,
+          (got, total) => loading.bytes(`file:${name}`, got, total)).catch(() => ({ bytes: null }));
         if (r.bytes) files.set(name, r.bytes);
+        else loading.skip(`file:${name}`);
       }));
     } catch (e) {
       this.showError(`${this.moduleUrl}: cannot fetch the module: ${e.message}`);
@@ -197,6 +240,16 @@ export class Player {
     const engine = this.engine;
     const info = engine.moduleInfo();
     this.screen = info.screen;
+    this.languages = languagesOf(info);
+    // Where the learner was, else the device's language where the module
+    // lets the start language be chosen.
+    const saved = this.saved.load();
+    if (saved) {
+      if (!engine.restore(saved.progress)) this.saved.clear();
+    } else if (info.deviceLanguage !== false) {
+      const choice = deviceChoice(this.languages);
+      if (choice) engine.restore(JSON.stringify({ language: choice.code }));
+    }
     this.fontFamilies = this.fonts(info.fonts);
     const models = new Map();
     const meshes = info.meshes;
@@ -216,23 +269,85 @@ export class Player {
     this.overlay = new Overlay(this.overlayRoot, (i) => this.fontFamilies[i] || this.fontFamilies.fallback, {
       activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
+      announce: (text) => this.announce(text),
+      lost: () => this.canvas.focus({ preventScroll: true }),
     });
     this.input = new InputState(this.canvas, (x, y) => this.toScreen(x, y));
     this.audio = new Audio(this.host, info.audio, this.files);
     this.layout();
-    this.progress.hidden = true;
     this.resetButton.disabled = false;
     this.last = performance.now();
     const h = engine.snapshot();
     this.apply(h, true);
+    this.started = true;
+    const keep = () => this.saved.keep(engine, performance.now(), true);
+    window.addEventListener('pagehide', keep);
+    document.addEventListener('visibilitychange', () => { if (document.hidden) keep(); });
     const tick = (now) => {
       const dt = Math.min(MAX_STEP, Math.max(0, (now - this.last) / 1000));
       this.last = now;
       this.input.flush(engine);
       this.apply(engine.step(dt), true);
+      this.saved.keep(engine, now);
       this.raf = requestAnimationFrame(tick);
     };
     this.raf = requestAnimationFrame(tick);
+  }
+
+  announce(text) {
+    // The same words again are still news (a second "Try again").
+    this.live.textContent = this.live.textContent === text ? `${text}\u00a0` : text;
+  }
+
+  // The module's language (a code from the snapshot) becomes the player's
+  // lang and dir, and the page's when the player is the page's first.
+  language(engine, h) {
+    if (H.language === undefined) return;
+    const { u32, u8 } = engine;
+    const at = u32[h + H.language], n = u32[h + H.languageLength];
+    let key = n;
+    for (let i = 0; i < n && i < 6; i++) key = key * 256 + u8[at + i];
+    if (key === this.codeKey) return;
+    this.codeKey = key;
+    const code = engine.text(at, n);
+    const l = tagOf(code, this.languages || []);
+    this.code = code;
+    const tag = l.tag || 'und';
+    const dir = l.rtl ? 'rtl' : 'ltr';
+    const targets = [this.host];
+    if (window.exhibit === this || !window.exhibit) targets.push(document.documentElement);
+    for (const t of targets) { t.lang = tag; t.dir = dir; }
+    this.words = words(tag);
+    this.resetButton.textContent = this.words.reset;
+    this.canvas.setAttribute('aria-label', this.words.view);
+    if (this.heading) this.heading.textContent = this.words.title;
+  }
+
+  // The page's one heading is the module's first text (its title); a module
+  // without texts gets a hidden one with the player's word.
+  title(engine, h) {
+    if (!this.heading) return;
+    const { u32 } = engine;
+    let at = u32[h + H.ui] >> 2, item = null;
+    for (let i = 0, n = u32[h + H.uiCount]; i < n; i++, at += U.stride) {
+      if (!(u32[at + U.kind] & UI_TEXT) || (u32[at + U.kind] & UI_BUTTON) || !u32[at + U.textLength]) continue;
+      item = this.overlay.items.get(u32[at + U.id] * 4294967296 + u32[at + U.gen]);
+      break;
+    }
+    if (item === this.headingItem && (!item || item.heading)) return;
+    if (this.headingItem && this.headingItem.heading) {
+      this.headingItem.el.removeAttribute('role');
+      this.headingItem.el.removeAttribute('aria-level');
+      this.headingItem.heading = false;
+    }
+    this.headingItem = item;
+    if (item) {
+      item.el.setAttribute('role', 'heading');
+      item.el.setAttribute('aria-level', '1');
+      item.heading = true;
+    }
+    this.heading.hidden = !!item;
+    this.heading.textContent = this.words.title;
   }
 
   // CSS font faces for the fonts that name a file; the font's name is the
@@ -257,12 +372,16 @@ export class Player {
     const engine = this.engine;
     if (h < 0) return;
     this.logs(engine, h);
+    this.language(engine, h);
     if (draw) this.view.draw(engine, h);
     this.overlay.update(engine, h);
+    this.title(engine, h);
     this.audio.update(engine, h);
     if (draw && this.firstFrameMs === null) {
       this.firstFrameMs = performance.now();
       performance.mark('exhibit-first-frame');
+      this.loading.done();
+      this.progress.hidden = true;
     }
     this.frames++;
   }
@@ -286,12 +405,22 @@ export class Player {
   // The loader names files in the engine's file system: name them as served.
   served(text) { return text.split(`${MODULE_ROOT}/`).join(this.moduleUrl); }
 
-  // The "reset view" control: the scene is loaded again from its file.
+  // The "reset view" control: the camera and the model's orbit and zoom go
+  // back to their start, the session's progress and language stay, and what
+  // was stored for a reload is forgotten. A bridge without the call loads
+  // the scene again from its file.
   reset() {
     if (!this.engine) return;
-    this.audio.stopAll();
     this.input.reset();
+    if (this.engine.resetView) {
+      this.engine.resetView();
+      this.saved.clear(this.engine);
+      this.refresh();
+      return;
+    }
+    this.audio.stopAll();
     this.overlay.clear();
+    this.saved.clear();
     const problems = this.engine.reload();
     if (problems) this.showError(this.served(problems));
     else this.refresh();
