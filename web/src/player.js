@@ -309,6 +309,7 @@ export class Player {
     for (let i = 0; i < n && i < 6; i++) key = key * 256 + u8[at + i];
     if (key === this.codeKey) return;
     this.codeKey = key;
+    if (!n) return;  // a module without languages keeps the page's
     const code = engine.text(at, n);
     const l = tagOf(code, this.languages || []);
     this.code = code;
