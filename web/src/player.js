@@ -11,7 +11,7 @@ import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
-import { G, H, U, UI_BUTTON, UI_TEXT } from './layout.js';
+import { G, H, L, U, UI_BUTTON, UI_TEXT } from './layout.js';
 import { Loading } from './loading.js';
 import { Overlay } from './overlay.js';
 import { Saved } from './saved.js';
@@ -433,6 +433,15 @@ export class Player {
     const value = this.engine.read(path);
     if (value && typeof value === 'object' && !Array.isArray(value) && typeof value.error === 'string') throw new Error(value.error);
     return value;
+  }
+
+  // What this build's bridge and snapshot offer (the page falls back without).
+  features() {
+    const e = this.engine;
+    return {
+      resize: !!(e && e.resize), resetView: !!(e && e.resetView), progress: !!(e && e.progress),
+      restore: !!(e && e.restore_), labelAnchors: L.anchor !== undefined, language: H.language !== undefined,
+    };
   }
 
   // Milliseconds of one wasm frame of the scene, averaged over `frames`.

@@ -78,8 +78,5 @@ export const inside = (a, w, h) => a.x >= -0.5 && a.y >= -0.5 && a.x + a.width <
 
 // What the bridge of this build can do (the page falls back without).
 export function capabilities(page) {
-  return page.evaluate(() => {
-    const e = window.exhibit.engine;
-    return { resize: !!e.resize, resetView: !!e.resetView, progress: !!e.progress, restore: !!e.restore_ };
-  });
+  return page.evaluate(() => window.exhibit.features());
 }
