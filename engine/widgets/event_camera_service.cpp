@@ -44,6 +44,9 @@ void EventCameraService::press(Scene& scene, const FramePointer& p) {
   GameObject* hit = ui && ui->pointerOverUi(scene, p.id, p.position) ? nullptr : hitAt(scene, p.position);
   slot->inUse = true;
   slot->id = p.id;
+  slot->touch = p.touch;
+  slot->moved = false;
+  slot->at = p.position;
   slot->object = hit;
   if (hit) scene.sendMessage(*hit, kOnPress, true);
 }
@@ -54,7 +57,7 @@ void EventCameraService::release(Scene& scene, Press& press, const FramePointer*
   press.object = nullptr;
   if (!object) return;
   scene.sendMessage(*object, kOnPress, false);
-  if (!p || p->canceled) return;  // a vanished or canceled touch is no click
+  if (!p || p->canceled || press.moved) return;  // a vanished or canceled touch, or a drag, is no click
   const UiEventSystem* ui = scene.service<UiEventSystem>();
   if (ui && ui->pointerOverUi(scene, p->id, p->position)) return;
   if (hitAt(scene, p->position) == object) scene.sendMessage(*object, kOnClick);
@@ -77,6 +80,9 @@ void EventCameraService::onPhase(FramePhase phase, Scene& scene) {
     const FramePointer& p = pointers_[i];
     if (p.button != 0) continue;
     Press* existing = find(p.id);
+    if (existing && !existing->moved && !p.pressed)
+      if (const UiEventSystem* ui = scene.service<UiEventSystem>())
+        existing->moved = ui->pastClickThreshold(existing->touch, existing->at, p.position);
     if (p.pressed) {
       if (existing) release(scene, *existing, nullptr);
       press(scene, p);

@@ -12,7 +12,9 @@ namespace exhibit {
 class Scene;
 
 // Delivers the widget toolkit's "OnPress" and "OnClick" for every event
-// camera (frame step 3, after the UI event system). Pointers are those of
+// camera (frame step 3, after the UI event system). A press that moves
+// past the UI event system's click threshold (engine.UiInputSettings) is a
+// drag: its release sends "OnPress" false but no "OnClick". Pointers are those of
 // FramePointers with button 0: each touch, or pointer button 0. A pointer
 // over a UI element at its press belongs to the UI: no 3D raycast is made.
 class EventCameraService : public SceneService {
@@ -31,6 +33,9 @@ class EventCameraService : public SceneService {
   struct Press {
     bool inUse = false;
     int id = 0;
+    bool touch = false;
+    bool moved = false;  // went past the drag threshold: no click at the release
+    glm::vec2 at{0.0f};  // where it pressed
     Ref<GameObject> object;
   };
   Press* find(int id);

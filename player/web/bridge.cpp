@@ -5,6 +5,8 @@
 // returns one. Nothing here runs per frame but step and the input setters.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,7 @@ struct Player {
   web::Snapshot snapshot;
   std::string errors;
   std::string text;  // the last string handed back
+  glm::ivec2 screen{0};  // the page's size once it gave one, kept across reloads
 };
 
 Player& player() {
@@ -73,6 +76,7 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
     return static_cast<int>(loaded.errors.size());
   }
   p.scene = std::move(loaded.scene);
+  if (p.screen.x > 0) p.scene->setScreen(p.screen);
   p.snapshot.attach(*p.scene);
   p.snapshot.build(*p.scene);
   return 0;
@@ -82,6 +86,16 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
 EMSCRIPTEN_KEEPALIVE int exhibit_reload() {
   std::string path = player().scenePath;
   return exhibit_load(path.c_str());
+}
+
+// The stage is `width` x `height` CSS pixels now: cameras project through
+// that size and the UI scaler lays the UI out again. Sizes that are not
+// finite or below one pixel are one pixel.
+EMSCRIPTEN_KEEPALIVE void exhibit_resize(float width, float height) {
+  const auto side = [](float v) { return std::isfinite(v) && v >= 1.0f ? static_cast<int>(std::lround(std::min(v, 16384.0f))) : 1; };
+  Player& p = player();
+  p.screen = {side(width), side(height)};
+  if (p.scene) p.scene->setScreen(p.screen);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* exhibit_errors() { return player().errors.c_str(); }

@@ -16,6 +16,7 @@
 #include "engine/text/sdf_text.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
@@ -159,6 +160,13 @@ void Snapshot::build(Scene& scene) {
   header_[kScreenWidth] = floatWord(static_cast<float>(scene.settings().screen.x));
   header_[kScreenHeight] = floatWord(static_cast<float>(scene.settings().screen.y));
   header_[kTime] = floatWord(static_cast<float>(scene.time().time));
+  header_[kUiScale] = floatWord(1.0f);
+  if (const UiLayout* layout = scene.service<UiLayout>()) {
+    header_[kUiScale] = floatWord(layout->scale());
+    header_[kLayoutFlags] = (layout->mirrored() ? 1u : 0u) | (layout->portrait() ? 2u : 0u);
+    header_[kLanguage] = address(layout->language().data());
+    header_[kLanguageLength] = static_cast<uint32_t>(layout->language().size());
+  }
   if (Camera* camera = Camera::main(scene)) {
     header_[kFlags] |= 1u;
     glm::vec3 position;
