@@ -197,7 +197,8 @@ export class Overlay {
       const pivotX = f32[at + L.pivot], pivotY = f32[at + L.pivot + 1];
       this.set(item, 'justify-content', pivotX < 0.34 ? 'flex-start' : pivotX > 0.66 ? 'flex-end' : 'center');
       this.set(item, 'align-items', pivotY < 0.34 ? 'flex-end' : pivotY > 0.66 ? 'flex-start' : 'center');
-      if (shown && L.anchor !== undefined) {
+      // An anchor of (0, 0) is a bridge that does not give one.
+      if (shown && L.anchor !== undefined && (u32[at + L.anchor] || u32[at + L.anchor + 1])) {
         this.leaders.add(x, this.screenHeight - y - hgt, w, hgt, f32[at + L.anchor], this.screenHeight - f32[at + L.anchor + 1]);
       }
     }

@@ -35,6 +35,26 @@ function el(tag, className, parent) {
   return e;
 }
 
+// Whether the scene's screen-space UI follows the screen's size: it has a
+// UI scaler, or it has no screen-space UI at all. Other modules' UI is
+// placed in pixels of their authored screen, so that screen is kept.
+export function followsScreen(scene) {
+  let scaler = false, ui = false;
+  const walk = (objects) => {
+    if (!Array.isArray(objects)) return;
+    for (const o of objects) {
+      if (!o || typeof o !== 'object') continue;
+      for (const c of Array.isArray(o.components) ? o.components : []) {
+        if (c && c.type === 'engine.UiScaler') scaler = true;
+        else if (c && c.type === 'engine.UiRect') ui = true;
+      }
+      walk(o.children);
+    }
+  };
+  if (scene && typeof scene === 'object') walk(scene.objects);
+  return scaler || !ui;
+}
+
 // Every "file" named under the scene's assets, relative to the module folder.
 export function filesNamed(scene) {
   const files = new Set();
@@ -140,7 +160,7 @@ export class Player {
     this.rect = null;
     if (!width || !height) return;
     let scale = 1, x = 0, y = 0;
-    if (this.engine && this.engine.resize) {
+    if (this.engine && this.engine.resize && this.fillScreen) {
       if (width !== this.size[0] || height !== this.size[1]) {
         this.size = [width, height];
         this.engine.resize(width, height);
@@ -205,6 +225,7 @@ export class Player {
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
       const names = filesNamed(parsed);
+      this.fillScreen = followsScreen(parsed);
       for (const name of names) loading.expect(`file:${name}`);
       loading.update();
       await Promise.all(names.map(async (name) => {
@@ -439,9 +460,21 @@ export class Player {
   features() {
     const e = this.engine;
     return {
-      resize: !!(e && e.resize), resetView: !!(e && e.resetView), progress: !!(e && e.progress),
-      restore: !!(e && e.restore_), labelAnchors: L.anchor !== undefined, language: H.language !== undefined,
+      resize: !!(e && e.resize && this.fillScreen), resetView: !!(e && e.resetView), progress: !!(e && e.progress),
+      restore: !!(e && e.restore_), labelAnchors: this.anchored(), language: H.language !== undefined,
     };
+  }
+
+  // Whether the snapshot's labels carry their parts' screen points.
+  anchored() {
+    if (!this.engine || L.anchor === undefined) return false;
+    const { u32 } = this.engine;
+    const h = this.engine.snapshot();
+    let at = u32[h + H.labels] >> 2;
+    for (let i = 0, n = u32[h + H.labelCount]; i < n; i++, at += L.stride) {
+      if (u32[at + L.anchor] || u32[at + L.anchor + 1]) return true;
+    }
+    return false;
   }
 
   // Milliseconds of one wasm frame of the scene, averaged over `frames`.

@@ -45,7 +45,7 @@ for (const [module, query] of [['lesson', LESSON], ['starter', STARTER]]) {
         });
 
         if (module === 'lesson') {
-          await t.test('lang and dir follow the module\'s language', { todo: !can.restore && 'the engine side has not yet landed the language in the snapshot and exhibit_restore' }, async () => {
+          await t.test('lang and dir follow the module\'s language', { todo: (lang === 'ar' ? !can.restore : !can.language) && 'the engine side has not yet landed the language in the snapshot and exhibit_restore' }, async () => {
             const [htmlLang, dir] = await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]);
             assert.deepEqual([htmlLang, dir], lang === 'ar' ? ['ar', 'rtl'] : ['en', 'ltr']);
           });
