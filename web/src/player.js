@@ -208,9 +208,11 @@ export class Player {
 
   async start() {
     const loading = this.loading;
-    loading.script(new URL('exhibit-player.js', import.meta.url).href);
+    // The scene names the rest: until it has come, their sizes are to come too.
     loading.expect('wasm');
     loading.expect('scene.json');
+    loading.expect('files');
+    loading.script(new URL('exhibit-player.js', import.meta.url).href);
     const enginePromise = Engine.create((got, total) => loading.bytes('wasm', got, total));
     enginePromise.catch(() => {});
     const files = new Map();
@@ -227,7 +229,7 @@ export class Player {
       const names = filesNamed(parsed);
       this.fillScreen = followsScreen(parsed);
       for (const name of names) loading.expect(`file:${name}`);
-      loading.update();
+      loading.skip('files');
       await Promise.all(names.map(async (name) => {
         // A file that cannot be fetched is left out: the loader names it, with its place.
         const r = await fetchBytes(new URL(name, this.moduleUrl).href,
