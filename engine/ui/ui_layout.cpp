@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/ui/ui_scaler.h"
+#include "engine/ui/ui_text.h"
 
 namespace exhibit {
 
@@ -95,14 +96,18 @@ void UiLayout::applyPortrait(Scene& scene, bool portrait) {
     if (p->inPortrait_ == portrait) continue;
     Transform& t = p->transform();
     UiRect* rect = p->gameObject().getComponent<UiRect>();
+    UiText* text = p->gameObject().getComponent<UiText>();
     if (portrait) {
       p->landscapePosition_ = glm::vec3(t.localPosition);
       if (rect) p->landscapeSize_ = rect->size;
+      if (text) p->landscapeFontSize_ = text->fontSize;
       t.localPosition = glm::vec3(p->position.x, p->position.y, p->landscapePosition_.z);
       if (rect && p->size.x > 0 && p->size.y > 0) rect->size = p->size;
+      if (text && p->fontSize > 0) text->fontSize = p->fontSize;
     } else {
       t.localPosition = p->landscapePosition_;
       if (rect) rect->size = p->landscapeSize_;
+      if (text) text->fontSize = p->landscapeFontSize_;
     }
     p->inPortrait_ = portrait;
   }

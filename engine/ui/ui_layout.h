@@ -27,6 +27,10 @@ class UiLayout : public SceneService {
   // "30" without a scaler).
   bool rightToLeft(const std::string& code) const;
 
+  // The id of the view button clicked last ("" before any): see UiButton::view.
+  const std::string& view() const { return view_; }
+  void setView(const std::string& id) { view_ = id; }
+
   ScreenRect toScreen(const ScreenRect& reference) const;
   glm::vec2 toScreen(glm::vec2 reference) const;
 
@@ -49,6 +53,7 @@ class UiLayout : public SceneService {
   bool mirrored_ = false;
   bool portrait_ = false;
   std::string language_;
+  std::string view_;
 };
 
 }  // namespace exhibit

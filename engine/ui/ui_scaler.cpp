@@ -16,7 +16,11 @@ void UiScaler::describe(TypeBuilder<UiScaler>& t) {
 }
 
 void UiPortrait::describe(TypeBuilder<UiPortrait>& t) {
-  t.name("engine.UiPortrait").base<Component>().field<&UiPortrait::position>("position").field<&UiPortrait::size>("size");
+  t.name("engine.UiPortrait")
+      .base<Component>()
+      .field<&UiPortrait::position>("position")
+      .field<&UiPortrait::size>("size")
+      .field<&UiPortrait::fontSize>("fontSize").finite();
 }
 
 }  // namespace exhibit

@@ -49,13 +49,14 @@ class UiScaler : public Component {
 };
 
 // Where a UI element goes in the portrait layout: its object's local
-// position (pixels of the portrait reference resolution), and its UiRect's
-// size when `size` is not zero. Back in landscape the element returns to
-// where it was authored.
+// position (pixels of the portrait reference resolution), its UiRect's size
+// when `size` is not zero and its UiText's fontSize when `fontSize` is not
+// zero. Back in landscape the element returns to where it was authored.
 class UiPortrait : public Component {
  public:
   glm::vec2 position{0.0f};
   glm::vec2 size{0.0f};
+  float fontSize = 0.0f;
 
   static void describe(TypeBuilder<UiPortrait>& t);
 
@@ -63,6 +64,7 @@ class UiPortrait : public Component {
   friend class UiLayout;
   glm::vec3 landscapePosition_{0.0f};
   glm::vec2 landscapeSize_{0.0f};
+  float landscapeFontSize_ = 0.0f;
   bool inPortrait_ = false;
 };
 

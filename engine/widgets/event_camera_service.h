@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
+#include <vector>
 #include <glm/glm.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/service.h"
+#include "engine/physics/raycast.h"
 #include "engine/ui/frame_pointers.h"
 
 namespace exhibit {
@@ -22,7 +24,9 @@ class EventCameraService : public SceneService {
   // The collider's object hit through the event cameras at a screen point:
   // the first event camera in scene order whose ray hits something (ray from
   // its camera's near plane up to its far plane, layers of its culling mask
-  // except 2, "Ignore Raycast"). Null when nothing is hit.
+  // except 2, "Ignore Raycast"). Null when nothing is hit. With legible
+  // labels (WidgetLabelLayout) a label is hit only within its drawn
+  // rectangle, which comes first, and rays pass through labels' colliders.
   GameObject* hitAt(Scene& scene, glm::vec2 screenPoint) const;
   // The object a pointer pressed and has not released yet, or null.
   GameObject* pressed(int pointerId) const;
@@ -43,6 +47,7 @@ class EventCameraService : public SceneService {
   void release(Scene& scene, Press& press, const FramePointer* p);
 
   FramePointers pointers_;
+  mutable std::vector<RaycastHit> hits_;  // storage reused by hitAt
   std::array<Press, FramePointers::kCapacity> presses_{};
 };
 

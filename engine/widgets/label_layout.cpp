@@ -1,0 +1,134 @@
+#include "engine/widgets/label_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/widgets/widget_label.h"
+
+namespace exhibit {
+
+namespace {
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Moves `r` the least that puts it inside [0, size] (a rect wider than the
+// screen is centred on it).
+void keepInside(ScreenRect& r, glm::vec2 size) {
+  for (int axis = 0; axis < 2; ++axis) {
+    float shift = 0.0f;
+    const float extent = r.max[axis] - r.min[axis];
+    if (extent >= size[axis]) shift = (size[axis] - extent) * 0.5f - r.min[axis];
+    else if (r.min[axis] < 0.0f) shift = -r.min[axis];
+    else if (r.max[axis] > size[axis]) shift = size[axis] - r.max[axis];
+    r.min[axis] += shift;
+    r.max[axis] += shift;
+  }
+}
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
+  t.name("engine.WidgetLabelLayout")
+      .base<Component>()
+      .field<&WidgetLabelLayout::minScale>("minScale").finite()
+      .field<&WidgetLabelLayout::maxScale>("maxScale").finite()
+      .field<&WidgetLabelLayout::minFontSize>("minFontSize").finite()
+      .field<&WidgetLabelLayout::minTapSize>("minTapSize").finite()
+      .field<&WidgetLabelLayout::tidy>("tidy");
+}
+
+void LabelPlacer::onLoaded(Scene& scene) {
+  settings_ = nullptr;
+  placed_.clear();
+  if (!TypeOf<WidgetLabelLayout>::info) return;
+  for (Component* c : scene.componentsOf<WidgetLabelLayout>()) {
+    settings_ = static_cast<WidgetLabelLayout*>(c);
+    break;
+  }
+}
+
+const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
+  placed_.clear();
+  const WidgetLabelLayout* settings = settings_.get();
+  Camera* camera = settings ? Camera::main(scene) : nullptr;
+  if (!camera || !TypeOf<WidgetLabel>::info) return placed_;
+  const glm::vec2 screen = camera->screenSize();
+  const float focal = screen.y * 0.5f / std::tan(glm::radians(camera->effectiveFieldOfView()) * 0.5f);
+  const float lo = std::max(0.0f, finiteOr(settings->minScale, 0.7f));
+  const float hi = std::max(lo, finiteOr(settings->maxScale, 1.5f));
+  const float minFont = std::max(0.0f, finiteOr(settings->minFontSize, 14.0f));
+  const float minTap = std::max(0.0f, finiteOr(settings->minTapSize, 44.0f));
+
+  for (Component* c : scene.componentsOf<WidgetLabel>()) {
+    auto* label = static_cast<WidgetLabel*>(c);
+    if (!label->isActiveAndEnabled() || !label->text) continue;
+    PlacedLabel p;
+    p.label = label;
+    const glm::vec3 centre = label->worldCenter();
+    const glm::vec3 s = camera->worldToScreen(centre);
+    p.depth = s.z;
+    const glm::vec3 scale = label->transform().lossyScale();
+    const float worldHeight = std::abs(label->size.y * scale.y);
+    const float aspect = label->size.y != 0.0f ? std::abs(label->size.x / label->size.y) : 1.0f;
+    float height = s.z > 0.0f ? worldHeight * focal / s.z : 0.0f;
+    if (!std::isfinite(height)) height = 0.0f;
+    if (label->frontHeight_ <= 0.0f && height > 0.0f) label->frontHeight_ = height / screen.y;
+    const float front = label->frontHeight_ * screen.y;
+    if (front > 0.0f) height = std::clamp(height, lo * front, hi * front);
+    p.fontSize = std::max(height * 0.6f, minFont);
+    const glm::vec2 text{p.fontSize / 0.6f * aspect, p.fontSize / 0.6f};
+    const glm::vec2 box = glm::max(text, glm::vec2(minTap));
+    p.rect = {glm::vec2(s) - box * 0.5f, glm::vec2(s) + box * 0.5f};
+    keepInside(p.rect, screen);
+    p.anchor = glm::vec2(s);
+    if (label->leader) {
+      const Transform* parent = label->transform().parent();
+      const glm::vec3 end = parent ? parent->transformPoint(label->leaderEnd) : label->leaderEnd;
+      p.anchor = glm::vec2(camera->worldToScreen(end));
+    }
+    const Collider* collider = label->gameObject().getComponent<Collider>();
+    p.tappable = collider && collider->isActiveAndEnabled();
+    placed_.push_back(p);
+  }
+
+  if (settings->tidy) {
+    order_.resize(placed_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    // Scene order already: a stable sort by priority keeps it within a priority.
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return placed_[a].label->priority > placed_[b].label->priority; });
+    for (size_t k = 0; k < order_.size(); ++k) {
+      PlacedLabel& p = placed_[order_[k]];
+      if (p.depth <= 0.0f) continue;
+      for (size_t j = 0; j < k && !p.hidden; ++j) {
+        const PlacedLabel& q = placed_[order_[j]];
+        if (!q.hidden && q.depth > 0.0f && overlaps(p.rect, q.rect)) p.hidden = true;
+      }
+    }
+  }
+  return placed_;
+}
+
+GameObject* LabelPlacer::labelAt(Scene& scene, glm::vec2 point) {
+  const PlacedLabel* best = nullptr;
+  for (const PlacedLabel& p : place(scene))
+    if (p.tappable && !p.hidden && p.depth > 0.0f && p.rect.contains(point) && (!best || p.depth < best->depth)) best = &p;
+  return best ? &best->label->gameObject() : nullptr;
+}
+
+const PlacedLabel* LabelPlacer::placedFor(const GameObject& object) const {
+  for (const PlacedLabel& p : placed_)
+    if (&p.label->gameObject() == &object) return &p;
+  return nullptr;
+}
+
+}  // namespace exhibit
