@@ -35,24 +35,19 @@ function el(tag, className, parent) {
   return e;
 }
 
-// Whether the scene's screen-space UI follows the screen's size: it has a
-// UI scaler, or it has no screen-space UI at all. Other modules' UI is
-// placed in pixels of their authored screen, so that screen is kept.
-export function followsScreen(scene) {
-  let scaler = false, ui = false;
+// Every component type the scene's objects use.
+export function componentTypes(scene) {
+  const types = new Set();
   const walk = (objects) => {
     if (!Array.isArray(objects)) return;
     for (const o of objects) {
       if (!o || typeof o !== 'object') continue;
-      for (const c of Array.isArray(o.components) ? o.components : []) {
-        if (c && c.type === 'engine.UiScaler') scaler = true;
-        else if (c && c.type === 'engine.UiRect') ui = true;
-      }
+      for (const c of Array.isArray(o.components) ? o.components : []) if (c && typeof c.type === 'string') types.add(c.type);
       walk(o.children);
     }
   };
   if (scene && typeof scene === 'object') walk(scene.objects);
-  return scaler || !ui;
+  return types;
 }
 
 // Every "file" named under the scene's assets, relative to the module folder.
@@ -227,7 +222,11 @@ export class Player {
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
       const names = filesNamed(parsed);
-      this.fillScreen = followsScreen(parsed);
+      // A module's screen-space UI follows the screen's size when it has a UI
+      // scaler, or has none; other modules' UI is placed in pixels of their
+      // authored screen, so that screen is kept.
+      this.types = componentTypes(parsed);
+      this.fillScreen = this.types.has('engine.UiScaler') || !this.types.has('engine.UiRect');
       for (const name of names) loading.expect(`file:${name}`);
       loading.skip('files');
       await Promise.all(names.map(async (name) => {
@@ -270,8 +269,7 @@ export class Player {
     if (saved) {
       if (!engine.restore(saved.progress)) this.saved.clear();
     } else if (info.deviceLanguage !== false) {
-      const choice = deviceChoice(this.languages);
-      if (choice) engine.restore(JSON.stringify({ language: choice.code }));
+      this.deviceLanguage(engine);
     }
     this.fontFamilies = this.fonts(info.fonts);
     const models = new Map();
@@ -315,6 +313,20 @@ export class Player {
       this.raf = requestAnimationFrame(tick);
     };
     this.raf = requestAnimationFrame(tick);
+  }
+
+  // First start: the device's language where the module has it. The
+  // module's pair (current?secondary) says which it has, unless its info
+  // lists them; the chosen one comes first, the pair's other second.
+  deviceLanguage(engine) {
+    let pair = null;
+    try { pair = engine.progress && JSON.parse(engine.progress()).language; } catch { /* none */ }
+    const codes = typeof pair === 'string' ? pair.split('?') : [];
+    if (!this.languages.length) this.languages = codes.filter(Boolean).map((c) => tagOf(c, []));
+    const choice = deviceChoice(this.languages);
+    if (!choice || codes[0] === choice.code) return;
+    const other = codes.find((c) => c && c !== choice.code) || codes[0] || choice.code;
+    engine.restore(JSON.stringify({ language: `${choice.code}?${other}` }));
   }
 
   announce(text) {
@@ -463,20 +475,8 @@ export class Player {
     const e = this.engine;
     return {
       resize: !!(e && e.resize && this.fillScreen), resetView: !!(e && e.resetView), progress: !!(e && e.progress),
-      restore: !!(e && e.restore_), labelAnchors: this.anchored(), language: H.language !== undefined,
+      restore: !!(e && e.restore_), labelLayout: !!(this.types && this.types.has('engine.WidgetLabelLayout')), language: H.language !== undefined,
     };
-  }
-
-  // Whether the snapshot's labels carry their parts' screen points.
-  anchored() {
-    if (!this.engine || L.anchor === undefined) return false;
-    const { u32 } = this.engine;
-    const h = this.engine.snapshot();
-    let at = u32[h + H.labels] >> 2;
-    for (let i = 0, n = u32[h + H.labelCount]; i < n; i++, at += L.stride) {
-      if (u32[at + L.anchor] || u32[at + L.anchor + 1]) return true;
-    }
-    return false;
   }
 
   // Milliseconds of one wasm frame of the scene, averaged over `frames`.

@@ -17,7 +17,7 @@ after(async () => { if (env) await env.close(); });
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
 const DESKTOP = { viewport: { width: 1440, height: 900 }, hasTouch: false };
 const english = JSON.parse(readFileSync(path.join(repo, 'samples/plant-cell/lang/plantcell_01.json'), 'utf8'));
-const ENGINE_LABELS = 'the engine side has not yet landed label rects that are its hit areas (kLRect, kLAnchor)';
+const ENGINE_LABELS = 'the lesson does not yet ask for the engine\'s label layout (engine.WidgetLabelLayout: camera-facing rects that are the tap\'s hit areas)';
 
 async function openPage(options, query, locale = 'en-GB') {
   const context = await env.browser.newContext({ ...options, locale });
@@ -42,7 +42,7 @@ const drawnLabels = (page) => page.evaluate(() => [...document.querySelectorAll(
     return { text: el.textContent.trim(), x: r.left + r.width / 2, y: r.top + r.height / 2, height: t.height, lines: range.getClientRects().length };
   }));
 
-const hasLabelRects = async (page) => (await capabilities(page)).labelAnchors;
+const hasLabelRects = async (page) => (await capabilities(page)).labelLayout;
 
 for (const [name, options] of [['phone', PHONE], ['desktop', DESKTOP]]) {
   test(`lesson at ${name}: a tap on the centre of each drawn label selects that label`, async (t) => {
@@ -66,7 +66,7 @@ for (const [name, options] of [['phone', PHONE], ['desktop', DESKTOP]]) {
       const shown = await page.evaluate((id) => window.exhibit.read(`#desc-${id}.activeInHierarchy`), key);
       if (!shown) missed.push(label.text);
     }
-    await t.test('every label selected by a tap on its centre', { todo: !anchors && missed.length > 0 && ENGINE_LABELS }, () => {
+    await t.test('every label selected by a tap on its centre', { todo: !anchors && ENGINE_LABELS }, () => {
       assert.deepEqual(missed, []);
     });
     assert.deepEqual(problems, []);
@@ -100,7 +100,7 @@ test('lesson at phone: labels keep their size within 0.7x-1.5x of the front view
     for (let i = 0; i < Math.abs(notches); i++) await page.mouse.wheel(0, notches > 0 ? -100 : 100);
     await measure(pose);
   }
-  await t.test('every label within 0.7x-1.5x', { todo: !anchors && bad.length > 0 && ENGINE_LABELS }, () => assert.deepEqual(bad, []));
+  await t.test('every label within 0.7x-1.5x', { todo: !anchors && ENGINE_LABELS }, () => assert.deepEqual(bad, []));
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -143,17 +143,19 @@ test('lesson at desktop: the wheel zooms; with the view focused, + and - zoom an
   const scale = () => page.evaluate(() => window.exhibit.read('#stage.scale')[0]);
   const canvas = await page.locator('canvas').boundingBox();
   await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+  const wheel = await page.evaluate(() => window.exhibit.read('#zoom:ZoomScript.wheelInBrowser'));
+  const keys = await page.evaluate(() => window.exhibit.read('#pivot:Vendrake.ObjectOrbitClamped.keySpeed') > 0);
   const s0 = await scale();
   for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -100);
   await frames(page, 20);
   const s1 = await scale();
-  await t.test('the wheel zooms in', { todo: !(s1 > s0) && 'the engine side has not yet made the lesson\'s zoom answer the wheel' }, () => assert.ok(s1 > s0, `${s0} -> ${s1}`));
+  await t.test('the wheel zooms in', { todo: !wheel && 'the lesson does not yet ask its zoom to answer the wheel (ZoomScript.wheelInBrowser)' }, () => assert.ok(s1 > s0, `${s0} -> ${s1}`));
   await page.locator('canvas').focus();
   for (let i = 0; i < 3; i++) await page.keyboard.press('-');
   await frames(page, 20);
   const s2 = await scale();
-  await t.test('- zooms out', { todo: !(s2 < s1) && 'the engine side has not yet made the lesson\'s zoom answer the wheel' }, () => assert.ok(s2 < s1, `${s1} -> ${s2}`));
-  const turn = () => page.evaluate(() => window.exhibit.read('#stage.rotation'));
+  await t.test('- zooms out', { todo: !wheel && 'the lesson does not yet ask its zoom to answer the wheel (ZoomScript.wheelInBrowser)' }, () => assert.ok(s2 < s1, `${s1} -> ${s2}`));
+  const turn = () => page.evaluate(() => window.exhibit.read('#pivot.rotation'));
   const r0 = await turn();
   await page.keyboard.down('ArrowRight');
   await frames(page, 30);
@@ -161,7 +163,7 @@ test('lesson at desktop: the wheel zooms; with the view focused, + and - zoom an
   await frames(page, 5);
   const r1 = await turn();
   const turned = r0.some((v, i) => Math.abs(v - r1[i]) > 1);
-  await t.test('the arrow keys turn the model', { todo: !turned && 'the engine side has not yet made the lesson\'s orbit answer the arrow keys' }, () => assert.ok(turned, `${r0} -> ${r1}`));
+  await t.test('the arrow keys turn the model', { todo: !keys && 'the lesson does not yet give its orbit a key speed (ObjectOrbitClamped.keySpeed)' }, () => assert.ok(turned, `${r0} -> ${r1}`));
   assert.deepEqual(problems, []);
   await context.close();
 });

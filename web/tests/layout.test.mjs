@@ -13,7 +13,7 @@ let env;
 before(async () => { env = await start(); });
 after(async () => { if (env) await env.close(); });
 
-const ENGINE_LAYOUT = 'the engine side has not yet landed exhibit_resize and the UI scaler';
+const ENGINE_LAYOUT = 'the module has no UI scaler yet (engine.UiScaler), so the page keeps its authored screen';
 
 async function openAt(size, locale, query) {
   const context = await env.browser.newContext({ viewport: size.viewport, hasTouch: size.touch, isMobile: size.touch, locale });
