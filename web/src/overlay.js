@@ -187,24 +187,44 @@ export class Overlay {
     const shown = f32[at + L.depth] > 0 && !tidied;
     this.set(item, 'visibility', shown ? 'visible' : 'hidden');
     const x = f32[at + L.rect], y = f32[at + L.rect + 1], w = f32[at + L.rect + 2], hgt = f32[at + L.rect + 3];
+    // A label's size follows the camera from frame to frame: it is laid out
+    // at a base font size and box, and drawn scaled by a transform, so that
+    // a drag costs no layout; the base is laid out again only when the
+    // scale leaves a band, and the box when it drifts by a pixel.
+    const fontSize = f32[at + L.fontSize];
+    let k = item.baseFont ? fontSize / item.baseFont : 0;
+    if (!(k >= 0.8 && k <= 1.25)) {
+      item.baseFont = fontSize > 0 ? fontSize : 1;
+      k = fontSize > 0 ? 1 : 0;
+      this.set(item, 'font-size', px(item.baseFont));
+    }
+    const scale = k === 1 ? '' : ` scale(${k.toFixed(4)})`;
     if (u32[at + L.kind] === 2) {
       // A distance-field text: centred on its point.
-      this.set(item, 'transform', `translate(${px(x)},${px(this.screenHeight - y)}) translate(-50%,-50%)`);
+      this.set(item, 'transform', `translate(${px(x)},${px(this.screenHeight - y)})${scale} translate(-50%,-50%)`);
       this.set(item, 'z-index', String(u32[at + L.order]));
     } else {
-      // The rect is the engine's hit area: the element covers exactly it.
-      this.place(item, x, y, w, hgt, u32[at + L.order]);
+      // The rect is the engine's hit area: the element, scaled, covers it.
+      const top = this.screenHeight - y - hgt;
+      this.set(item, 'transform', `translate(${px(x)},${px(top)})${scale}`);
+      const bw = k ? w / k : w, bh = k ? hgt / k : hgt;
+      if (!(Math.abs(bw - item.baseW) <= 1 && Math.abs(bh - item.baseH) <= 1)) {
+        item.baseW = bw;
+        item.baseH = bh;
+        this.set(item, 'width', px(bw));
+        this.set(item, 'height', px(bh));
+      }
+      this.set(item, 'z-index', String(u32[at + L.order]));
       const pivotX = f32[at + L.pivot], pivotY = f32[at + L.pivot + 1];
       this.set(item, 'justify-content', pivotX < 0.34 ? 'flex-start' : pivotX > 0.66 ? 'flex-end' : 'center');
       this.set(item, 'align-items', pivotY < 0.34 ? 'flex-end' : pivotY > 0.66 ? 'flex-start' : 'center');
       // An anchor of (0, 0) is a bridge that does not give one.
       if (shown && L.anchor !== undefined && (u32[at + L.anchor] || u32[at + L.anchor + 1])) {
-        this.leaders.add(x, this.screenHeight - y - hgt, w, hgt, f32[at + L.anchor], this.screenHeight - f32[at + L.anchor + 1]);
+        this.leaders.add(x, top, w, hgt, f32[at + L.anchor], this.screenHeight - f32[at + L.anchor + 1]);
       }
     }
     const c = at + L.color;
     this.set(item, 'color', css(f32[c], f32[c + 1], f32[c + 2], f32[c + 3]));
-    this.set(item, 'font-size', `${f32[at + L.fontSize]}px`);
     this.set(item, 'font-family', this.fonts(i32[at + L.font]));
     this.content(engine, item, at, L.text, u32[at + L.direction] === 1);
   }
