@@ -8,6 +8,9 @@
 #include "engine/core/type_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "engine/widgets/widget_label.h"
 
 namespace exhibit {
@@ -101,6 +104,22 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
   }
 
   if (settings->tidy) {
+    // The UI comes first: a label under a shown text or control is hidden.
+    uiRects_.clear();
+    if (TypeOf<UiRect>::info)
+      for (Component* c : scene.componentsOf<UiRect>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const GameObject& o = c->gameObject();
+        const auto* image = o.getComponent<UiImage>();
+        if (image && image->isActiveAndEnabled() && image->color.a < 0.05f) continue;  // faded out
+        const auto* button = o.getComponent<UiButton>();
+        const auto* text = o.getComponent<UiText>();
+        const bool shownText = text && text->isActiveAndEnabled() && text->text && !text->text->empty();
+        if ((button && button->isActiveAndEnabled()) || shownText) uiRects_.push_back(static_cast<UiRect*>(c)->screenRect());
+      }
+    for (PlacedLabel& p : placed_)
+      for (const ScreenRect& r : uiRects_)
+        if (p.depth > 0.0f && overlaps(p.rect, r)) p.hidden = true;
     order_.resize(placed_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     // Scene order already: a stable sort by priority keeps it within a priority.

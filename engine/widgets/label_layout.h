@@ -25,8 +25,8 @@ class WidgetLabel;
 //   grown to at least minTapSize pixels each way so that a finger can hit it;
 // - it is moved inside the screen when it would leave it;
 // - with `tidy`, labels are taken by priority (WidgetLabel::priority, higher
-//   first, then scene order) and one that overlaps a label already placed is
-//   hidden.
+//   first, then file order) and one that overlaps a label already placed,
+//   or a shown UI text or control, is hidden.
 //
 // That rectangle is what the web player draws and exactly what the widget
 // event camera hit-tests for a label with a collider: the label's own 3D
@@ -75,6 +75,7 @@ class LabelPlacer : public SceneService {
   Ref<WidgetLabelLayout> settings_;
   std::vector<PlacedLabel> placed_;
   std::vector<size_t> order_;
+  std::vector<ScreenRect> uiRects_;
 };
 
 }  // namespace exhibit

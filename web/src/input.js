@@ -43,7 +43,8 @@ export class InputState {
   }
 
   down(e) {
-    this.canvas.focus({ preventScroll: true });
+    // A pointer's focus is not a keyboard's: no focus ring for it.
+    this.canvas.focus({ preventScroll: true, focusVisible: false });
     if (e.pointerType === 'touch') {
       const used = new Set([...this.fingers.values()].map((f) => f.finger));
       let finger = 0;

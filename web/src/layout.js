@@ -7,8 +7,8 @@ export const H = {
   soundCount: 9, sounds: 10, logCount: 11, logs: 12,
   screenWidth: 13, screenHeight: 14,
   camPosition: 15, camRotation: 18, camFov: 22, camNear: 23, camFar: 24,
-  camClearFlags: 25, camBackground: 26, time: 30, camCullingMask: 31,
-  uiScale: 32, layoutFlags: 33, language: 34, languageLength: 35,
+  camClearFlags: 25, camBackground: 26, time: 30, camCullingMask: 31, changed: 32,
+  uiScale: 33, layoutFlags: 34, language: 35, languageLength: 36,
 };
 export const VERSION = 2;
 export const LAYOUT_MIRRORED = 1, LAYOUT_PORTRAIT = 2;

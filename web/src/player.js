@@ -13,7 +13,9 @@ import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
 import { G, H, L, U, UI_BUTTON, UI_TEXT } from './layout.js';
 import { Loading } from './loading.js';
+import { Models } from './models.js';
 import { Overlay } from './overlay.js';
+import { Redraw } from './redraw.js';
 import { Saved } from './saved.js';
 import { deviceChoice, languagesOf, tagOf, words } from './strings.js';
 import { View } from './view.js';
@@ -179,6 +181,7 @@ export class Player {
     os.transform = `translate(${x}px, ${y}px) scale(${scale})`;
     if (this.view) {
       this.view.resize(w * scale, h * scale);
+      if (this.redraw) this.redraw.invalidate();
       if (this.started) this.apply(this.engine.snapshot(), true);
     }
   }
@@ -210,6 +213,12 @@ export class Player {
     loading.script(new URL('exhibit-player.js', import.meta.url).href);
     const enginePromise = Engine.create((got, total) => loading.bytes('wasm', got, total));
     enginePromise.catch(() => {});
+    // The renderer is made while the module and the engine load.
+    this.models = new Models();
+    this.redraw = new Redraw();
+    this.view = new View(this.canvas, (index) => this.model(index));
+    this.view.onChange = () => this.redraw.invalidate();
+    this.layout();
     const files = new Map();
     try {
       const sceneUrl = new URL('scene.json', this.moduleUrl).href;
@@ -222,6 +231,7 @@ export class Player {
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
       const names = filesNamed(parsed);
+      this.models.expect(names);
       // A module's screen-space UI follows the screen's size when it has a UI
       // scaler, or has none; other modules' UI is placed in pixels of their
       // authored screen, so that screen is kept.
@@ -233,8 +243,10 @@ export class Player {
         // A file that cannot be fetched is left out: the loader names it, with its place.
         const r = await fetchBytes(new URL(name, this.moduleUrl).href,
           (got, total) => loading.bytes(`file:${name}`, got, total)).catch(() => ({ bytes: null }));
-        if (r.bytes) files.set(name, r.bytes);
-        else loading.skip(`file:${name}`);
+        if (r.bytes) {
+          files.set(name, r.bytes);
+          this.models.arrived(name, r.bytes);
+        } else loading.skip(`file:${name}`);
       }));
     } catch (e) {
       this.showError(`${this.moduleUrl}: cannot fetch the module: ${e.message}`);
@@ -272,21 +284,8 @@ export class Player {
       this.deviceLanguage(engine);
     }
     this.fontFamilies = this.fonts(info.fonts);
-    const models = new Map();
-    const meshes = info.meshes;
-    const loadModel = (index) => {
-      if (!meshes[index]) return null;
-      if (!models.has(index)) {
-        const bytes = this.files.get(meshes[index].file);
-        models.set(index, bytes
-          ? import('three/examples/jsm/loaders/GLTFLoader.js').then(({ GLTFLoader }) =>
-            new GLTFLoader().parseAsync(bytes.slice().buffer, ''))
-            .catch((e) => { console.error(`exhibit: cannot draw the model '${meshes[index].file}': ${e.message}`); throw e; })
-          : Promise.reject(new Error('no file')));
-      }
-      return models.get(index);
-    };
-    this.view = new View(this.canvas, loadModel);
+    this.meshes = info.meshes;
+    this.modelsAsked = new Map();
     this.overlay = new Overlay(this.overlayRoot, (i) => this.fontFamilies[i] || this.fontFamilies.fallback, {
       activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
@@ -386,6 +385,17 @@ export class Player {
     this.heading.textContent = this.words.title;
   }
 
+  // The glTF scene of the module's mesh `index` (a promise), or null.
+  model(index) {
+    const mesh = this.meshes && this.meshes[index];
+    if (!mesh) return null;
+    if (!this.modelsAsked.has(index)) {
+      this.modelsAsked.set(index, this.models.get(mesh.file, this.files.get(mesh.file))
+        .catch((e) => { console.error(`exhibit: cannot draw the model '${mesh.file}': ${e.message}`); throw e; }));
+    }
+    return this.modelsAsked.get(index);
+  }
+
   // CSS font faces for the fonts that name a file; the font's name is the
   // family, with the system's fonts after it, which shape any script.
   fonts(list) {
@@ -409,7 +419,11 @@ export class Player {
     if (h < 0) return;
     this.logs(engine, h);
     this.language(engine, h);
-    if (draw) this.view.draw(engine, h);
+    this.redraw.note(engine, h);
+    if (draw && this.redraw.take()) {
+      this.view.draw(engine, h);
+      this.redraw.drew(this.view);
+    }
     this.overlay.update(engine, h);
     this.title(engine, h);
     this.audio.update(engine, h);

@@ -59,7 +59,8 @@ export function boxes(page) {
       if (!control && !text) continue;
       const r = el.getBoundingClientRect();
       // The overlay may be scaled: the size drawn, not the one set.
-      const scale = el.offsetWidth ? r.width / el.offsetWidth : 1;
+      const set = parseFloat(getComputedStyle(el).width);
+      const scale = set ? r.width / set : 1;
       out.push({
         text: text || el.getAttribute('aria-label') || el.tagName,
         control,
@@ -74,6 +75,7 @@ export function boxes(page) {
 }
 
 export const overlaps = (a, b) => a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5;
+export const contains = (outer, a) => a.x >= outer.x - 0.5 && a.y >= outer.y - 0.5 && a.x + a.width <= outer.x + outer.width + 0.5 && a.y + a.height <= outer.y + outer.height + 0.5;
 export const inside = (a, w, h) => a.x >= -0.5 && a.y >= -0.5 && a.x + a.width <= w + 0.5 && a.y + a.height <= h + 0.5;
 
 // What the bridge of this build can do (the page falls back without).

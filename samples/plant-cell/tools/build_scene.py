@@ -10,6 +10,7 @@ it like any other. Edit this script and run it again to change the lesson:
 
     python3 samples/plant-cell/tools/build_scene.py
     python3 samples/plant-cell/tools/build_scene.py --check   # is scene.json up to date?
+    python3 samples/plant-cell/tools/build_scene.py --core FOLDER   # the core parts only, as a module
 
 Coordinates: the cell's model space has its centre at the origin, the open
 (cut-away) face towards the camera at -z, x to the right and y up; the
@@ -36,6 +37,41 @@ def box(size, center=(0, 0, 0)):
 def sphere(radius=0.5):
     return {"type": "engine.SphereCollider", "radius": radius}
 
+# The layout of a mature cell: a permanent vacuole takes up over half of the
+# space inside the membrane, and the organelles lie in the thin layer of
+# cytoplasm between it and the open (cut-away) face. Sizes are chosen to be
+# seen (the screen says "not to scale"), but keep their order: a chloroplast
+# is over three times as long as a mitochondrion, and every ribosome is drawn
+# at one size.
+ORGANELLE_Z = -0.7
+RIBOSOME = [0.07, 0.07, 0.07]
+
+def envelope(radius=0.5, segments=12):
+    """The nuclear envelope around the nucleus's outline: two membranes (arcs
+    of a ring) broken by pores."""
+    deco = []
+    for r in (radius, radius - 0.04):
+        for k in range(segments):
+            a = 2 * math.pi * (k + 0.5) / segments
+            deco.append(dict(mesh="cube", pos=[r * math.cos(a), r * math.sin(a), 0], rot=[0, 0, math.degrees(a) + 90],
+                             scale=[2 * math.pi * r / segments * 0.72, 0.025, 0.05], color="envelope"))
+    return deco
+
+def tonoplast():
+    """The vacuole's membrane, outlining its front face."""
+    return [dict(mesh="cube", pos=[0, y, -0.5], scale=[1.0, 0.012, 0.02], color="tonoplast") for y in (-0.5, 0.5)] + \
+           [dict(mesh="cube", pos=[x, 0, -0.5], scale=[0.007, 1.0, 0.02], color="tonoplast") for x in (-0.5, 0.5)]
+
+def cytoplasm_rim(pos, scale):
+    """The cytoplasm's edge in front of the vacuole: a frame between the
+    vacuole and the membrane, as details of the back plate (world sizes
+    turned into the plate's own space)."""
+    inner_x, inner_y, outer_x, outer_y, z = 3.45, 1.9, 3.79, 2.24, -0.53
+    strips = [(0, (inner_y + outer_y) / 2, 2 * outer_x, outer_y - inner_y), (0, -(inner_y + outer_y) / 2, 2 * outer_x, outer_y - inner_y),
+              ((inner_x + outer_x) / 2, 0, outer_x - inner_x, 2 * inner_y), (-(inner_x + outer_x) / 2, 0, outer_x - inner_x, 2 * inner_y)]
+    return [dict(mesh="cube", pos=[x / scale[0], y / scale[1], (z - pos[2]) / scale[2]],
+                 scale=[w / scale[0], h / scale[1], 0.04 / scale[2]], color="cytoplasm") for x, y, w, h in strips]
+
 PARTS = [
     dict(key="cellwall", name="Cell Wall", color=[0.30, 0.55, 0.20, 1], pieces=[
         dict(id="cellwall-top", mesh="cube", pos=[0, 2.45, 0], scale=[8.2, 0.2, 2.2], target=box([1, 1.6, 1])),
@@ -50,49 +86,62 @@ PARTS = [
         dict(id="membrane-right", mesh="cube", pos=[3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([3.5, 1, 1], [-1.2, 0, 0])),
     ]),
     dict(key="cytoplasm", name="Cytoplasm", color=[0.85, 0.95, 0.85, 1], pieces=[
+        # The layer behind the vacuole, seen in the margin around it.
         dict(id="cytoplasm", mesh="cube", pos=[0, 0, 0.95], scale=[7.6, 4.5, 0.1], target=box([1, 1, 1]),
-             tap=[0.421, 0.156]),
+             tap=[0.474, 0.067], deco=cytoplasm_rim([0, 0, 0.95], [7.6, 4.5, 0.1])),
     ]),
     dict(key="nucleus", name="Nucleus", color=[0.56, 0.36, 0.78, 1], pieces=[
-        dict(id="nucleus", mesh="sphere", pos=[-1.9, 0.7, 0.1], scale=[1.5, 1.5, 1.5], target=sphere()),
+        # Translucent, so that the nucleolus inside it shows.
+        dict(id="nucleus", mesh="sphere", pos=[-1.9, 0.7, -0.55], scale=[1.4, 1.4, 0.9], target=sphere(),
+             deco=envelope()),
     ]),
     dict(key="nucleolus", name="Nucleolus", color=[0.30, 0.12, 0.45, 1], pieces=[
-        dict(id="nucleolus", mesh="sphere", pos=[-1.55, 1.0, -0.55], scale=[0.5, 0.5, 0.5], target=sphere(0.6)),
+        # Inside the nucleus; its target reaches out in front of the nucleus so
+        # that a tap on it is a tap on the nucleolus.
+        dict(id="nucleolus", mesh="sphere", pos=[-1.6, 1.0, -0.55], scale=[0.4, 0.4, 0.4],
+             target=box([1.2, 1.2, 2.6], [0, 0, -0.8])),
     ]),
     dict(key="chloroplast", name="Chloroplast", color=[0.20, 0.72, 0.25, 1], pieces=[
         dict(id="chloroplast-%d" % (i + 1), mesh="sphere", pos=p, rot=[0, 0, r], scale=[0.9, 0.5, 0.35], target=box([1, 1, 1]),
-             deco=[dict(mesh="cylinder", pos=[dx, 0, -0.45], rot=[90, 0, 0], scale=[0.16, 0.06, 0.3], color="grana")
-                   for dx in (-0.25, 0, 0.25)])
-        for i, (p, r) in enumerate([([-3.05, 1.65, -0.4], 10), ([-3.0, -1.55, -0.4], -15),
-                                    ([2.25, 1.75, -0.4], -5), ([3.05, -1.65, -0.4], 20)])
+             deco=[dict(mesh="cylinder", pos=[dx, -0.1, -0.45], rot=[90, 0, 0], scale=[0.16, 0.06, 0.3], color="grana")
+                   for dx in (-0.25, 0, 0.25)]
+                  + [dict(mesh="sphere", pos=[0.05, 0.26, -0.42], scale=[0.22, 0.16, 0.2], color="starch")])
+        for i, (p, r) in enumerate([([-3.05, 1.65, ORGANELLE_Z], 10), ([-3.0, -1.55, ORGANELLE_Z], -15),
+                                    ([2.25, 1.75, ORGANELLE_Z], -5), ([3.05, -1.65, ORGANELLE_Z], 20)])
     ]),
     dict(key="mitochondrion", name="Mitochondrion", color=[0.95, 0.50, 0.15, 1], pieces=[
-        dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=p, rot=[0, 0, r], scale=[0.35, 0.42, 0.3], target=box([1, 2, 1]),
-             deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.08, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
-        for i, (p, r) in enumerate([([-3.1, 0.1, -0.35], 20), ([0.5, 1.75, -0.35], 75)])
+        # Capsules 0.28 long (a chloroplast is 0.9); the target is larger than
+        # the piece so that a finger can find it.
+        dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=[x, y, ORGANELLE_Z], rot=[0, 0, r], scale=[0.14, 0.14, 0.12],
+             target=box([3.4, 3.6, 1.2]),
+             deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.12, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
+        for i, (x, y, r) in enumerate([(-3.1, 0.1, 20), (0.5, 1.75, 75), (1.2, 0.95, -30), (2.6, -0.2, 50),
+                                       (0.45, -0.45, 10), (-3.3, 0.85, 60)])
     ]),
     dict(key="vacuole", name="Central Vacuole", color=[0.55, 0.78, 0.98, 1], pieces=[
-        dict(id="vacuole", mesh="sphere", pos=[1.3, -0.1, 0.35], scale=[3.2, 2.8, 0.8], target=box([0.8, 0.8, 1])),
+        # 6.9 x 3.8 x 1.38 of the membrane's 7.6 x 4.5 x 2.0: 53 % of the space inside it.
+        dict(id="vacuole", mesh="cube", pos=[0, 0, 0.19], scale=[6.9, 3.8, 1.38], target=box([0.9, 0.9, 1]),
+             tap=[0.26, -0.053], deco=tonoplast()),
     ]),
     dict(key="ribosome", name="Ribosomes", color=[0.15, 0.15, 0.35, 1], pieces=[
-        dict(id="ribosome", mesh=None, pos=[1.0, -1.9, -0.4], scale=[1, 1, 1], target=box([0.9, 0.4, 0.3]),
-             deco=[dict(mesh="sphere", pos=[dx, dy, 0], scale=[0.09, 0.09, 0.09], color="ribosome")
+        dict(id="ribosome", mesh=None, pos=[1.0, -1.9, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 0.4, 0.3]),
+             deco=[dict(mesh="sphere", pos=[dx, dy, 0], scale=RIBOSOME, color="ribosome")
                    for dx, dy in ((-0.35, 0.05), (-0.18, -0.1), (0, 0.08), (0.16, -0.06), (0.33, 0.1), (0.08, -0.15))]),
     ]),
     dict(key="golgi", name="Golgi Apparatus", color=[0.85, 0.30, 0.60, 1], pieces=[
-        dict(id="golgi", mesh=None, pos=[-0.3, -1.25, -0.35], scale=[1, 1, 1], target=box([1.1, 0.7, 0.35]),
+        dict(id="golgi", mesh=None, pos=[-0.3, -1.25, ORGANELLE_Z], scale=[1, 1, 1], target=box([1.1, 0.7, 0.35]),
              deco=[dict(mesh="capsule", pos=[0, dy, 0], rot=[0, 0, 90], scale=[0.09, 0.5 - 0.06 * abs(k - 1.5), 0.25], color="golgi")
                    for k, dy in enumerate((-0.24, -0.08, 0.08, 0.24))]),
     ]),
     dict(key="rougher", name="Rough ER", color=[0.95, 0.60, 0.70, 1], pieces=[
-        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, -0.25], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
+        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
              deco=[dict(mesh="cube", pos=[dx, 0, 0], rot=[0, 0, 6 * k - 6], scale=[0.1, 1.4 - 0.15 * k, 0.3], color="rougher")
                    for k, dx in enumerate((-0.28, 0, 0.28))]
-                  + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=[0.06, 0.06, 0.06], color="ribosome")
+                  + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=RIBOSOME, color="ribosome")
                      for dx in (-0.28, 0, 0.28) for dy in (-0.45, -0.15, 0.15, 0.45)]),
     ]),
     dict(key="smoother", name="Smooth ER", color=[0.75, 0.65, 0.95, 1], pieces=[
-        dict(id="smoother", mesh=None, pos=[-1.6, -1.15, -0.3], scale=[1, 1, 1], target=box([1.3, 0.8, 0.4]),
+        dict(id="smoother", mesh=None, pos=[-1.6, -1.15, ORGANELLE_Z], scale=[1, 1, 1], target=box([1.3, 0.8, 0.4]),
              deco=[dict(mesh="capsule", pos=[dx, dy, 0], rot=[0, 0, 90 + r], scale=[0.12, 0.45, 0.12], color="smoother")
                    for dx, dy, r in ((-0.15, 0.25, 8), (0.1, 0, -6), (-0.05, -0.25, 4))]),
     ]),
@@ -101,12 +150,17 @@ PARTS = [
         for i, (p, r) in enumerate([([-4.0, -0.9, -1.15], 90), ([4.0, 0.9, -1.15], 90), ([1.5, 2.45, -1.15], 0)])
     ]),
     dict(key="peroxisome", name="Peroxisome", color=[0.20, 0.65, 0.65, 1], pieces=[
-        dict(id="peroxisome", mesh="sphere", pos=[3.25, -0.7, -0.35], scale=[0.45, 0.45, 0.45], target=sphere(0.6)),
+        dict(id="peroxisome", mesh="sphere", pos=[3.25, -0.7, ORGANELLE_Z], scale=[0.45, 0.45, 0.45], target=sphere(0.6)),
     ]),
 ]
 DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1], "ribosome": [0.15, 0.15, 0.35, 1],
-               "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1]}
+               "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1],
+               "envelope": [0.36, 0.18, 0.55, 1], "cytoplasm": [0.78, 0.92, 0.72, 1], "tonoplast": [0.20, 0.45, 0.80, 1], "starch": [0.96, 0.95, 0.86, 1]}
 PART = {p["key"]: p for p in PARTS}
+
+# Core parts are the ones a GCSE / MYP course names in a plant cell; the rest
+# are extension. `--core FOLDER` writes the lesson with the core parts only.
+EXTENSION = {"nucleolus", "rougher", "smoother", "golgi", "plasmodesmata", "peroxisome"}
 
 # Labels: key, column (-1 left, +1 right), row height, anchor point on the part.
 # The rows stop above the bottom right corner, where the radial menu opens.
@@ -115,7 +169,7 @@ LABELS = [
     ("mitochondrion", -1, 0.5, [-3.2, 0.05]), ("cellwall", -1, -0.1, [-3.95, -0.5]), ("plasmodesmata", -1, -0.7, [-4.05, -0.95]),
     ("smoother", -1, -1.3, [-1.9, -1.3]),
     ("membrane", 1, 2.3, [3.8, 1.95]), ("rougher", 1, 1.7, [-0.3, 1.35]), ("vacuole", 1, 1.1, [2.2, 0.5]),
-    ("cytoplasm", 1, 0.5, [3.35, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
+    ("cytoplasm", 1, 0.5, [3.6, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
     ("ribosome", 1, -1.3, [1.2, -1.9]),
 ]
 LABEL_X = 6.0          # label centres, model space
@@ -133,10 +187,24 @@ ASSEMBLY = [("nucleus", -1, 2.0), ("chloroplast", -1, 0.8), ("mitochondrion", -1
 # The drag-and-drop names quiz: name tags dragged onto their parts.
 NAMES_QUIZ = ["nucleus", "chloroplast", "vacuole", "mitochondrion", "cellwall"]
 
-# Photosynthesis: four narrated steps on one timeline.
-STEP_TIMES = [0.0, 6.5, 13.0, 19.5]
-PROCESS_DURATION = 26.0
-NARRATION = {"01": [5.5, 5.0, 5.0, 5.5], "30": [6.0, 5.5, 5.5, 6.0]}
+# Photosynthesis: four narrated steps on one timeline. The clips' lengths are
+# the ones tools/make_narration.py measured; each step lasts as long as its
+# longest clip (in either language) and a pause, rounded up to half a second.
+def narration_lengths():
+    path = os.path.join(HERE, "..", "audio", "narration.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            clips = json.load(f)["clips"]
+        return {code: [float(clips["step%d_%s" % (i, code)]["length"]) for i in range(1, 5)] for code in ("01", "30")}
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        sys.exit("build_scene.py: cannot read the narration's lengths from %s (%s): run make narration"
+                 % (os.path.relpath(path), e))
+
+NARRATION = narration_lengths()
+STEP_PAUSE = 1.0
+STEP_LENGTHS = [math.ceil((max(lengths[i] for lengths in NARRATION.values()) + STEP_PAUSE) * 2) / 2 for i in range(4)]
+STEP_TIMES = [float(sum(STEP_LENGTHS[:i])) for i in range(4)]
+PROCESS_DURATION = sum(STEP_LENGTHS)
 
 STAGE_POS = [0, 0.4, 0]
 
@@ -170,11 +238,22 @@ def hidden(component):
 def loc(key):
     return {"type": "Vendrake.Localization.LocalizationLabel", "key": key}
 
-def ui_text(name, id, key, x, y, w, h, color=(0.1, 0.12, 0.15, 1), active=True, children=None, extra=None):
+def portrait(at, size=None, font=None):
+    """Where an element goes in the portrait layout (pixels of the 390 x 844 portrait reference)."""
+    c = {"type": "engine.UiPortrait", "position": list(at)}
+    if size:
+        c["size"] = list(size)
+    if font:
+        c["fontSize"] = font
+    return c
+
+def ui_text(name, id, key, x, y, w, h, color=(0.1, 0.12, 0.15, 1), active=True, children=None, extra=None, tall=None):
     comps = [{"type": "engine.UiRect", "size": [w, h]},
              {"type": "engine.UiText", "color": list(color), "raycastTarget": False}, loc(key)]
     if extra:
         comps = extra + comps
+    if tall:
+        comps.append(portrait(*tall))
     return obj(name, id, comps, children, active=active, pos=[x, y, 0])
 
 def call(target, op, arg=None):
@@ -183,14 +262,19 @@ def call(target, op, arg=None):
         c["arg"] = arg
     return c
 
-def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=None, children=None, active=True):
+def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=None, children=None, active=True,
+           tall=None, view=False):
     comps = [{"type": "engine.UiRect", "size": [w, h]}, {"type": "engine.UiImage", "color": list(color)}]
     comps += extra or []
-    comps.append({"type": "engine.UiButton", "onClick": calls})
+    comps.append({"type": "engine.UiButton", "onClick": calls, **({"view": True} if view else {})})
     # The web player sizes a text's font from its rectangle's height (0.6 x).
-    kids = [obj(name + " Text", id + "-text",
-                [{"type": "engine.UiRect", "size": [w - 8, min(h - 6, 26)]},
-                 {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)])]
+    text = [{"type": "engine.UiRect", "size": [w - 8, min(h - 6, 26)]},
+            {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)]
+    if tall:
+        comps.append(portrait(*tall))
+        pw, ph = tall[1]
+        text.append(portrait([0, 0], [pw - 8, min(ph - 6, 26)]))
+    kids = [obj(name + " Text", id + "-text", text)]
     kids += children or []
     return obj(name, id, comps, kids, active=active, pos=[x, y, 0])
 
@@ -203,6 +287,7 @@ def assets():
     materials = {}
     for p in PARTS:
         materials[p["key"]] = {"shader": "Standard", "color": p["color"]}
+    materials["nucleus"] = {"shader": "Transparent/Diffuse", "color": PART["nucleus"]["color"][:3] + [0.5]}
     for k, c in DECO_COLORS.items():
         materials["deco-" + k] = {"shader": "Standard", "color": c}
     materials.update({
@@ -326,14 +411,16 @@ def label_objects():
              "color": [1, 1, 1, 1], "color1": [1, 0.86, 0.35, 1]},
             {"type": "engine.Sprite", "color": [1, 1, 1, 1]},
             {"type": "engine.BoxCollider", "size": [LABEL_W, 0.5, 0.05]},
-            {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1],
+             "leader": True, "leaderEnd": [anchor[0], anchor[1], LABEL_Z]},
             loc("label." + key)], pos=[x, y, LABEL_Z]))
-        # A leader line from the label's inner edge to the part.
+        # A leader line from the label's inner edge to the part: the player draws it from the label as it
+        # is drawn (camera-facing, see the layout object) to its leaderEnd, so the 3D line stays hidden.
         sx, sy = x - side * LABEL_W / 2, y
         ax, ay = anchor
         length = math.hypot(ax - sx, ay - sy)
         angle = math.degrees(math.atan2(ay - sy, ax - sx))
-        lines.append(obj("Leader " + PART[key]["name"], None, [renderer("cube", "LeaderLine")],
+        lines.append(obj("Leader " + PART[key]["name"], None, [hidden(renderer("cube", "LeaderLine"))],
                          pos=[(sx + ax) / 2, (sy + ay) / 2, LABEL_Z + 0.05], rot=[0, 0, angle],
                          scale=[length, 0.025, 0.025]))
     return labels + lines
@@ -370,7 +457,7 @@ def model():
                     [arrow(n, i, s, e, m, k, l) for n, i, s, e, m, k, l, _ in ARROWS], active=False)
     labels3d = obj("Labels", "labels3d", None, label_objects())
     pivot = obj("Cell", "pivot", [
-        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "isRistrictRoteSide": True, "minRoteSide": -40,
+        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "keySpeed": 60, "isRistrictRoteSide": True, "minRoteSide": -40,
          "maxRoteSide": 50, "isRistrictRoteUp": True, "minRoteUp": -20, "maxRoteUp": 25},
         {"type": "engine.Animation", "clips": ["@EXLOAD", "@ASSEMBLED"]},
     ], parts + [labels3d, process3d, obj("Assembly Places", "places", None, place_objects())])
@@ -385,10 +472,11 @@ def assembly_tray():
         p = PART[key]
         pc = p["pieces"][0]
         s = max(pc["scale"])
-        k = min(1.0, 1.1 / s)  # big parts shrink to fit the tray
+        # Big parts shrink to fit the tray; the small mitochondrion doubles, for a finger, and stays shorter than a chloroplast.
+        k = min(1.0, 1.1 / s) if s > 0.3 else 0.28 / s
         true_objs = ["#" + q["id"] for q in p["pieces"]]
         if key == "nucleus":
-            true_objs.append("#nucleolus")
+            true_objs += ["#" + q["id"] for q in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
         comps = []
         if pc["mesh"]:
             comps.append(renderer(pc["mesh"], key))
@@ -409,7 +497,7 @@ def names_quiz_tags():
         tags.append(obj("Tag " + PART[key]["name"], "tag-" + key, [
             {"type": "engine.BoxCollider", "size": [2.2, 0.45, 0.05]},
             {"type": "engine.Sprite", "color": [1, 0.95, 0.75, 1]},
-            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1], "priority": 5},
             loc("label." + key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
             tag_machine(key)], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
@@ -519,7 +607,8 @@ def photosynthesis_timeline():
     glow = []
     for i in range(1, 5):
         glow.append({"type": "ChangeMaterialTrack", "name": "glow-%d" % i, "clips": [
-            clip(0.5, 5.5, {"type": "ChangeMaterialClip", "template": {"m_targetMaterial": "@ChloroplastLit"}}, 1, 1)]})
+            # The chloroplasts glow while step 1 (light absorbed) is told.
+            clip(0.5, STEP_TIMES[1] - 1.0, {"type": "ChangeMaterialClip", "template": {"m_targetMaterial": "@ChloroplastLit"}}, 1, 1)]})
     return {"duration": end, "tracks": [
         {"type": "engine.PlayableTrack", "name": "narration", "clips": narration},
         {"type": "engine.PlayableTrack", "name": "steps", "clips": steps},
@@ -560,44 +649,53 @@ def view_calls(first):
 
 def ui():
     items = []
-    items.append(ui_text("Title", "title", "title", 170, 690, 300, 40))
+    items.append(ui_text("Title", "title", "title", 170, 690, 300, 40, tall=([195, 820], [360, 36])))
     items.append(obj("Banner EN", "banner-en", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "Biology · ages 12 to 15", "raycastTarget": False},
-                 {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+                 loc("subtitle"), {"type": "EnglishLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
+    # The model's proportions are chosen to be seen, not measured.
+    items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1),
+                         tall=([195, 762], [360, 24])))
     items.append(obj("Banner HI", "banner-hi", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "जीव विज्ञान · आयु 12 से 15", "raycastTarget": False},
-                 {"type": "HindiLang"}], pos=[1080, 695, 0]))
+                 {"type": "HindiLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
 
     # Labels view: hint, description panel, one description per label.
     descs = [ui_text("Description " + PART[key]["name"], "desc-" + key, "desc." + key, 610, 125, 720, 30,
-                     extra=[{"type": "Description"}]) for key, *_ in LABELS]
+                     extra=[{"type": "Description"}], tall=([195, 170], [370, 100], 16)) for key, *_ in LABELS]
     items.append(obj("Labels UI", "labels-ui", None, [
-        ui_text("Labels Hint", "labels-hint", "caption.default", 610, 115, 720, 30),
+        ui_text("Labels Hint", "labels-hint", "caption.default", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16)),
         obj("Description Panel", "desc-bg", [{"type": "engine.UiRect", "size": [740, 78]},
-            {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], active=False,
-            pos=[610, 115, 0]),
+            {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False},
+            portrait([195, 170], [380, 110])], active=False, pos=[610, 115, 0]),
     ] + descs))
 
     # Photosynthesis: title and one panel per step with its step arrow.
     steps = []
     for k in range(1, 5):
         if k < 4:
-            arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 36,
-                               [call("#next-%d" % k, "Clickarrow.OnClick")],
+            arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 40,
+                               [call("#next-%d" % k, "Clickarrow.OnClick")], tall=([130, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": STEP_TIMES[k]}],
                                color=(0.9, 0.55, 0.1, 1))
         else:
-            arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 36,
-                               [call("#replay", "Clickarrow.OnClick")],
+            arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 40,
+                               [call("#replay", "Clickarrow.OnClick")], tall=([130, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
                                color=(0.9, 0.55, 0.1, 1))
         steps.append(obj("Step %d" % k, "step%d" % k, None, [
             obj("Step %d Panel" % k, None, [{"type": "engine.UiRect", "size": [740, 78]},
-                {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], pos=[0, 0, 0]),
-            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30),
+                {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False},
+                portrait([0, 0], [380, 110])], pos=[0, 0, 0]),
+            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30,
+                    tall=([0, 0], [370, 100], 16)),
             arrow_btn], active=False, pos=[610, 115, 0]))
+        steps[-1]["components"] = [portrait([195, 170])]
     items.append(obj("Process UI", "process-ui", None,
-                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44)] + steps,
+                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44,
+                              tall=([195, 672], [370, 36])),
+                      ui_text("Process Equation", "process-equation", "process.equation", 640, 574, 760, 24,
+                              color=(0.1, 0.3, 0.15, 1), tall=([195, 630], [370, 24]))] + steps,
                      active=False))
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
     for s in steps:
@@ -608,46 +706,50 @@ def ui():
     for key in QUIZ:
         questions.append(obj(PART[key]["name"], "q-" + key, [
             {"type": "engine.UiRect", "size": [520, 32]},
-            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix")],
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix"),
+            portrait([195, 672], [370, 30])],
             [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
-                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
+                     color=(0.1, 0.3, 0.6, 1), tall=([0, -36], [370, 36]))], active=False, pos=[640, 640, 0]))
     for q in questions:
         q["children"][0]["position"] = [0, -40, 0]
     items.append(obj("Locate UI", "locate-ui", None, questions + [
-        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False),
-        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False),
+        ui_text("Right", "right", "right", 1010, 632, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False,
+                tall=([195, 596], [220, 36])),
+        ui_text("Wrong", "wrong", "wrong", 1010, 632, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False,
+                tall=([195, 596], [220, 36])),
     ], active=False))
     items.append(ui_text("Locate Success", "locate-success", "locate.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36])))
 
     # Assembly and names quiz hints and success messages, the cell hint.
     items.append(obj("Assembly UI", "assembly-ui", None,
-                     [ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30)], active=False))
+                     [ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16))],
+                     active=False))
     items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36])))
     items.append(obj("Names UI", "names-ui", None,
-                     [ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30)], active=False))
+                     [ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16))], active=False))
     items.append(ui_text("Names Success", "names-success", "drag.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36])))
     # Shown with the whole cell (the exploded view); the lesson opens on the labels.
-    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False))
+    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False, tall=([195, 170], [370, 100], 16)))
 
     # Mode buttons with their cool-down rings.
     items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [142, 52]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[470, 688, 0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait([100, 722], [182, 56])], pos=[470, 688, 0]))
     items.append(button("Learn", "learn", "button.learn", 470, 688, 130, 40,
                         [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=([100, 722], [170, 44]),
                         extra=[{"type": "CilckLearning", "cooldown": ["#learn-ring"], "waitTime": 1.5}]))
     items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [152, 52]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[630, 688, 0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait([290, 722], [182, 56])], pos=[630, 688, 0]))
     items.append(button("Test", "test", "button.test", 630, 688, 140, 40,
                         [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=([290, 722], [170, 44]),
                         extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
 
     # The view bar.
@@ -676,50 +778,69 @@ def ui():
             calls = [first] + VIEW_LEAVE
         else:
             calls = view_calls(first)
-        items.append(button(name, id, key, x, 40, 150, 48, calls))
+        # Portrait: two rows of three across the bottom.
+        tall = ([65 + 130 * (i % 3), 84 if i < 3 else 30], [120, 48])
+        items.append(button(name, id, key, x, 40, 150, 48, calls, tall=tall, view=True))
 
     # The radial menu and its buttons: language, move (translate), AR, reset.
     menu_pos = [1215, 40]
+    # Portrait: above the hint panel on the right; the menu fans left and up over the model.
+    menu_tall = [340, 320]
+    rb = dict(tall=(menu_tall, [80, 44]))
     children = [
-        button("Language Button", "rb-language", "button.language", *menu_pos, 100, 34,
+        button("Language Button", "rb-language", "button.language", *menu_pos, 80, 44,
                [call("#rb-language", "Vendrake.Localization.LocalizationButton.OnClick")],
                extra=[{"type": "Vendrake.Localization.LocalizationButton", "m_LngCodes": ["#lng-01", "#lng-30"]}],
-               color=(0.45, 0.25, 0.55, 1)),
-        button("Move Button", "rb-move", "button.translate", *menu_pos, 100, 34,
+               color=(0.45, 0.25, 0.55, 1), **rb),
+        button("Move Button", "rb-move", "button.translate", *menu_pos, 80, 44,
                [call("#rb-move", "TranslateAct.OnClick")],
-               extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1),
+               extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1), **rb,
                children=[obj("Move On", "move-on", [{"type": "engine.UiRect", "size": [12, 12]},
                              {"type": "engine.UiImage", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}],
-                             active=False, pos=[56, 12, 0])]),
-        button("AR Button", "rb-ar", "button.ar", *menu_pos, 100, 34,
+                             active=False, pos=[36, 16, 0])]),
+        button("AR Button", "rb-ar", "button.ar", *menu_pos, 80, 44,
                [call("#ar-enter", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Enableobj"),
                 call("#ar-collider-on", "KV_Colliderenables.ColliderEnable"),
-                call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1)),
-        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 100, 34,
+                call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1), **rb),
+        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 80, 44,
                [call("#ar-exit", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Disableobj"),
                 call("#ar-collider-off", "KV_Colliderenables.ColliderEnable"),
-                call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp")],
-               color=(0.45, 0.25, 0.55, 1)),
+                call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
+                call("#pivot", "Vendrake.ObjectOrbitClamped.ResetView")],
+               color=(0.45, 0.25, 0.55, 1), **rb),
     ]
     # The language button's text is its indicators: the language it switches to.
     lang = children[0]
     lang["children"] = [
-        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [94, 28]},
+        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [72, 26]},
             {"type": "engine.UiText", "text": "English", "color": [1, 1, 1, 1], "raycastTarget": False}]),
-        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [94, 28]},
+        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [72, 26]},
             {"type": "engine.UiText", "text": "العربية", "color": [1, 1, 1, 1], "raycastTarget": False}]),
     ]
     items.extend(children)
     items.append(obj("Menu Ring", "menu-ring", [{"type": "engine.UiRect", "size": [104, 62]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=menu_pos + [0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait(menu_tall, [100, 60])], pos=menu_pos + [0]))
     items.append(button("Menu", "menu", "button.menu", *menu_pos, 90, 50,
                         [call("#menu", "CilckMenu.click"), call("#menu", "RadialMenu.OpenMenu")],
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=(menu_tall, [90, 50]),
                         extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
                                {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
                                 "open": True, "buttondistance": 170, "speed": 2}]))
     return items
+
+
+# --- layout: how the UI and the labels reach the screen --------------------------
+def layout():
+    """The UI is authored for 1280 x 720 and, on a screen taller than wide, for 390 x 844 (the
+    portrait places above); all of it stays on the screen at any size. Labels face the camera at a
+    legible size and are tidied; a press that moves is a drag, not a tap. docs/web.md explains each."""
+    return obj("Layout", "layout", [
+        {"type": "engine.UiScaler", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+         "portraitReferenceResolution": [390, 844], "mirrorRightToLeft": True, "rightToLeftLanguages": ["30"]},
+        {"type": "engine.UiInputSettings", "clickThreshold": 10, "touchClickThreshold": 16},
+        {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44},
+    ])
 
 
 # --- the scene -----------------------------------------------------------------
@@ -732,7 +853,8 @@ def scene():
          "m_VoiceOverData": [{"languageCode": code, "m_VoiceOverClips": ["@step%d_%s" % (i + 1, code) for i in range(4)]}
                              for code in NARRATION]},
     ])
-    assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]] + ["#nucleolus"]
+    assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
+    assembly_parts += ["#" + pc["id"] for pc in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
     places = ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
     targets = ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
     manager = obj("Manager", "manager", [{
@@ -756,9 +878,10 @@ def scene():
     }])
     objects = [
         obj("Main Camera", "camera", [
-            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "clearFlags": "SolidColor",
+            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "minHorizontalFieldOfView": 80, "clearFlags": "SolidColor",
              "background": [0.95, 0.97, 1.0, 1]},
             {"type": "engine.EventCamera"}, {"type": "engine.PhysicsRaycaster"}], pos=[0, 0, -9]),
+        layout(),
         obj("Launch", "launch", [{"type": "AARDemo", "Language": 1}]),
         obj("Launch Switch", "launch-switch", [{"type": "GetLanguage"}]),
         loc_manager,
@@ -768,13 +891,14 @@ def scene():
         obj("Model Restore", "restore", [{"type": "ForAssetbundle", "objtrue": assembly_parts}]),
         obj("Orbit Gate", "orbit-gate", [{"type": "RestrictOrbit"}]),
         obj("Zoom", "zoom", [{"type": "ZoomScript", "targetObject": "#stage", "minScale": [0.4, 0.4, 0.4],
-                              "maxScale": [2, 2, 2]}]),
+                              "maxScale": [2, 2, 2], "wheelInBrowser": True}]),
         process_machine(),
         names_quiz_machine(),
         photosynthesis_director(),
         model(),
         obj("Caption Holder", "caption-holder", None, [
-            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.5], "color": [0.08, 0.2, 0.45, 1]},
+            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.5], "color": [0.08, 0.2, 0.45, 1],
+                                        "priority": 10},
                                        loc("caption.default")], active=False, pos=[0, 3.35, -1.3])]),
         assembly_tray(),
         names_quiz_tags(),
@@ -815,7 +939,37 @@ def dump(value, indent=0):
     return "{\n" + ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + dump(v, indent + 2)
                               for k, v in value.items()) + "\n" + " " * indent + "}"
 
+def keep_core():
+    """Every table without the extension parts."""
+    global PARTS, PART, LABELS, QUIZ, ASSEMBLY, NAMES_QUIZ
+    PARTS = [p for p in PARTS if p["key"] not in EXTENSION]
+    PART = {p["key"]: p for p in PARTS}
+    LABELS = [l for l in LABELS if l[0] in PART]
+    QUIZ = [k for k in QUIZ if k in PART]
+    ASSEMBLY = [a for a in ASSEMBLY if a[0] in PART]
+    NAMES_QUIZ = [k for k in NAMES_QUIZ if k in PART]
+
+def write_core(folder):
+    """The core lesson as a module of its own: its scene beside copies of the
+    language files and sounds."""
+    import shutil
+    keep_core()
+    os.makedirs(folder, exist_ok=True)
+    for sub in ("lang", "audio"):
+        shutil.copytree(os.path.join(HERE, "..", sub), os.path.join(folder, sub), dirs_exist_ok=True)
+    out = scene()
+    out["_about"] = "The plant cell, core parts only: written by samples/plant-cell/tools/build_scene.py --core."
+    with open(os.path.join(folder, "scene.json"), "w", encoding="utf-8") as f:
+        f.write(dump(out) + "\n")
+    print("wrote the core lesson (%d of %d parts) into %s" % (len(PARTS), len(PARTS) + len(EXTENSION), folder))
+
 def main():
+    if "--core" in sys.argv[1:]:
+        at = sys.argv.index("--core")
+        if at + 1 >= len(sys.argv):
+            sys.exit("build_scene.py: --core needs the folder to write the core lesson into")
+        write_core(sys.argv[at + 1])
+        return
     text = dump(scene()) + "\n"
     if "--check" in sys.argv[1:]:
         # For the test that keeps the committed scene and this script together.
