@@ -216,7 +216,9 @@ export class Overlay {
       }
       this.set(item, 'z-index', String(u32[at + L.order]));
       const pivotX = f32[at + L.pivot], pivotY = f32[at + L.pivot + 1];
-      this.set(item, 'justify-content', pivotX < 0.34 ? 'flex-start' : pivotX > 0.66 ? 'flex-end' : 'center');
+      // The pivot is on the screen (mirrored already for a right-to-left
+      // layout): physical sides, whatever the text's direction.
+      this.set(item, 'justify-content', pivotX < 0.34 ? 'left' : pivotX > 0.66 ? 'right' : 'center');
       this.set(item, 'align-items', pivotY < 0.34 ? 'flex-end' : pivotY > 0.66 ? 'flex-start' : 'center');
       // An anchor of (0, 0) is a bridge that does not give one.
       if (shown && L.anchor !== undefined && (u32[at + L.anchor] || u32[at + L.anchor + 1])) {
