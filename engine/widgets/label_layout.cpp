@@ -37,6 +37,8 @@ void keepInside(ScreenRect& r, glm::vec2 size) {
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+constexpr int kMoves = 2;  // how many of its heights tidying may move a label
+
 }  // namespace
 
 void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
@@ -117,21 +119,39 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
         const bool shownText = text && text->isActiveAndEnabled() && text->text && !text->text->empty();
         if ((button && button->isActiveAndEnabled()) || shownText) uiRects_.push_back(static_cast<UiRect*>(c)->screenRect());
       }
-    for (PlacedLabel& p : placed_)
-      for (const ScreenRect& r : uiRects_)
-        if (p.depth > 0.0f && overlaps(p.rect, r)) p.hidden = true;
     order_.resize(placed_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    // Scene order already: a stable sort by priority keeps it within a priority.
+    // File order already: a stable sort by priority keeps it within a priority.
     std::stable_sort(order_.begin(), order_.end(),
                      [&](size_t a, size_t b) { return placed_[a].label->priority > placed_[b].label->priority; });
+    const auto free = [&](const ScreenRect& r, size_t k) {
+      for (const ScreenRect& u : uiRects_)
+        if (overlaps(r, u)) return false;
+      for (size_t j = 0; j < k; ++j) {
+        const PlacedLabel& q = placed_[order_[j]];
+        if (!q.hidden && q.depth > 0.0f && overlaps(r, q.rect)) return false;
+      }
+      return true;
+    };
     for (size_t k = 0; k < order_.size(); ++k) {
       PlacedLabel& p = placed_[order_[k]];
       if (p.depth <= 0.0f) continue;
-      for (size_t j = 0; j < k && !p.hidden; ++j) {
-        const PlacedLabel& q = placed_[order_[j]];
-        if (!q.hidden && q.depth > 0.0f && overlaps(p.rect, q.rect)) p.hidden = true;
+      // Where it is, else up or down by up to kMoves of its heights; its
+      // leader line still ends on its part.
+      const float step = p.rect.size().y + 2.0f;
+      bool found = false;
+      for (int n = 0; n <= 2 * kMoves && !found; ++n) {
+        const float m = static_cast<float>((n + 1) / 2 * (n % 2 ? 1 : -1));
+        ScreenRect r = p.rect;
+        r.min.y += m * step;
+        r.max.y += m * step;
+        keepInside(r, screen);
+        if (free(r, k)) {
+          p.rect = r;
+          found = true;
+        }
       }
+      p.hidden = !found;
     }
   }
   return placed_;

@@ -25,8 +25,9 @@ class WidgetLabel;
 //   grown to at least minTapSize pixels each way so that a finger can hit it;
 // - it is moved inside the screen when it would leave it;
 // - with `tidy`, labels are taken by priority (WidgetLabel::priority, higher
-//   first, then file order) and one that overlaps a label already placed,
-//   or a shown UI text or control, is hidden.
+//   first, then file order); one that overlaps a label already placed, or a
+//   shown UI text or control, moves up or down by up to two of its heights
+//   to the nearest free place, and is hidden when there is none.
 //
 // That rectangle is what the web player draws and exactly what the widget
 // event camera hit-tests for a label with a collider: the label's own 3D
