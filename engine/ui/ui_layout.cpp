@@ -34,6 +34,11 @@ glm::vec2 UiLayout::toScreen(glm::vec2 p) const {
   return out;
 }
 
+glm::vec2 UiLayout::toReference(glm::vec2 p) const {
+  if (mirrored_) p.x = width_ - p.x;
+  return (p - offset_) / scale_;
+}
+
 void UiLayout::setLanguage(Scene& scene, const std::string& code) {
   if (code == language_) return;
   language_ = code;

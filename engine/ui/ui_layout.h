@@ -33,6 +33,9 @@ class UiLayout : public SceneService {
 
   ScreenRect toScreen(const ScreenRect& reference) const;
   glm::vec2 toScreen(glm::vec2 reference) const;
+  // The inverse: the reference point drawn at a screen point (for UI placed
+  // at a 3D object's screen position).
+  glm::vec2 toReference(glm::vec2 screen) const;
 
   // The localization layer reports the language it switched to; the UI is
   // mirrored for a right-to-left one when the scaler asks for it.

@@ -122,8 +122,13 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     order_.resize(placed_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     // File order already: a stable sort by priority keeps it within a priority.
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](size_t a, size_t b) { return placed_[a].label->priority > placed_[b].label->priority; });
+    // Labels that stay where they are come first: the others give way to them.
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+      const WidgetLabel& x = *placed_[a].label;
+      const WidgetLabel& y = *placed_[b].label;
+      if (x.tidy != y.tidy) return !x.tidy;
+      return x.priority > y.priority;
+    });
     const auto free = [&](const ScreenRect& r, size_t k) {
       for (const ScreenRect& u : uiRects_)
         if (overlaps(r, u)) return false;
@@ -135,7 +140,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     };
     for (size_t k = 0; k < order_.size(); ++k) {
       PlacedLabel& p = placed_[order_[k]];
-      if (p.depth <= 0.0f) continue;
+      if (p.depth <= 0.0f || !p.label->tidy) continue;
       // Where it is, else up or down by up to kMoves of its heights; its
       // leader line still ends on its part.
       const float step = p.rect.size().y + 2.0f;

@@ -27,7 +27,8 @@ class WidgetLabel;
 // - with `tidy`, labels are taken by priority (WidgetLabel::priority, higher
 //   first, then file order); one that overlaps a label already placed, or a
 //   shown UI text or control, moves up or down by up to two of its heights
-//   to the nearest free place, and is hidden when there is none.
+//   to the nearest free place, and is hidden when there is none; a label
+//   with `tidy` false stays as it is and the others give way to it.
 //
 // That rectangle is what the web player draws and exactly what the widget
 // event camera hit-tests for a label with a collider: the label's own 3D

@@ -45,6 +45,7 @@ void WidgetLabel::describe(TypeBuilder<WidgetLabel>& t) {
       .field<&WidgetLabel::size>("size")
       .field<&WidgetLabel::color>("color")
       .field<&WidgetLabel::priority>("priority")
+      .field<&WidgetLabel::tidy>("tidy")
       .field<&WidgetLabel::leader>("leader")
       .field<&WidgetLabel::leaderEnd>("leaderEnd");
 }

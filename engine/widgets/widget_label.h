@@ -23,6 +23,9 @@ class WidgetLabel : public Component {
   glm::vec4 color{1.0f};
   // Under a WidgetLabelLayout: tidying keeps labels of higher priority.
   int priority = 0;
+  // False: tidying never moves or hides this label (a drag handle or drop
+  // target laid out in 3D); other labels give way to it.
+  bool tidy = true;
   // The point the label's leader line ends on, in the label's parent's
   // space (the model's, for a label on a model), when `leader` is set.
   bool leader = false;

@@ -82,6 +82,10 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
     return static_cast<int>(loaded.errors.size());
   }
   p.scene = std::move(loaded.scene);
+  // A learner's session gets its own quiz orders; headless runs keep the seed.
+  if (p.scene->settings().sessionSeed)
+    p.scene->random().setSeed(static_cast<int>(static_cast<long long>(emscripten_get_now()) ^
+                                               static_cast<long long>(emscripten_random() * 2147483647.0)));
   if (p.screen.x > 0) p.scene->setScreen(p.screen);
   p.camera = nullptr;
   if (Camera* camera = Camera::main(*p.scene)) {
