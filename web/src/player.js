@@ -11,7 +11,7 @@ import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
-import { G, H, L, U, UI_BUTTON, UI_TEXT } from './layout.js';
+import { G, H, U, UI_BUTTON, UI_TEXT } from './layout.js';
 import { Loading } from './loading.js';
 import { Models } from './models.js';
 import { Overlay } from './overlay.js';
