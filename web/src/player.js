@@ -14,9 +14,11 @@ import { InputState } from './input.js';
 import { G, H, U, UI_BUTTON, UI_TEXT } from './layout.js';
 import { Loading } from './loading.js';
 import { Models } from './models.js';
+import { keepOffline } from './offline.js';
 import { Overlay } from './overlay.js';
 import { Redraw } from './redraw.js';
 import { Saved } from './saved.js';
+import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
 import { deviceChoice, languagesOf, tagOf, words } from './strings.js';
 import { View } from './view.js';
 
@@ -204,25 +206,66 @@ export class Player {
     console.error(text);
   }
 
+  // Every way the start can fail ends in a message to the learner and the
+  // console, never in a progress bar left standing.
   async start() {
+    try {
+      await this.load();
+    } catch (e) {
+      this.cannotStart(failureKind(e), `${e && e.message ? e.message : e}`);
+    }
+  }
+
+  // What is missing and what to try, in the module's language; the details
+  // (for a teacher) under it and in the console.
+  cannotStart(kind, details) {
+    const m = startupMessage(kind, this.language || moduleLanguage(null));
+    this.errorBox.textContent = '';
+    this.errorBox.lang = m.language;
+    this.errorBox.dir = m.dir;
+    this.errorBox.dataset.problem = kind;
+    el('strong', null, this.errorBox).textContent = m.title;
+    el('p', 'exhibit-hint', this.errorBox).textContent = m.hint;
+    if (details) el('code', null, this.errorBox).textContent = details;
+    this.errorBox.hidden = false;
+    this.progress.hidden = true;
+    console.error(`exhibit: ${m.title}${details ? `: ${details}` : ''}`);
+  }
+
+  async load() {
     const loading = this.loading;
+    let missing = missingFeature();
     // The scene names the rest: until it has come, their sizes are to come too.
     loading.expect('wasm');
     loading.expect('scene.json');
     loading.expect('files');
     loading.script(new URL('exhibit-player.js', import.meta.url).href);
-    const enginePromise = Engine.create((got, total) => loading.bytes('wasm', got, total));
-    enginePromise.catch(() => {});
-    // The renderer is made while the module and the engine load.
+    const enginePromise = missing === 'webassembly' ? null : Engine.create((got, total) => loading.bytes('wasm', got, total));
+    enginePromise?.catch(() => {});
+    // The renderer is made while the module and the engine load; a renderer
+    // that cannot be made is told once the module's language is known.
     this.models = new Models();
     this.redraw = new Redraw();
-    this.view = new View(this.canvas, (index) => this.model(index));
-    this.view.onChange = () => this.redraw.invalidate();
+    let viewError = '';
+    if (!missing) {
+      try {
+        this.view = new View(this.canvas, (index) => this.model(index));
+        this.view.onChange = () => this.redraw.invalidate();
+      } catch (e) {
+        if (failureKind(e) !== 'webgl') throw e;
+        missing = 'webgl';
+        viewError = e.message;
+      }
+    }
     this.layout();
     const files = new Map();
     try {
       const sceneUrl = new URL('scene.json', this.moduleUrl).href;
       const scene = await fetchBytes(sceneUrl, (got, total) => loading.bytes('scene.json', got, total));
+      if (!scene.bytes && missing) {
+        this.cannotStart(missing, viewError);
+        return;
+      }
       if (!scene.bytes) {
         this.showError(`${sceneUrl}: cannot fetch the module's scene file (HTTP ${scene.status})`);
         return;
@@ -230,6 +273,11 @@ export class Player {
       files.set('scene.json', scene.bytes);
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
+      this.language = moduleLanguage(parsed);
+      if (missing) {
+        this.cannotStart(missing, viewError);
+        return;
+      }
       const names = filesNamed(parsed);
       this.models.expect(names);
       // A module's screen-space UI follows the screen's size when it has a UI
@@ -256,7 +304,7 @@ export class Player {
     try {
       engine = await enginePromise;
     } catch (e) {
-      this.showError(`The player's engine could not start: ${e.message}`);
+      this.cannotStart(failureKind(e), `The player's engine could not start: ${e.message}`);
       return;
     }
     this.engine = engine;
@@ -335,7 +383,7 @@ export class Player {
 
   // The module's language (a code from the snapshot) becomes the player's
   // lang and dir, and the page's when the player is the page's first.
-  language(engine, h) {
+  followLanguage(engine, h) {
     if (H.language === undefined) return;
     const { u32, u8 } = engine;
     const at = u32[h + H.language], n = u32[h + H.languageLength];
@@ -418,7 +466,7 @@ export class Player {
     const engine = this.engine;
     if (h < 0) return;
     this.logs(engine, h);
-    this.language(engine, h);
+    this.followLanguage(engine, h);
     this.redraw.note(engine, h);
     if (draw && this.redraw.take()) {
       this.view.draw(engine, h);
@@ -508,6 +556,7 @@ function mountAll() {
     host.exhibitPlayer = player;
     players.push(player);
     player.ready = player.start();
+    if (host.hasAttribute('data-exhibit-offline')) player.offline = keepOffline(player);
   });
   if (players.length && !window.exhibit) window.exhibit = players[0];
 }
