@@ -39,7 +39,7 @@ export class Engine {
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
-    if (onBytes && typeof WebAssembly.instantiateStreaming === 'function' && window.ReadableStream) {
+    if (onBytes) {
       options.instantiateWasm = (imports, done) => {
         instantiate(new URL(WASM, import.meta.url).href, imports, onBytes)
           .then((r) => done(r.instance, r.module))
@@ -70,12 +70,10 @@ export class Engine {
     this.benchView_ = m.cwrap('exhibit_bench_view', 'number', ['string', 'number', 'number', 'number']);
     this.activate = m._exhibit_activate;
     this.setSlider = m._exhibit_set_slider;
-    // Present once the bridge has them; the page falls back without.
-    const has = (name) => typeof m[`_${name}`] === 'function';
-    this.resize = has('exhibit_resize') ? m._exhibit_resize : null;
-    this.resetView = has('exhibit_reset_view') ? m._exhibit_reset_view : null;
-    this.progress = has('exhibit_progress') ? m.cwrap('exhibit_progress', 'string', []) : null;
-    this.restore_ = has('exhibit_restore') ? m.cwrap('exhibit_restore', 'number', ['string']) : null;
+    this.resize = m._exhibit_resize;
+    this.resetView = m._exhibit_reset_view;
+    this.progress = m.cwrap('exhibit_progress', 'string', []);
+    this.restore = m.cwrap('exhibit_restore', 'number', ['string']);
     this.decoder = new TextDecoder();
     this.buffer = null;
     this.views();
@@ -132,8 +130,6 @@ export class Engine {
     if (this.u32[h + H.version] !== VERSION) throw new Error('exhibit: snapshot layout version mismatch');
     return h;
   }
-
-  restore(json) { return this.restore_ ? this.restore_(json) : 0; }
 
   text(address, length) { return this.decoder.decode(this.u8.subarray(address, address + length)); }
   read(path) { return JSON.parse(this.read_(path)); }

@@ -7,15 +7,12 @@ export class Leaders {
     this.svg = document.createElementNS(SVG, 'svg');
     this.svg.setAttribute('class', 'exhibit-leaders');
     this.svg.setAttribute('aria-hidden', 'true');
-    this.halo = document.createElementNS(SVG, 'path');
-    this.halo.setAttribute('class', 'exhibit-leader-halo');
     this.line = document.createElementNS(SVG, 'path');
     this.line.setAttribute('class', 'exhibit-leader');
-    this.svg.append(this.halo, this.line);
+    this.svg.append(this.line);
     root.appendChild(this.svg);
     this.parts = [];
     this.d = '';
-    this.size = '';
   }
 
   begin() { this.parts.length = 0; }
@@ -29,18 +26,10 @@ export class Leaders {
     this.parts.push(`M${x.toFixed(1)} ${y.toFixed(1)}L${ax.toFixed(1)} ${ay.toFixed(1)}`);
   }
 
-  end(width, height) {
-    const size = `${width} ${height}`;
-    if (size !== this.size) {
-      this.size = size;
-      this.svg.setAttribute('viewBox', `0 0 ${size}`);
-      this.svg.setAttribute('width', String(width));
-      this.svg.setAttribute('height', String(height));
-    }
+  end() {
     const d = this.parts.join('');
     if (d !== this.d) {
       this.d = d;
-      this.halo.setAttribute('d', d);
       this.line.setAttribute('d', d);
     }
   }

@@ -92,7 +92,7 @@ export class Overlay {
     at = u32[h + H.labels] >> 2;
     this.leaders.begin();
     for (let i = 0, n = u32[h + H.labelCount]; i < n; i++, at += L.stride) this.label(engine, at, u32, i32, f32);
-    this.leaders.end(this.screenWidth, this.screenHeight);
+    this.leaders.end();
     let lost = null;
     for (const [key, item] of this.items) {
       if (item.seen === this.frame) continue;
@@ -100,27 +100,26 @@ export class Overlay {
       item.el.remove();
       this.items.delete(key);
     }
-    if (lost) this.refocus(lost);
+    if (lost) this.refocus();
     if (this.said.length) this.actions.announce(this.said.join('\n'));
     this.started = true;
   }
 
   // The focused control went (a Next that hides itself, a view that
-  // changed): focus goes to the control that took its place (the same name),
-  // else to the first new control, else to the first control, else the view.
-  refocus(lost) {
-    let same = null, fresh = null, first = null;
+  // changed): focus goes to a control that appeared in that frame, else to
+  // the first control, else to the view, never to nowhere.
+  refocus() {
+    let fresh = null, first = null;
     for (const item of this.items.values()) {
-      if (item.tag !== 'button' && item.tag !== 'input') continue;
-      if (item.style.visibility === 'hidden') continue;
-      if (!same && lost.label && item.label && item.label.textContent === lost.label.textContent) same = item;
+      if ((item.tag !== 'button' && item.tag !== 'input') || item.style.visibility === 'hidden') continue;
       if (!fresh && item.born === this.frame) fresh = item;
       if (!first) first = item;
     }
-    const next = same || fresh || first;
+    const next = fresh || first;
     if (next) next.el.focus({ preventScroll: true });
     else this.actions.lost();
   }
+
 
   ui(engine, at, u32, i32, f32) {
     const kind = u32[at + U.kind];
@@ -183,7 +182,7 @@ export class Overlay {
       el.className = `exhibit-label${tappable ? ' exhibit-control' : ''}`;
       item.classed = true;
     }
-    const tidied = L.flags !== undefined && (u32[at + L.flags] & HIDDEN_BY_TIDYING) !== 0;
+    const tidied = (u32[at + L.flags] & HIDDEN_BY_TIDYING) !== 0;
     const shown = f32[at + L.depth] > 0 && !tidied;
     this.set(item, 'visibility', shown ? 'visible' : 'hidden');
     const x = f32[at + L.rect], y = f32[at + L.rect + 1], w = f32[at + L.rect + 2], hgt = f32[at + L.rect + 3];
@@ -220,8 +219,7 @@ export class Overlay {
       // layout): physical sides, whatever the text's direction.
       this.set(item, 'justify-content', pivotX < 0.34 ? 'left' : pivotX > 0.66 ? 'right' : 'center');
       this.set(item, 'align-items', pivotY < 0.34 ? 'flex-end' : pivotY > 0.66 ? 'flex-start' : 'center');
-      // An anchor of (0, 0) is a bridge that does not give one.
-      if (shown && L.anchor !== undefined && (u32[at + L.anchor] || u32[at + L.anchor + 1])) {
+      if (shown) {
         this.leaders.add(x, top, w, hgt, f32[at + L.anchor], this.screenHeight - f32[at + L.anchor + 1]);
       }
     }

@@ -11,15 +11,14 @@ import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
-import { G, H, U, UI_BUTTON, UI_TEXT } from './layout.js';
+import { G, H } from './layout.js';
 import { Loading } from './loading.js';
 import { Models } from './models.js';
-import { keepOffline } from './offline.js';
 import { Overlay } from './overlay.js';
 import { Redraw } from './redraw.js';
 import { Saved } from './saved.js';
 import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
-import { deviceChoice, languagesOf, tagOf, words } from './strings.js';
+import { deviceChoice, tagOf, words } from './strings.js';
 import { View } from './view.js';
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
@@ -120,7 +119,7 @@ export class Player {
     this.progressBar = this.progress.querySelector('progress') || el('progress', null, this.progress);
     this.progressBar.max = 1;
     this.loading = new Loading(this.progressBar, this.progressText,
-      (p) => (p === null ? this.words.loading : this.words.loadingPercent(p)));
+      (p) => (p === null ? this.words.loading : `${this.words.loading} ${p}${this.words.percent}`));
     this.loading.show(null);
     this.errorBox = el('div', 'exhibit-error', this.stage);
     this.errorBox.setAttribute('role', 'alert');
@@ -136,17 +135,14 @@ export class Player {
     this.live.setAttribute('aria-live', 'polite');
     this.live.setAttribute('role', 'status');
     if (!document.querySelector('h1')) this.heading = el('h1', 'exhibit-heading', host);
-    if (this.heading) this.heading.textContent = this.words.title;
-    this.headingItem = undefined;
+    if (this.heading) this.heading.textContent = document.title;
     this.code = null;
     this.screen = [1280, 720];
     this.size = [0, 0];
-    this.rect = null;
     this.frames = 0;
     this.firstFrameMs = null;
     this.layout();
     new ResizeObserver(() => this.layout()).observe(this.stage);
-    window.addEventListener('scroll', () => { this.rect = null; }, { passive: true, capture: true });
   }
 
   // The stage fills the player's element above its bar. With an engine that
@@ -156,7 +152,6 @@ export class Player {
   // resize, never in the frame loop.
   layout() {
     const width = Math.round(this.stage.clientWidth), height = Math.round(this.stage.clientHeight);
-    this.rect = null;
     if (!width || !height) return;
     let scale = 1, x = 0, y = 0;
     if (this.engine && this.engine.resize && this.fillScreen) {
@@ -190,8 +185,8 @@ export class Player {
 
   // Client coordinates to the scene's screen: pixels, origin bottom-left, y up.
   toScreen(clientX, clientY) {
-    if (!this.rect) this.rect = this.canvas.getBoundingClientRect();
-    const r = this.rect;
+    // Read in an input event, never in the frame loop.
+    const r = this.canvas.getBoundingClientRect();
     const [w, h] = this.screen;
     return [((clientX - r.left) * w) / r.width, h - ((clientY - r.top) * h) / r.height];
   }
@@ -199,7 +194,7 @@ export class Player {
   showError(text) {
     this.errorBox.textContent = '';
     const title = el('strong', null, this.errorBox);
-    title.textContent = this.words.failed;
+    title.textContent = startupMessage('start', this.language || moduleLanguage(null)).title;
     this.errorBox.appendChild(document.createTextNode(text));
     this.errorBox.hidden = false;
     this.progress.hidden = true;
@@ -322,7 +317,6 @@ export class Player {
     const engine = this.engine;
     const info = engine.moduleInfo();
     this.screen = info.screen;
-    this.languages = languagesOf(info);
     // Where the learner was, else the device's language where the module
     // lets the start language be chosen.
     const saved = this.saved.load();
@@ -363,14 +357,13 @@ export class Player {
   }
 
   // First start: the device's language where the module has it. The
-  // module's pair (current?secondary) says which it has, unless its info
-  // lists them; the chosen one comes first, the pair's other second.
+  // module's pair (current?secondary) says which it has; the chosen one
+  // comes first, the pair's other second.
   deviceLanguage(engine) {
     let pair = null;
     try { pair = engine.progress && JSON.parse(engine.progress()).language; } catch { /* none */ }
     const codes = typeof pair === 'string' ? pair.split('?') : [];
-    if (!this.languages.length) this.languages = codes.filter(Boolean).map((c) => tagOf(c, []));
-    const choice = deviceChoice(this.languages);
+    const choice = deviceChoice(codes.filter(Boolean).map(tagOf));
     if (!choice || codes[0] === choice.code) return;
     const other = codes.find((c) => c && c !== choice.code) || codes[0] || choice.code;
     engine.restore(JSON.stringify({ language: `${choice.code}?${other}` }));
@@ -384,7 +377,6 @@ export class Player {
   // The module's language (a code from the snapshot) becomes the player's
   // lang and dir, and the page's when the player is the page's first.
   followLanguage(engine, h) {
-    if (H.language === undefined) return;
     const { u32, u8 } = engine;
     const at = u32[h + H.language], n = u32[h + H.languageLength];
     let key = n;
@@ -393,7 +385,7 @@ export class Player {
     this.codeKey = key;
     if (!n) return;  // a module without languages keeps the page's
     const code = engine.text(at, n);
-    const l = tagOf(code, this.languages || []);
+    const l = tagOf(code);
     this.code = code;
     const tag = l.tag || 'und';
     const dir = l.rtl ? 'rtl' : 'ltr';
@@ -403,35 +395,9 @@ export class Player {
     this.words = words(tag);
     this.resetButton.textContent = this.words.reset;
     this.canvas.setAttribute('aria-label', this.words.view);
-    if (this.heading) this.heading.textContent = this.words.title;
   }
 
-  // The page's one heading is the module's first text (its title); a module
-  // without texts gets a hidden one with the player's word.
-  title(engine, h) {
-    if (!this.heading) return;
-    const { u32 } = engine;
-    let at = u32[h + H.ui] >> 2, item = null;
-    for (let i = 0, n = u32[h + H.uiCount]; i < n; i++, at += U.stride) {
-      if (!(u32[at + U.kind] & UI_TEXT) || (u32[at + U.kind] & UI_BUTTON) || !u32[at + U.textLength]) continue;
-      item = this.overlay.items.get(u32[at + U.id] * 4294967296 + u32[at + U.gen]);
-      break;
-    }
-    if (item === this.headingItem && (!item || item.heading)) return;
-    if (this.headingItem && this.headingItem.heading) {
-      this.headingItem.el.removeAttribute('role');
-      this.headingItem.el.removeAttribute('aria-level');
-      this.headingItem.heading = false;
-    }
-    this.headingItem = item;
-    if (item) {
-      item.el.setAttribute('role', 'heading');
-      item.el.setAttribute('aria-level', '1');
-      item.heading = true;
-    }
-    this.heading.hidden = !!item;
-    this.heading.textContent = this.words.title;
-  }
+
 
   // The glTF scene of the module's mesh `index` (a promise), or null.
   model(index) {
@@ -473,7 +439,6 @@ export class Player {
       this.redraw.drew(this.view);
     }
     this.overlay.update(engine, h);
-    this.title(engine, h);
     this.audio.update(engine, h);
     if (draw && this.firstFrameMs === null) {
       this.firstFrameMs = performance.now();
@@ -505,23 +470,13 @@ export class Player {
 
   // The "reset view" control: the camera and the model's orbit and zoom go
   // back to their start, the session's progress and language stay, and what
-  // was stored for a reload is forgotten. A bridge without the call loads
-  // the scene again from its file.
+  // was stored for a reload is forgotten.
   reset() {
     if (!this.engine) return;
     this.input.reset();
-    if (this.engine.resetView) {
-      this.engine.resetView();
-      this.saved.clear(this.engine);
-      this.refresh();
-      return;
-    }
-    this.audio.stopAll();
-    this.overlay.clear();
-    this.saved.clear();
-    const problems = this.engine.reload();
-    if (problems) this.showError(this.served(problems));
-    else this.refresh();
+    this.engine.resetView();
+    this.saved.clear(this.engine);
+    this.refresh();
   }
 
   // The test hook: reads a scenario path, e.g. read("#model.rotation").
@@ -530,15 +485,6 @@ export class Player {
     const value = this.engine.read(path);
     if (value && typeof value === 'object' && !Array.isArray(value) && typeof value.error === 'string') throw new Error(value.error);
     return value;
-  }
-
-  // What this build's bridge and snapshot offer (the page falls back without).
-  features() {
-    const e = this.engine;
-    return {
-      resize: !!(e && e.resize && this.fillScreen), resetView: !!(e && e.resetView), progress: !!(e && e.progress),
-      restore: !!(e && e.restore_), labelLayout: !!(this.types && this.types.has('engine.WidgetLabelLayout')), language: H.language !== undefined,
-    };
   }
 
   // Milliseconds of one wasm frame of the scene, averaged over `frames`.
@@ -556,7 +502,14 @@ function mountAll() {
     host.exhibitPlayer = player;
     players.push(player);
     player.ready = player.start();
-    if (host.hasAttribute('data-exhibit-offline')) player.offline = keepOffline(player);
+    // Offline use is fetched after the start, and only by a page that asks for it.
+    if (host.hasAttribute('data-exhibit-offline')) {
+      player.offline = player.ready.then(() => import('./offline.js')).then((m) => m.keepOffline(player), (e) => {
+        host.dataset.exhibitOfflineState = 'failed';
+        console.warn(`exhibit: this lesson is not kept for offline use: ${e.message}`);
+        return null;
+      });
+    }
   });
   if (players.length && !window.exhibit) window.exhibit = players[0];
 }

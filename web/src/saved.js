@@ -21,7 +21,7 @@ export class Saved {
   // Writes the engine's progress when it changed, at most once a second
   // unless `now` is forced.
   keep(engine, now, force = false) {
-    if (!engine.progress || (!force && now - this.at < EVERY_MS)) return;
+    if (!force && now - this.at < EVERY_MS) return;
     this.at = now;
     const progress = engine.progress();
     if (progress === this.last) return;
@@ -32,7 +32,7 @@ export class Saved {
   // Forgets what was stored; what the session has now is stored again only
   // once it changes.
   clear(engine) {
-    this.last = engine && engine.progress ? engine.progress() : null;
+    this.last = engine ? engine.progress() : null;
     try { localStorage.removeItem(this.key); } catch { /* storage refused */ }
   }
 }

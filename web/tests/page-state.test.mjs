@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { Loading } from '../src/loading.js';
 import { Saved } from '../src/saved.js';
-import { deviceChoice, languagesOf, tagOf } from '../src/strings.js';
+import { deviceChoice, tagOf } from '../src/strings.js';
 
 function indicator() {
   const bar = { value: 0, attrs: new Set(['value']), removeAttribute(n) { this.attrs.delete(n); } };
@@ -78,7 +78,7 @@ test('stored progress: written when it changed, at most once a second, forgotten
 });
 
 test('the device\'s language: the first the module has, by primary tag', () => {
-  const languages = languagesOf({}).length ? [] : ['01', '30'].map((c) => tagOf(c, []));
+  const languages = ['01', '30'].map(tagOf);
   assert.deepEqual(languages, [{ code: '01', tag: 'en', rtl: false }, { code: '30', tag: 'ar', rtl: true }]);
   const cases = [
     [['ar-EG', 'en-GB'], '30'],
@@ -91,6 +91,5 @@ test('the device\'s language: the first the module has, by primary tag', () => {
     const choice = deviceChoice(languages, preferred);
     assert.equal(choice ? choice.code : null, code, preferred.join(','));
   }
-  const named = languagesOf({ languages: [{ code: '07', tag: 'he' }, { code: '08', tag: 'hi', rtl: false }, { tag: 'x' }] });
-  assert.deepEqual(named, [{ code: '07', tag: 'he', rtl: true }, { code: '08', tag: 'hi', rtl: false }]);
+  assert.deepEqual(tagOf('07'), { code: '07', tag: '', rtl: false });
 });

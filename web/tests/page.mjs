@@ -80,5 +80,11 @@ export const inside = (a, w, h) => a.x >= -0.5 && a.y >= -0.5 && a.x + a.width <
 
 // What the bridge of this build can do (the page falls back without).
 export function capabilities(page) {
-  return page.evaluate(() => window.exhibit.features());
+  return page.evaluate(() => {
+    const p = window.exhibit, e = p.engine;
+    return {
+      resize: !!(e.resize && p.fillScreen), resetView: !!e.resetView, progress: !!e.progress, restore: !!e.restore,
+      labelLayout: !!(p.types && p.types.has('engine.WidgetLabelLayout')), language: true,
+    };
+  });
 }
