@@ -11,6 +11,7 @@ import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
+import { moduleFileUrl, moduleOverride, modulePath } from './module_path.js';
 import { G, H } from './layout.js';
 import { Loading } from './loading.js';
 import { Models } from './models.js';
@@ -67,7 +68,7 @@ export function filesNamed(scene) {
   };
   if (scene && typeof scene === 'object') walk(scene.assets);
   // Paths that leave the folder are the loader's to refuse; they are not fetched.
-  return [...files].filter((f) => f && !f.startsWith('/') && !f.split(/[\\/]/).includes('..') && !/^[a-z]+:/i.test(f));
+  return [...files].filter((f) => !modulePath(f).why);
 }
 
 async function fetchBytes(url, onProgress) {
@@ -239,7 +240,7 @@ export class Player {
     enginePromise?.catch(() => {});
     // The renderer is made while the module and the engine load; a renderer
     // that cannot be made is told once the module's language is known.
-    this.models = new Models();
+    this.models = new Models(this.moduleUrl);
     this.redraw = new Redraw();
     let viewError = '';
     if (!missing) {
@@ -284,11 +285,13 @@ export class Player {
       loading.skip('files');
       await Promise.all(names.map(async (name) => {
         // A file that cannot be fetched is left out: the loader names it, with its place.
-        const r = await fetchBytes(new URL(name, this.moduleUrl).href,
+        const r = await fetchBytes(moduleFileUrl(this.moduleUrl, name).url,
           (got, total) => loading.bytes(`file:${name}`, got, total)).catch(() => ({ bytes: null }));
         if (r.bytes) {
-          files.set(name, r.bytes);
-          this.models.arrived(name, r.bytes);
+          // Kept under the path the native reader resolves the name to.
+          const stored = modulePath(name).path;
+          files.set(stored, r.bytes);
+          this.models.arrived(stored, r.bytes);
         } else loading.skip(`file:${name}`);
       }));
     } catch (e) {
@@ -404,7 +407,8 @@ export class Player {
     const mesh = this.meshes && this.meshes[index];
     if (!mesh) return null;
     if (!this.modelsAsked.has(index)) {
-      this.modelsAsked.set(index, this.models.get(mesh.file, this.files.get(mesh.file))
+      const file = modulePath(mesh.file).path;
+      this.modelsAsked.set(index, this.models.get(file, this.files.get(file))
         .catch((e) => { console.error(`exhibit: cannot draw the model '${mesh.file}': ${e.message}`); throw e; }));
     }
     return this.modelsAsked.get(index);
@@ -497,13 +501,15 @@ function mountAll() {
   const players = [];
   hosts.forEach((host, i) => {
     if (host.exhibitPlayer) return;
-    const url = i === 0 && override ? override : host.getAttribute('data-exhibit-module');
-    const player = new Player(host, url);
+    const chosen = i === 0 && override
+      ? moduleOverride(override, document.baseURI, host.getAttribute('data-exhibit-allow-origins') || '')
+      : { url: host.getAttribute('data-exhibit-module') };
+    const player = new Player(host, chosen.url || host.getAttribute('data-exhibit-module'));
     host.exhibitPlayer = player;
     players.push(player);
-    player.ready = player.start();
+    player.ready = chosen.why ? Promise.resolve(player.showError(chosen.why)) : player.start();
     // Offline use is fetched after the start, and only by a page that asks for it.
-    if (host.hasAttribute('data-exhibit-offline')) {
+    if (!chosen.why && host.hasAttribute('data-exhibit-offline')) {
       player.offline = player.ready.then(() => import('./offline.js')).then((m) => m.keepOffline(player), (e) => {
         host.dataset.exhibitOfflineState = 'failed';
         console.warn(`exhibit: this lesson is not kept for offline use: ${e.message}`);
