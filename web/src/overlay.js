@@ -9,7 +9,6 @@
 // positions are transforms (no layout for a move), and nothing is read back
 // from the page's layout.
 import { H, L, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT } from './layout.js';
-import { Leaders } from './leaders.js';
 
 const HIDDEN_BY_TIDYING = 1;
 const px = (v) => `${Math.round(v * 10) / 10}px`;
@@ -18,7 +17,7 @@ const css = (r, g, b, a) =>
   `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${Math.max(0, Math.min(1, a))})`;
 
 export class Overlay {
-  constructor(root, fonts, actions) {
+  constructor(root, fonts, actions, Leaders) {
     this.root = root;          // sized to the scene's screen in CSS pixels, scaled to fit
     this.fonts = fonts;        // font index -> CSS font-family
     this.actions = actions;    // { activate(id, gen), slide(id, gen, value), announce(text), lost() }

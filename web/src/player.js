@@ -17,10 +17,16 @@ import { Loading } from './loading.js';
 import { Models } from './models.js';
 import { Overlay } from './overlay.js';
 import { Redraw } from './redraw.js';
-import { Saved } from './saved.js';
 import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
-import { deviceChoice, tagOf, words } from './strings.js';
 import { View } from './view.js';
+
+// The player's own words in English (others come with later.js).
+const ENGLISH = {
+  loading: 'Loading…',
+  percent: '%',
+  reset: 'Reset view',
+  view: '3D model: drag or arrow keys to turn, + and - to zoom',
+};
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
 
@@ -103,8 +109,7 @@ export class Player {
     this.host = host;
     this.moduleUrl = new URL(moduleUrl.endsWith('/') ? moduleUrl : `${moduleUrl}/`, document.baseURI).href;
     host.classList.add('exhibit-player');
-    this.words = words('en');
-    this.saved = new Saved(this.moduleUrl);
+    this.words = ENGLISH;
     // The page's own indicator (inline in its HTML, shown from the first
     // paint) is taken over; a page without one gets it now.
     const boot = host.querySelector('.exhibit-progress');
@@ -294,6 +299,7 @@ export class Player {
           this.models.arrived(stored, r.bytes);
         } else loading.skip(`file:${name}`);
       }));
+      this.later = await import('./later.js');
     } catch (e) {
       this.showError(`${this.moduleUrl}: cannot fetch the module: ${e.message}`);
       return;
@@ -322,11 +328,12 @@ export class Player {
     this.screen = info.screen;
     // Where the learner was, else the device's language where the module
     // lets the start language be chosen.
+    this.saved = new this.later.Saved(this.moduleUrl);
     const saved = this.saved.load();
     if (saved) {
       if (!engine.restore(saved.progress)) this.saved.clear();
     } else if (info.deviceLanguage !== false) {
-      this.deviceLanguage(engine);
+      this.later.deviceLanguage(engine);
     }
     this.fontFamilies = this.fonts(info.fonts);
     this.meshes = info.meshes;
@@ -336,7 +343,7 @@ export class Player {
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
       announce: (text) => this.announce(text),
       lost: () => this.canvas.focus({ preventScroll: true }),
-    });
+    }, this.later.Leaders);
     this.input = new InputState(this.canvas, (x, y) => this.toScreen(x, y));
     this.audio = new Audio(this.host, info.audio, this.files);
     this.layout();
@@ -359,18 +366,7 @@ export class Player {
     this.raf = requestAnimationFrame(tick);
   }
 
-  // First start: the device's language where the module has it. The
-  // module's pair (current?secondary) says which it has; the chosen one
-  // comes first, the pair's other second.
-  deviceLanguage(engine) {
-    let pair = null;
-    try { pair = engine.progress && JSON.parse(engine.progress()).language; } catch { /* none */ }
-    const codes = typeof pair === 'string' ? pair.split('?') : [];
-    const choice = deviceChoice(codes.filter(Boolean).map(tagOf));
-    if (!choice || codes[0] === choice.code) return;
-    const other = codes.find((c) => c && c !== choice.code) || codes[0] || choice.code;
-    engine.restore(JSON.stringify({ language: `${choice.code}?${other}` }));
-  }
+
 
   announce(text) {
     // The same words again are still news (a second "Try again").
@@ -388,14 +384,14 @@ export class Player {
     this.codeKey = key;
     if (!n) return;  // a module without languages keeps the page's
     const code = engine.text(at, n);
-    const l = tagOf(code);
+    const l = this.later.tagOf(code);
     this.code = code;
     const tag = l.tag || 'und';
     const dir = l.rtl ? 'rtl' : 'ltr';
     const targets = [this.host];
     if (window.exhibit === this || !window.exhibit) targets.push(document.documentElement);
     for (const t of targets) { t.lang = tag; t.dir = dir; }
-    this.words = words(tag);
+    this.words = this.later.words(tag) || ENGLISH;
     this.resetButton.textContent = this.words.reset;
     this.canvas.setAttribute('aria-label', this.words.view);
   }
