@@ -20,7 +20,8 @@ const LESSON_PHONE = (module) => module === 'lesson' && 'the lesson\'s phone lay
 const ENGINE_LAYOUT = 'the module has no UI scaler yet (engine.UiScaler), so the page keeps its authored screen';
 
 async function openAt(size, locale, query) {
-  const context = await env.browser.newContext({ viewport: size.viewport, hasTouch: size.touch, isMobile: size.touch, locale });
+  // axe-core goes in as a script the server's policy would refuse.
+  const context = await env.browser.newContext({ viewport: size.viewport, hasTouch: size.touch, isMobile: size.touch, locale, bypassCSP: true });
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
