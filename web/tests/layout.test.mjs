@@ -16,10 +16,11 @@ after(async () => { if (env) await env.close(); });
 // Measured at 390x844 with the engine's layout merged: two lesson texts at
 // 13.4 px, six of its buttons 41 px tall, and the closed radial menu's
 // buttons drawn under Menu. The lesson's layout is the engine side's.
-const LESSON_PHONE = (module) => module === 'lesson' && 'the lesson\'s phone layout (samples/plant-cell/tools/build_scene.py) still has texts under 14 px, buttons under 44 px and a closed radial menu drawn under its Menu button';
 const ENGINE_LAYOUT = 'the module has no UI scaler yet (engine.UiScaler), so the page keeps its authored screen';
 
-async function openAt(size, locale, query) {
+// The lesson's radial menu folds up over its first 85 frames (its buttons
+// slide under Menu, then go): boxes are judged once the start has settled.
+async function openAt(size, locale, query, settle = 20) {
   // axe-core goes in as a script the server's policy would refuse.
   const context = await env.browser.newContext({ viewport: size.viewport, hasTouch: size.touch, isMobile: size.touch, locale, bypassCSP: true });
   const page = await context.newPage();
@@ -28,7 +29,7 @@ async function openAt(size, locale, query) {
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   await page.goto(env.base + query);
   await firstFrame(page);
-  await frames(page, 20);
+  await frames(page, settle);
   return { page, problems, context };
 }
 
@@ -36,7 +37,7 @@ for (const [module, query] of [['lesson', LESSON], ['starter', STARTER]]) {
   for (const size of SIZES) {
     for (const lang of ['en', 'ar']) {
       test(`${module} at ${size.name} ${size.viewport.width}x${size.viewport.height} in ${lang}`, async (t) => {
-        const { page, problems, context } = await openAt(size, lang === 'ar' ? 'ar-EG' : 'en-GB', query);
+        const { page, problems, context } = await openAt(size, lang === 'ar' ? 'ar-EG' : 'en-GB', query, module === 'lesson' ? 110 : 20);
         const can = await capabilities(page);
         await shot(page, `layout-${module}-${size.name}-${lang}`);
         const { width, height } = size.viewport;
@@ -69,16 +70,16 @@ for (const [module, query] of [['lesson', LESSON], ['starter', STARTER]]) {
 
         if (size.name === 'phone') {
           const items = await boxes(page);
-          await t.test('every text at least 14 CSS px', { todo: (!can.resize && ENGINE_LAYOUT) || LESSON_PHONE(module) }, () => {
+          await t.test('every text at least 14 CSS px', { todo: (!can.resize && ENGINE_LAYOUT) }, () => {
             const small = items.filter((i) => i.textBox && i.fontSize < 14 - 0.05).map((i) => `${i.text}: ${i.fontSize.toFixed(1)} px`);
             assert.deepEqual(small, []);
           });
-          await t.test('every control and label at least 44x44 CSS px', { todo: (!can.resize && ENGINE_LAYOUT) || LESSON_PHONE(module) }, () => {
+          await t.test('every control and label at least 44x44 CSS px', { todo: (!can.resize && ENGINE_LAYOUT) }, () => {
             const small = items.filter((i) => i.control && (i.box.width < 44 || i.box.height < 44))
               .map((i) => `${i.text}: ${i.box.width.toFixed(0)}x${i.box.height.toFixed(0)}`);
             assert.deepEqual(small, []);
           });
-          await t.test('texts and controls inside the viewport and pairwise disjoint', { todo: (!can.resize && ENGINE_LAYOUT) || LESSON_PHONE(module) }, () => {
+          await t.test('texts and controls inside the viewport and pairwise disjoint', { todo: (!can.resize && ENGINE_LAYOUT) }, () => {
             const area = (i) => (i.control ? i.box : i.textBox);
             const out = items.filter((i) => !inside(area(i), width, height)).map((i) => i.text);
             assert.deepEqual(out, [], 'outside the viewport');
