@@ -1007,13 +1007,13 @@ def ui():
     items.append(ui_text("Title", "title", "title", 170, 690, 300, 40, tall=([195, 820], [360, 36])))
     items.append(obj("Banner EN", "banner-en", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "Biology · ages 12 to 15", "raycastTarget": False},
-                 loc("subtitle"), {"type": "EnglishLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
+                 loc("subtitle"), {"type": "EnglishLang"}, portrait([195, 788], [360, 26])], pos=[1080, 695, 0]))
     # The model's proportions are chosen to be seen, not measured.
     items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1),
-                         tall=([195, 762], [360, 24])))
+                         tall=([195, 760], [360, 26])))
     items.append(obj("Banner HI", "banner-hi", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "जीव विज्ञान · आयु 12 से 15", "raycastTarget": False},
-                 {"type": "HindiLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
+                 {"type": "HindiLang"}, portrait([195, 788], [360, 26])], pos=[1080, 695, 0]))
 
     # Labels view: hint, description panel, one description per label.
     descs = [ui_text("Description " + PART[key]["name"], "desc-" + key, "desc." + key, 610, 125, 720, 30,
@@ -1063,19 +1063,19 @@ def ui():
     # Mode buttons with their cool-down rings.
     items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [142, 52]},
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
-                 portrait([100, 722], [182, 56])], pos=[470, 688, 0]))
+                 portrait([100, 722], [182, 60])], pos=[470, 688, 0]))
     items.append(button("Learn", "learn", "button.learn", 470, 688, 130, 40,
                         [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1), tall=([100, 722], [170, 44]),
+                        color=(0.22, 0.35, 0.62, 1), tall=([100, 722], [170, 48]),
                         extra=[{"type": "CilckLearning", "cooldown": ["#learn-ring"], "waitTime": 1.5}]))
     items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [152, 52]},
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
-                 portrait([290, 722], [182, 56])], pos=[630, 688, 0]))
+                 portrait([290, 722], [182, 60])], pos=[630, 688, 0]))
     items.append(button("Test", "test", "button.test", 630, 688, 140, 40,
                         [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1), tall=([290, 722], [170, 44]),
+                        color=(0.22, 0.35, 0.62, 1), tall=([290, 722], [170, 48]),
                         extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
 
     # The view bar.
@@ -1113,7 +1113,7 @@ def ui():
     menu_pos = [1215, 40]
     # Portrait: above the hint panel on the right; the menu fans left and up over the model.
     menu_tall = [340, 320]
-    rb = dict(tall=(menu_tall, [80, 44]))
+    rb = dict(tall=(menu_tall, [80, 48]))
     children = [
         button("Language Button", "rb-language", "button.language", *menu_pos, 80, 44,
                [call("#rb-language", "Vendrake.Localization.LocalizationButton.OnClick")],
