@@ -180,7 +180,11 @@ export function startRecording(player, engine, bar) {
   const host = player.host;
   const minutes = Number(params.get('record-minutes') || host.getAttribute('data-exhibit-record-minutes') || 10);
   const module = new URL(player.moduleUrl).pathname.split('/').filter(Boolean).pop() || '';
-  const recorder = new Recorder(engine, { minutes: minutes > 0 && Number.isFinite(minutes) ? minutes : 10, module });
+  // The state checks along the way (a tenth of a second each on the lesson)
+  // are kept only when a recording was asked for: a learner's page keeps
+  // the input alone, and its saved file still ends with the final state.
+  const asked = params.has('record') || host.hasAttribute('data-exhibit-record');
+  const recorder = new Recorder(engine, { minutes: minutes > 0 && Number.isFinite(minutes) ? minutes : 10, module, checkEvery: asked ? 120 : 0 });
   recorder.screen = player.screen;
   recorder.launch = Object.fromEntries(params.entries());
   recorder.language = document.documentElement.lang || navigator.language || null;
@@ -194,7 +198,7 @@ export function startRecording(player, engine, bar) {
   window.addEventListener('keydown', (e) => {
     if (e.altKey && e.shiftKey && e.code === 'KeyR') { e.preventDefault(); save(); }
   }, true);
-  if (params.has('record') || host.hasAttribute('data-exhibit-record')) {
+  if (asked) {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'exhibit-record';
