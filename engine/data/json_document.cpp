@@ -248,7 +248,10 @@ bool parseJsonDocument(const std::string& file, std::string text, JsonDocument& 
   const size_t before = errors.size();
   bool ok = false;
   try {
-    ok = Json::sax_parse(doc.tree.text(), &builder);
+    // Read through plain pointers, as the language reader does, so the two
+    // share one instantiation of the library's reader.
+    const std::string& source = doc.tree.text();
+    ok = Json::sax_parse(source.data(), source.data() + source.size(), &builder);
   } catch (const std::exception& e) {
     // The builder reports every syntax error itself; this is a safety net.
     if (errors.size() == before) errors.push_back({file, 1, 1, "", std::string("cannot parse the file: ") + e.what()});
