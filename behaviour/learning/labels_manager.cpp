@@ -179,6 +179,9 @@ void LabelsManager::Locatelable(bool sbool) {
   mrandomcolliders.clear();
   for (RandomQuestions* q : scene().findAll<RandomQuestions>()) mrandomcolliders.emplace_back(q);
   mlocatecount = 0;
+  locateScore = 0;
+  locateMissed = false;
+  locateComplete = false;
   turnTo(kLocateAngle);
   reshuffle();
   GameObject* first = Locatelables.empty() ? nullptr : Locatelables[0].get();
@@ -186,6 +189,12 @@ void LabelsManager::Locatelable(bool sbool) {
   first->setActive(true);
   for (size_t i = 0; i < mrandomcolliders.size(); ++i)
     if (RandomQuestions* q = mrandomcolliders[i].get()) q->mname = first->name;
+}
+
+int LabelsManager::quizLength() const {
+  const int asked = questionCount < 1 ? 1 : questionCount;
+  const int present = static_cast<int>(Locatelables.size());
+  return asked < present ? asked : present;
 }
 
 void LabelsManager::reshuffle() {
@@ -232,6 +241,10 @@ void LabelsManager::describe(TypeBuilder<LabelsManager>& t) {
       .field<&C::fullheartanim>("fullheartanim")
       .field<&C::orbitvalstore>("orbitvalstore")
       .field<&C::value>("value")
+      .field<&C::questionCount>("questionCount")
+      .field<&C::locateScore>("locateScore")
+      .field<&C::locateMissed>("locateMissed")
+      .field<&C::locateComplete>("locateComplete")
       .op<&C::ClickProcess>("ClickProcess")
       .op<&C::Clickfunction>("Clickfunction")
       .op<&C::ClickExplode>("ClickExplode")
