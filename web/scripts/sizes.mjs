@@ -12,10 +12,11 @@ import { gzipSync } from 'node:zlib';
 export const BUDGET = 448 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
-// (fetched only for a module with models), the offline worker (registered
-// after the start) and the page itself.
+// (fetched only for a module with models), later.js (fetched after the
+// module's files), the offline helper and its worker (fetched after the
+// start, only by a page that asks for offline use) and the page itself.
 export function downloadSizes(dist) {
-  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && f !== 'exhibit-offline.js');
+  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && !['exhibit-offline.js', 'offline.js', 'later.js'].includes(f));
   return files.map((f) => {
     const bytes = readFileSync(path.join(dist, f));
     return { file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };

@@ -4,14 +4,52 @@ import createExhibit from 'exhibit-bridge';
 import { H, VERSION } from './layout.js';
 
 export const MODULE_ROOT = '/module';
+const WASM = 'exhibit_web.wasm';
+
+// One download of the wasm: one branch compiles, the other counts bytes.
+async function instantiate(url, imports, onBytes) {
+  const response = await fetch(url, { credentials: 'same-origin' });
+  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+  // A compressed response's length is of the compressed bytes, not of those read.
+  const total = response.headers.get('content-encoding') ? 0 : Number(response.headers.get('content-length')) || 0;
+  onBytes(0, total);
+  const [compile, count] = response.body.tee();
+  const counting = (async () => {
+    const reader = count.getReader();
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      got += value.length;
+      onBytes(got, Math.max(total, got));
+    }
+    onBytes(got, got);
+  })();
+  const result = await WebAssembly.instantiateStreaming(
+    new Response(compile, { headers: { 'content-type': 'application/wasm' } }), imports);
+  await counting;
+  return result;
+}
 
 export class Engine {
-  // The bridge finds exhibit_web.wasm beside the script.
-  static async create() {
-    const m = await createExhibit({
+  // The bridge finds exhibit_web.wasm beside the script. `onBytes(got,
+  // total)` follows its download; it still compiles while it downloads.
+  static async create(onBytes) {
+    const options = {
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
-    });
+    };
+    if (onBytes) {
+      options.instantiateWasm = (imports, done) => {
+        instantiate(new URL(WASM, import.meta.url).href, imports, onBytes)
+          .then((r) => done(r.instance, r.module))
+          .catch((e) => { console.error(`exhibit: cannot start the engine: ${e.message}`); reject(e); });
+        return {};
+      };
+    }
+    let reject;
+    const failed = new Promise((_, no) => { reject = no; });
+    const m = await Promise.race([createExhibit(options), failed]);
     return new Engine(m);
   }
 
@@ -32,6 +70,10 @@ export class Engine {
     this.benchView_ = m.cwrap('exhibit_bench_view', 'number', ['string', 'number', 'number', 'number']);
     this.activate = m._exhibit_activate;
     this.setSlider = m._exhibit_set_slider;
+    this.resize = m._exhibit_resize;
+    this.resetView = m._exhibit_reset_view;
+    this.progress = m.cwrap('exhibit_progress', 'string', []);
+    this.restore = m.cwrap('exhibit_restore', 'number', ['string']);
     this.decoder = new TextDecoder();
     this.buffer = null;
     this.views();

@@ -43,7 +43,8 @@ export class InputState {
   }
 
   down(e) {
-    this.canvas.focus({ preventScroll: true });
+    // A pointer's focus is not a keyboard's: no focus ring for it.
+    this.canvas.focus({ preventScroll: true, focusVisible: false });
     if (e.pointerType === 'touch') {
       const used = new Set([...this.fingers.values()].map((f) => f.finger));
       let finger = 0;
@@ -88,6 +89,12 @@ export class InputState {
   }
 
   key(e, down) {
+    // + and - on the focused view are wheel notches: the module's zoom.
+    if ((e.key === '+' || e.key === '=' || e.key === '-') && e.target === this.canvas && !e.ctrlKey && !e.metaKey) {
+      if (down) this.wheel += e.key === '-' ? -1 : 1;
+      e.preventDefault();
+      return;
+    }
     const k = KEYS[e.code];
     if (!k && e.key !== 'Control') return;
     // Keys typed into a control of the page (a slider's arrows) are its own.

@@ -4,19 +4,30 @@
 // targets. Pointers pass through every element to the canvas: taps reach the
 // engine's own UI event system exactly as in a headless run; the controls
 // act on a keyboard's or an assistive technology's activation.
+//
+// The frame loop only writes: a style is set when its value changed,
+// positions are transforms (no layout for a move), and nothing is read back
+// from the page's layout.
 import { H, L, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT } from './layout.js';
+
+const HIDDEN_BY_TIDYING = 1;
+const px = (v) => `${Math.round(v * 10) / 10}px`;
 
 const css = (r, g, b, a) =>
   `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${Math.max(0, Math.min(1, a))})`;
 
 export class Overlay {
-  constructor(root, fonts, actions) {
+  constructor(root, fonts, actions, Leaders) {
     this.root = root;          // sized to the scene's screen in CSS pixels, scaled to fit
     this.fonts = fonts;        // font index -> CSS font-family
-    this.actions = actions;    // { activate(id, gen), slide(id, gen, value) }
+    this.actions = actions;    // { activate(id, gen), slide(id, gen, value), announce(text), lost() }
     this.items = new Map();
     this.frame = 0;
+    this.screenWidth = 0;
     this.screenHeight = 0;
+    this.leaders = new Leaders(root);
+    this.said = [];            // texts changed this frame, for the live region
+    this.started = false;
   }
 
   element(key, tag, id, gen) {
@@ -24,7 +35,7 @@ export class Overlay {
     if (item && item.tag !== tag) { item.el.remove(); item = null; }
     if (!item) {
       const el = document.createElement(tag);
-      item = { el, tag, id, gen, style: {}, text: -1, name: -1 };
+      item = { el, tag, id, gen, style: {}, text: -1, name: -1, born: this.frame };
       if (tag === 'button') {
         el.type = 'button';
         el.addEventListener('click', () => this.actions.activate(item.id, item.gen));
@@ -50,10 +61,9 @@ export class Overlay {
   }
 
   place(item, x, y, w, h, order) {
-    this.set(item, 'left', `${x}px`);
-    this.set(item, 'top', `${this.screenHeight - y - h}px`);
-    this.set(item, 'width', `${w}px`);
-    this.set(item, 'height', `${h}px`);
+    this.set(item, 'transform', `translate(${px(x)},${px(this.screenHeight - y - h)})`);
+    this.set(item, 'width', px(w));
+    this.set(item, 'height', px(h));
     this.set(item, 'z-index', String(order));
   }
 
@@ -65,22 +75,50 @@ export class Overlay {
     const holder = item.label || item.el;
     holder.textContent = text;
     item.el.dir = rtl ? 'rtl' : 'ltr';
+    // A caption or a right/wrong that changed is read out; a control's own
+    // text is read when it is focused.
+    if (this.started && item.caption && text.trim()) this.said.push(text);
   }
 
   update(engine, h) {
     const { u32, i32, f32 } = engine;
     this.frame++;
+    this.screenWidth = f32[h + H.screenWidth];
     this.screenHeight = f32[h + H.screenHeight];
+    this.said.length = 0;
     let at = u32[h + H.ui] >> 2;
     for (let i = 0, n = u32[h + H.uiCount]; i < n; i++, at += U.stride) this.ui(engine, at, u32, i32, f32);
     at = u32[h + H.labels] >> 2;
+    this.leaders.begin();
     for (let i = 0, n = u32[h + H.labelCount]; i < n; i++, at += L.stride) this.label(engine, at, u32, i32, f32);
+    this.leaders.end();
+    let lost = null;
     for (const [key, item] of this.items) {
       if (item.seen === this.frame) continue;
+      if (item.el === document.activeElement) lost = item;
       item.el.remove();
       this.items.delete(key);
     }
+    if (lost) this.refocus();
+    if (this.said.length) this.actions.announce(this.said.join('\n'));
+    this.started = true;
   }
+
+  // The focused control went (a Next that hides itself, a view that
+  // changed): focus goes to a control that appeared in that frame, else to
+  // the first control, else to the view, never to nowhere.
+  refocus() {
+    let fresh = null, first = null;
+    for (const item of this.items.values()) {
+      if ((item.tag !== 'button' && item.tag !== 'input') || item.style.visibility === 'hidden') continue;
+      if (!fresh && item.born === this.frame) fresh = item;
+      if (!first) first = item;
+    }
+    const next = fresh || first;
+    if (next) next.el.focus({ preventScroll: true });
+    else this.actions.lost();
+  }
+
 
   ui(engine, at, u32, i32, f32) {
     const kind = u32[at + U.kind];
@@ -91,6 +129,7 @@ export class Overlay {
     if (!item.classed) {
       el.className = `exhibit-ui${tag === 'div' ? '' : ' exhibit-control'}`;
       item.classed = true;
+      item.caption = tag === 'div';
     }
     this.place(item, f32[at + U.rect], f32[at + U.rect + 1], f32[at + U.rect + 2], f32[at + U.rect + 3], u32[at + U.order]);
     if (kind & UI_IMAGE) {
@@ -142,24 +181,49 @@ export class Overlay {
       el.className = `exhibit-label${tappable ? ' exhibit-control' : ''}`;
       item.classed = true;
     }
-    const behind = f32[at + L.depth] <= 0;
-    this.set(item, 'visibility', behind ? 'hidden' : 'visible');
+    const tidied = (u32[at + L.flags] & HIDDEN_BY_TIDYING) !== 0;
+    const shown = f32[at + L.depth] > 0 && !tidied;
+    this.set(item, 'visibility', shown ? 'visible' : 'hidden');
     const x = f32[at + L.rect], y = f32[at + L.rect + 1], w = f32[at + L.rect + 2], hgt = f32[at + L.rect + 3];
+    // A label's size follows the camera from frame to frame: it is laid out
+    // at a base font size and box, and drawn scaled by a transform, so that
+    // a drag costs no layout; the base is laid out again only when the
+    // scale leaves a band, and the box when it drifts by a pixel.
+    const fontSize = f32[at + L.fontSize];
+    let k = item.baseFont ? fontSize / item.baseFont : 0;
+    if (!(k >= 0.8 && k <= 1.25)) {
+      item.baseFont = fontSize > 0 ? fontSize : 1;
+      k = fontSize > 0 ? 1 : 0;
+      this.set(item, 'font-size', px(item.baseFont));
+    }
+    const scale = k === 1 ? '' : ` scale(${k.toFixed(4)})`;
     if (u32[at + L.kind] === 2) {
       // A distance-field text: centred on its point.
-      this.set(item, 'left', `${x}px`);
-      this.set(item, 'top', `${this.screenHeight - y}px`);
-      this.set(item, 'transform', 'translate(-50%, -50%)');
+      this.set(item, 'transform', `translate(${px(x)},${px(this.screenHeight - y)})${scale} translate(-50%,-50%)`);
       this.set(item, 'z-index', String(u32[at + L.order]));
     } else {
-      this.place(item, x, y, w, hgt, u32[at + L.order]);
-      const px = f32[at + L.pivot], py = f32[at + L.pivot + 1];
-      this.set(item, 'justify-content', px < 0.34 ? 'flex-start' : px > 0.66 ? 'flex-end' : 'center');
-      this.set(item, 'align-items', py < 0.34 ? 'flex-end' : py > 0.66 ? 'flex-start' : 'center');
+      // The rect is the engine's hit area: the element, scaled, covers it.
+      const top = this.screenHeight - y - hgt;
+      this.set(item, 'transform', `translate(${px(x)},${px(top)})${scale}`);
+      const bw = k ? w / k : w, bh = k ? hgt / k : hgt;
+      if (!(Math.abs(bw - item.baseW) <= 1 && Math.abs(bh - item.baseH) <= 1)) {
+        item.baseW = bw;
+        item.baseH = bh;
+        this.set(item, 'width', px(bw));
+        this.set(item, 'height', px(bh));
+      }
+      this.set(item, 'z-index', String(u32[at + L.order]));
+      const pivotX = f32[at + L.pivot], pivotY = f32[at + L.pivot + 1];
+      // The pivot is on the screen (mirrored already for a right-to-left
+      // layout): physical sides, whatever the text's direction.
+      this.set(item, 'justify-content', pivotX < 0.34 ? 'left' : pivotX > 0.66 ? 'right' : 'center');
+      this.set(item, 'align-items', pivotY < 0.34 ? 'flex-end' : pivotY > 0.66 ? 'flex-start' : 'center');
+      if (shown) {
+        this.leaders.add(x, top, w, hgt, f32[at + L.anchor], this.screenHeight - f32[at + L.anchor + 1]);
+      }
     }
     const c = at + L.color;
     this.set(item, 'color', css(f32[c], f32[c + 1], f32[c + 2], f32[c + 3]));
-    this.set(item, 'font-size', `${f32[at + L.fontSize]}px`);
     this.set(item, 'font-family', this.fonts(i32[at + L.font]));
     this.content(engine, item, at, L.text, u32[at + L.direction] === 1);
   }

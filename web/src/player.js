@@ -4,20 +4,29 @@
 //   <script type="module" src="exhibit-player.js"></script>
 // The player fetches the module's scene and every file it names (with a
 // progress bar), loads it into the engine (WebAssembly), and runs it: drawn
-// with three.js, texts and controls in the DOM, input from Pointer Events,
-// the wheel and the keyboard, sound through WebAudio.
+// with three.js over the whole of its element, texts and controls in the DOM,
+// input from Pointer Events, the wheel and the keyboard, sound through
+// WebAudio.
 import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
 import { moduleFileUrl, moduleOverride, modulePath } from './module_path.js';
 import { G, H } from './layout.js';
+import { Loading } from './loading.js';
 import { Models } from './models.js';
-import { keepOffline } from './offline.js';
 import { Overlay } from './overlay.js';
 import { Redraw } from './redraw.js';
 import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
 import { View } from './view.js';
+
+// The player's own words in English (others come with later.js).
+const ENGLISH = {
+  loading: 'Loading…',
+  percent: '%',
+  reset: 'Reset view',
+  view: '3D model: drag or arrow keys to turn, + and - to zoom',
+};
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
 
@@ -34,6 +43,21 @@ function el(tag, className, parent) {
   if (className) e.className = className;
   if (parent) parent.appendChild(e);
   return e;
+}
+
+// Every component type the scene's objects use.
+export function componentTypes(scene) {
+  const types = new Set();
+  const walk = (objects) => {
+    if (!Array.isArray(objects)) return;
+    for (const o of objects) {
+      if (!o || typeof o !== 'object') continue;
+      for (const c of Array.isArray(o.components) ? o.components : []) if (c && typeof c.type === 'string') types.add(c.type);
+      walk(o.children);
+    }
+  };
+  if (scene && typeof scene === 'object') walk(scene.objects);
+  return types;
 }
 
 // Every "file" named under the scene's assets, relative to the module folder.
@@ -62,6 +86,7 @@ async function fetchBytes(url, onProgress) {
     onProgress(bytes.length, bytes.length);
     return { status: response.status, bytes };
   }
+  onProgress(0, total);
   const reader = response.body.getReader();
   const chunks = [];
   let got = 0;
@@ -84,50 +109,89 @@ export class Player {
     this.host = host;
     this.moduleUrl = new URL(moduleUrl.endsWith('/') ? moduleUrl : `${moduleUrl}/`, document.baseURI).href;
     host.classList.add('exhibit-player');
+    this.words = ENGLISH;
+    // The page's own indicator (inline in its HTML, shown from the first
+    // paint) is taken over; a page without one gets it now.
+    const boot = host.querySelector('.exhibit-progress');
     this.stage = el('div', 'exhibit-stage', host);
     this.canvas = el('canvas', null, this.stage);
     this.canvas.tabIndex = 0;
-    this.canvas.setAttribute('aria-label', 'The 3D model: drag to turn it, use the arrow keys to move');
+    this.canvas.setAttribute('role', 'img');
+    this.canvas.setAttribute('aria-label', this.words.view);
     this.overlayRoot = el('div', 'exhibit-overlay', this.stage);
-    this.progress = el('div', 'exhibit-progress', this.stage);
-    this.progressText = el('span', null, this.progress);
-    this.progressText.textContent = 'Loading…';
-    this.progressBar = el('progress', null, this.progress);
+    this.progress = boot || el('div', 'exhibit-progress');
+    this.stage.appendChild(this.progress);
+    this.progressText = this.progress.querySelector('span') || el('span', null, this.progress);
+    this.progressBar = this.progress.querySelector('progress') || el('progress', null, this.progress);
     this.progressBar.max = 1;
-    this.progressBar.value = 0;
+    this.loading = new Loading(this.progressBar, this.progressText,
+      (p) => (p === null ? this.words.loading : `${this.words.loading} ${p}${this.words.percent}`));
+    this.loading.show(null);
     this.errorBox = el('div', 'exhibit-error', this.stage);
     this.errorBox.setAttribute('role', 'alert');
     this.errorBox.hidden = true;
     this.bar = el('div', 'exhibit-bar', host);
     this.resetButton = el('button', null, this.bar);
     this.resetButton.type = 'button';
-    this.resetButton.textContent = 'Reset view';
+    this.resetButton.textContent = this.words.reset;
     this.resetButton.disabled = true;
     this.resetButton.addEventListener('click', () => this.reset());
+    // Captions and right/wrong, read out by screen readers.
+    this.live = el('div', 'exhibit-live', host);
+    this.live.setAttribute('aria-live', 'polite');
+    this.live.setAttribute('role', 'status');
+    if (!document.querySelector('h1')) this.heading = el('h1', 'exhibit-heading', host);
+    if (this.heading) this.heading.textContent = document.title;
+    this.code = null;
     this.screen = [1280, 720];
+    this.size = [0, 0];
     this.frames = 0;
     this.firstFrameMs = null;
     this.layout();
-    new ResizeObserver(() => this.layout()).observe(host);
+    new ResizeObserver(() => this.layout()).observe(this.stage);
   }
 
-  // The stage keeps the scene's aspect ratio at the host's width (and the
-  // window's height); the overlay is the scene's screen in pixels, scaled.
+  // The stage fills the player's element above its bar. With an engine that
+  // takes the page's size, the screen is the stage in CSS pixels and the
+  // module's UI scaler lays it out; otherwise the module's screen is fitted
+  // into the stage at its own aspect ratio. Sizes are read here, on a
+  // resize, never in the frame loop.
   layout() {
+    const width = Math.round(this.stage.clientWidth), height = Math.round(this.stage.clientHeight);
+    if (!width || !height) return;
+    let scale = 1, x = 0, y = 0;
+    if (this.engine && this.engine.resize && this.fillScreen) {
+      if (width !== this.size[0] || height !== this.size[1]) {
+        this.size = [width, height];
+        this.engine.resize(width, height);
+      }
+      this.screen = [width, height];
+    } else {
+      const [w, h] = this.screen;
+      scale = Math.min(width / w, height / h);
+      x = (width - w * scale) / 2;
+      y = (height - h * scale) / 2;
+    }
     const [w, h] = this.screen;
-    const maxHeight = Math.max(160, window.innerHeight - 56);
-    const width = Math.min(this.host.clientWidth || w, (maxHeight * w) / h);
-    const height = (width * h) / w;
-    this.stage.style.width = `${width}px`;
-    this.stage.style.height = `${height}px`;
-    this.overlayRoot.style.width = `${w}px`;
-    this.overlayRoot.style.height = `${h}px`;
-    this.overlayRoot.style.transform = `scale(${width / w})`;
-    if (this.view) this.view.resize(width, height);
+    const cs = this.canvas.style;
+    cs.left = `${x}px`;
+    cs.top = `${y}px`;
+    cs.width = `${w * scale}px`;
+    cs.height = `${h * scale}px`;
+    const os = this.overlayRoot.style;
+    os.width = `${w}px`;
+    os.height = `${h}px`;
+    os.transform = `translate(${x}px, ${y}px) scale(${scale})`;
+    if (this.view) {
+      this.view.resize(w * scale, h * scale);
+      if (this.redraw) this.redraw.invalidate();
+      if (this.started) this.apply(this.engine.snapshot(), true);
+    }
   }
 
   // Client coordinates to the scene's screen: pixels, origin bottom-left, y up.
   toScreen(clientX, clientY) {
+    // Read in an input event, never in the frame loop.
     const r = this.canvas.getBoundingClientRect();
     const [w, h] = this.screen;
     return [((clientX - r.left) * w) / r.width, h - ((clientY - r.top) * h) / r.height];
@@ -136,7 +200,7 @@ export class Player {
   showError(text) {
     this.errorBox.textContent = '';
     const title = el('strong', null, this.errorBox);
-    title.textContent = 'This module could not be loaded';
+    title.textContent = startupMessage('start', this.language || moduleLanguage(null)).title;
     this.errorBox.appendChild(document.createTextNode(text));
     this.errorBox.hidden = false;
     this.progress.hidden = true;
@@ -170,8 +234,14 @@ export class Player {
   }
 
   async load() {
+    const loading = this.loading;
     let missing = missingFeature();
-    const enginePromise = missing === 'webassembly' ? null : Engine.create();
+    // The scene names the rest: until it has come, their sizes are to come too.
+    loading.expect('wasm');
+    loading.expect('scene.json');
+    loading.expect('files');
+    loading.script(new URL('exhibit-player.js', import.meta.url).href);
+    const enginePromise = missing === 'webassembly' ? null : Engine.create((got, total) => loading.bytes('wasm', got, total));
     enginePromise?.catch(() => {});
     // The renderer is made while the module and the engine load; a renderer
     // that cannot be made is told once the module's language is known.
@@ -192,7 +262,7 @@ export class Player {
     const files = new Map();
     try {
       const sceneUrl = new URL('scene.json', this.moduleUrl).href;
-      const scene = await fetchBytes(sceneUrl, () => {});
+      const scene = await fetchBytes(sceneUrl, (got, total) => loading.bytes('scene.json', got, total));
       if (!scene.bytes && missing) {
         this.cannotStart(missing, viewError);
         return;
@@ -211,31 +281,25 @@ export class Player {
       }
       const names = filesNamed(parsed);
       this.models.expect(names);
-      const done = new Map();
-      const totals = new Map();
-      const report = () => {
-        let got = 0, total = 0;
-        for (const n of names) { got += done.get(n) || 0; total += totals.get(n) || 0; }
-        // A compressed file's length is the length sent: what arrives decoded runs past it.
-        const part = total ? Math.min(1, got / total) : 1;
-        this.progressBar.value = part;
-        this.progressText.textContent = `Loading the module… ${names.length ? Math.round(100 * part) : 100}%`;
-      };
-      report();
+      // A module's screen-space UI follows the screen's size when it has a UI
+      // scaler, or has none; other modules' UI is placed in pixels of their
+      // authored screen, so that screen is kept.
+      this.types = componentTypes(parsed);
+      this.fillScreen = this.types.has('engine.UiScaler') || !this.types.has('engine.UiRect');
+      for (const name of names) loading.expect(`file:${name}`);
+      loading.skip('files');
       await Promise.all(names.map(async (name) => {
         // A file that cannot be fetched is left out: the loader names it, with its place.
-        const r = await fetchBytes(moduleFileUrl(this.moduleUrl, name).url, (got, total) => {
-          done.set(name, got);
-          totals.set(name, total);
-          report();
-        }).catch(() => ({ bytes: null }));
+        const r = await fetchBytes(moduleFileUrl(this.moduleUrl, name).url,
+          (got, total) => loading.bytes(`file:${name}`, got, total)).catch(() => ({ bytes: null }));
         if (r.bytes) {
           // Kept under the path the native reader resolves the name to.
           const stored = modulePath(name).path;
           files.set(stored, r.bytes);
           this.models.arrived(stored, r.bytes);
-        }
+        } else loading.skip(`file:${name}`);
       }));
+      this.later = await import('./later.js');
     } catch (e) {
       this.showError(`${this.moduleUrl}: cannot fetch the module: ${e.message}`);
       return;
@@ -262,29 +326,88 @@ export class Player {
     const engine = this.engine;
     const info = engine.moduleInfo();
     this.screen = info.screen;
+    // Where the learner was, else the device's language where the module
+    // lets the start language be chosen.
+    this.saved = new this.later.Saved(this.moduleUrl);
+    const saved = this.saved.load();
+    if (saved) {
+      if (!engine.restore(saved.progress)) this.saved.clear();
+    } else if (info.deviceLanguage !== false) {
+      this.later.deviceLanguage(engine);
+    }
     this.fontFamilies = this.fonts(info.fonts);
     this.meshes = info.meshes;
     this.modelsAsked = new Map();
     this.overlay = new Overlay(this.overlayRoot, (i) => this.fontFamilies[i] || this.fontFamilies.fallback, {
       activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
-    });
+      announce: (text) => this.announce(text),
+      lost: () => this.canvas.focus({ preventScroll: true }),
+    }, this.later.Leaders);
     this.input = new InputState(this.canvas, (x, y) => this.toScreen(x, y));
     this.audio = new Audio(this.host, info.audio, this.files);
     this.layout();
-    this.progress.hidden = true;
     this.resetButton.disabled = false;
     this.last = performance.now();
     const h = engine.snapshot();
     this.apply(h, true);
+    this.started = true;
+    const keep = () => this.saved.keep(engine, performance.now(), true);
+    window.addEventListener('pagehide', keep);
+    document.addEventListener('visibilitychange', () => { if (document.hidden) keep(); });
     const tick = (now) => {
       const dt = Math.min(MAX_STEP, Math.max(0, (now - this.last) / 1000));
       this.last = now;
       this.input.flush(engine);
       this.apply(engine.step(dt), true);
+      this.saved.keep(engine, now);
       this.raf = requestAnimationFrame(tick);
     };
     this.raf = requestAnimationFrame(tick);
+  }
+
+
+
+  announce(text) {
+    // The same words again are still news (a second "Try again").
+    this.live.textContent = this.live.textContent === text ? `${text}\u00a0` : text;
+  }
+
+  // The module's language (a code from the snapshot) becomes the player's
+  // lang and dir, and the page's when the player is the page's first.
+  followLanguage(engine, h) {
+    const { u32, u8 } = engine;
+    const at = u32[h + H.language], n = u32[h + H.languageLength];
+    let key = n;
+    for (let i = 0; i < n && i < 6; i++) key = key * 256 + u8[at + i];
+    if (key === this.codeKey) return;
+    this.codeKey = key;
+    if (!n) return;  // a module without languages keeps the page's
+    const code = engine.text(at, n);
+    const l = this.later.tagOf(code);
+    this.code = code;
+    const tag = l.tag || 'und';
+    const dir = l.rtl ? 'rtl' : 'ltr';
+    const targets = [this.host];
+    if (window.exhibit === this || !window.exhibit) targets.push(document.documentElement);
+    for (const t of targets) { t.lang = tag; t.dir = dir; }
+    this.words = this.later.words(tag) || ENGLISH;
+    this.resetButton.textContent = this.words.reset;
+    this.canvas.setAttribute('aria-label', this.words.view);
+  }
+
+
+
+  // The glTF scene of the module's mesh `index` (a promise), or null.
+  model(index) {
+    const mesh = this.meshes && this.meshes[index];
+    if (!mesh) return null;
+    if (!this.modelsAsked.has(index)) {
+      const file = modulePath(mesh.file).path;
+      this.modelsAsked.set(index, this.models.get(file, this.files.get(file))
+        .catch((e) => { console.error(`exhibit: cannot draw the model '${mesh.file}': ${e.message}`); throw e; }));
+    }
+    return this.modelsAsked.get(index);
   }
 
   // CSS font faces for the fonts that name a file; the font's name is the
@@ -304,23 +427,12 @@ export class Player {
     return families;
   }
 
-  // The glTF scene of the module's mesh `index` (a promise), or null.
-  model(index) {
-    const mesh = this.meshes && this.meshes[index];
-    if (!mesh) return null;
-    if (!this.modelsAsked.has(index)) {
-      const file = modulePath(mesh.file).path;
-      this.modelsAsked.set(index, this.models.get(file, this.files.get(file))
-        .catch((e) => { console.error(`exhibit: cannot draw the model '${mesh.file}': ${e.message}`); throw e; }));
-    }
-    return this.modelsAsked.get(index);
-  }
-
   // Draws, places the overlay and plays the sounds of the snapshot at word h.
   apply(h, draw) {
     const engine = this.engine;
     if (h < 0) return;
     this.logs(engine, h);
+    this.followLanguage(engine, h);
     this.redraw.note(engine, h);
     if (draw && this.redraw.take()) {
       this.view.draw(engine, h);
@@ -331,6 +443,8 @@ export class Player {
     if (draw && this.firstFrameMs === null) {
       this.firstFrameMs = performance.now();
       performance.mark('exhibit-first-frame');
+      this.loading.done();
+      this.progress.hidden = true;
     }
     this.frames++;
   }
@@ -354,15 +468,15 @@ export class Player {
   // The loader names files in the engine's file system: name them as served.
   served(text) { return text.split(`${MODULE_ROOT}/`).join(this.moduleUrl); }
 
-  // The "reset view" control: the scene is loaded again from its file.
+  // The "reset view" control: the camera and the model's orbit and zoom go
+  // back to their start, the session's progress and language stay, and what
+  // was stored for a reload is forgotten.
   reset() {
     if (!this.engine) return;
-    this.audio.stopAll();
     this.input.reset();
-    this.overlay.clear();
-    const problems = this.engine.reload();
-    if (problems) this.showError(this.served(problems));
-    else this.refresh();
+    this.engine.resetView();
+    this.saved.clear(this.engine);
+    this.refresh();
   }
 
   // The test hook: reads a scenario path, e.g. read("#model.rotation").
@@ -390,7 +504,14 @@ function mountAll() {
     host.exhibitPlayer = player;
     players.push(player);
     player.ready = chosen.why ? Promise.resolve(player.showError(chosen.why)) : player.start();
-    if (!chosen.why && host.hasAttribute('data-exhibit-offline')) player.offline = keepOffline(player);
+    // Offline use is fetched after the start, and only by a page that asks for it.
+    if (!chosen.why && host.hasAttribute('data-exhibit-offline')) {
+      player.offline = player.ready.then(() => import('./offline.js')).then((m) => m.keepOffline(player), (e) => {
+        host.dataset.exhibitOfflineState = 'failed';
+        console.warn(`exhibit: this lesson is not kept for offline use: ${e.message}`);
+        return null;
+      });
+    }
   });
   if (players.length && !window.exhibit) window.exhibit = players[0];
 }

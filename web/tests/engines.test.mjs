@@ -129,7 +129,7 @@ forEachEngine((env) => {
   });
 
   for (const [w, h, name] of [[390, 700, 'a phone held upright'], [844, 390, 'a phone turned']]) {
-    test(`the stage follows the viewport: ${name}, ${w} x ${h}`, async (t) => {
+    test(`the stage fills the viewport: ${name}, ${w} x ${h}`, async (t) => {
       const page = await env.page();
       await page.goto('');
       await ready(page);
@@ -140,14 +140,15 @@ forEachEngine((env) => {
         throw e;
       }
       await page.frames(3);
-      const [iw, ih, stage] = await page.evaluate(() => {
+      const [iw, ih, stage, bar, screen] = await page.evaluate(() => {
         const r = document.querySelector('.exhibit-stage').getBoundingClientRect();
-        return [innerWidth, innerHeight, [r.width, r.height]];
+        const b = document.querySelector('.exhibit-bar').getBoundingClientRect();
+        return [innerWidth, innerHeight, [r.width, r.height], b.height, window.exhibit.screen];
       });
       assert.deepEqual([iw, ih], [w, h]);
-      // The scene's 16:9 at the page's width, or within the window's height.
-      assert.ok(stage[0] <= w && stage[1] <= h && stage[0] > w / 3, `stage ${stage} in ${w} x ${h}`);
-      assert.ok(Math.abs(stage[0] / stage[1] - 16 / 9) < 0.02, `stage ${stage}`);
+      // The view fills the page above the player's bar, and the engine's screen is that size.
+      assert.ok(Math.abs(stage[0] - w) < 1 && Math.abs(stage[1] + bar - h) < 1, `stage ${stage} and bar ${bar} in ${w} x ${h}`);
+      assert.deepEqual(screen, [Math.round(stage[0]), Math.round(stage[1])]);
     });
   }
 

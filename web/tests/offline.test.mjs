@@ -46,10 +46,11 @@ const read = (page, p) => page.evaluate((q) => window.exhibit.read(q), p);
 forEachEngine((env) => {
   // A press on a UI object: at its position on the scene's screen (pixels,
   // origin bottom-left), as the engine has it.
-  const press = async (page, id) => {
-    const [[x, y], [w, h]] = await page.evaluate((q) => [window.exhibit.read(`${q}.position`), window.exhibit.screen], id);
-    const c = await rectOf(page, 'canvas');
-    const at = [c.x + (x / w) * c.width, c.y + c.height - (y / h) * c.height];
+  // A button where the page draws it: the UI scaler places it on the
+  // page's screen, away from its authored position.
+  const press = async (page, name) => {
+    const c = await rectOf(page, `button.exhibit-ui[aria-label="${name}"]`);
+    const at = [c.x + c.width / 2, c.y + c.height / 2];
     if (env.can.touch) await page.tap(...at); else { await page.click(...at); await page.frames(2); }
   };
 
@@ -65,7 +66,7 @@ forEachEngine((env) => {
       await ready(page);
       assert.equal(await kept(page), 'offline');
       assert.equal(await read(page, '#title:engine.UiText.text'), 'The Plant Cell');
-      await press(page, '#btn-labels');
+      await press(page, 'Labels');
       await page.frames(10);
       const label = await page.evaluate(() => {
         const b = [...document.querySelectorAll('button.exhibit-label')].find((e) => e.textContent.trim() === 'Nucleus');
@@ -78,7 +79,7 @@ forEachEngine((env) => {
       await page.frames(5);
       assert.equal(await read(page, '#desc-nucleus.activeInHierarchy'), true);
       assert.equal(await read(page, '#caption:engine.WidgetLabel.text'), 'Nucleus');
-      await press(page, '#btn-process');   // photosynthesis, narrated
+      await press(page, 'Photosynthesis');   // narrated
       await page.frames(5);
       assert.equal(await read(page, '#flow:engine.StateMachine.state'), 'Step1');
       const files = await page.evaluate(() => [...window.exhibit.files.keys()]);
