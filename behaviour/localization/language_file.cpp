@@ -1,13 +1,16 @@
 #include "behaviour/localization/language_file.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+
+#include "engine/core/json.h"
 
 namespace exhibit {
 
 namespace {
 
-using Sax = nlohmann::json;
+// The engine's JSON type and the same kind of input as the document reader,
+// so that the web player carries one copy of the library's reader.
+using Sax = Json;
 
 // Receives the reader's events and keeps the top object's string members.
 // Anything else (another kind at the top, a member that is not a string)

@@ -88,6 +88,16 @@ template <class C>
 std::unique_ptr<Reflected> createDefault() {
   return std::make_unique<C>();
 }
+
+// The shared, out-of-line part of describing a field or an operation: every
+// field<&C::x> is its own instantiation, called once, so whatever it does
+// inline is repeated for each of the hundreds of fields registered.
+void addField(TypeInfo& info, std::string&& name, const ValueType* type, void* (*address)(void*),
+              std::function<void(void*)>&& afterSet);
+void addProperty(TypeInfo& info, std::string&& name, std::function<Json(const void*)>&& get,
+                 std::function<bool(void*, const Json&, ValueIo&)>&& set, bool loadable);
+void addOp(TypeInfo& info, std::string&& name, ArgKind arg, void (*invoke)(void*, const Arg&),
+           const OpPayloadType* payload, void (*invokeWith)(void*, const void*));
 }  // namespace detail
 
 // Declarative description of a registered type. Each class writes one
@@ -138,25 +148,18 @@ class TypeBuilder {
   template <auto Member>
   TypeBuilder& field(std::string n, void (*afterSet)(C*) = nullptr) {
     using T = std::remove_cvref_t<decltype(std::declval<C&>().*Member)>;
-    FieldInfo f;
-    f.name = std::move(n);
-    f.type = &ValueTraits<T>::type();
-    f.address = [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); };
-    // Called through a thunk of the field's own class, never a cast pointer.
-    if (afterSet) f.afterSet = [afterSet](void* self) { afterSet(static_cast<C*>(self)); };
-    info_.fields.push_back(std::move(f));
+    detail::addField(info_, std::move(n), &ValueTraits<T>::type(),
+                     [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); }, afterSetThunk(afterSet));
     return *this;
   }
 
   // A computed reading (and optionally a write) that paths reach by name.
   TypeBuilder& property(std::string n, std::function<Json(const C&)> get,
                         std::function<bool(C&, const Json&, ValueIo&)> set = nullptr, bool loadable = false) {
-    FieldInfo f;
-    f.name = std::move(n);
-    f.get = [get](const void* self) { return get(*static_cast<const C*>(self)); };
-    if (set) f.set = [set](void* self, const Json& v, ValueIo& io) { return set(*static_cast<C*>(self), v, io); };
-    f.loadable = loadable;
-    info_.fields.push_back(std::move(f));
+    std::function<bool(void*, const Json&, ValueIo&)> write;
+    if (set) write = [set](void* self, const Json& v, ValueIo& io) { return set(*static_cast<C*>(self), v, io); };
+    detail::addProperty(info_, std::move(n), [get](const void* self) { return get(*static_cast<const C*>(self)); },
+                        std::move(write), loadable);
     return *this;
   }
 
@@ -164,17 +167,17 @@ class TypeBuilder {
   TypeBuilder& op(std::string n) {
     using Thunk = detail::OpThunk<Method>;
     static_assert(std::is_base_of_v<typename Thunk::Class, C> || std::is_same_v<typename Thunk::Class, C>);
-    OpInfo o;
-    o.name = std::move(n);
-    o.arg = Thunk::kind;
-    o.invoke = [](void* self, const Arg& arg) { Thunk::invoke(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), arg); };
+    void (*invoke)(void*, const Arg&) = [](void* self, const Arg& arg) {
+      Thunk::invoke(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), arg);
+    };
     if constexpr (Thunk::kind == ArgKind::Payload) {
-      o.payload = &OpPayload<typename Thunk::Argument>::type();
-      o.invokeWith = [](void* self, const void* payload) {
-        Thunk::invokeWith(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), payload);
-      };
+      detail::addOp(info_, std::move(n), Thunk::kind, invoke, &OpPayload<typename Thunk::Argument>::type(),
+                    [](void* self, const void* payload) {
+                      Thunk::invokeWith(static_cast<typename Thunk::Class*>(static_cast<C*>(self)), payload);
+                    });
+    } else {
+      detail::addOp(info_, std::move(n), Thunk::kind, invoke, nullptr, nullptr);
     }
-    info_.ops.push_back(std::move(o));
     return *this;
   }
 
@@ -202,6 +205,13 @@ class TypeBuilder {
   }
 
  private:
+  // Called through a thunk of the field's own class, never a cast pointer;
+  // one thunk type per class, not per field.
+  static std::function<void(void*)> afterSetThunk(void (*afterSet)(C*)) {
+    if (!afterSet) return nullptr;
+    return [afterSet](void* self) { afterSet(static_cast<C*>(self)); };
+  }
+
   TypeInfo& info_;
   bool categorySet_ = false;
   bool missingBase_ = false;

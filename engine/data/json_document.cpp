@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 #include "engine/data/json_syntax_hint.h"
@@ -35,30 +34,27 @@ LoadError JsonDocument::errorAt(std::string_view pointer, std::string message, b
 namespace {
 
 // Walks the text alongside the parser's events, adding a node per value to
-// the tree (and, when asked, building the library's value too). The parser
+// the tree. The parser
 // has already checked the syntax up to each event, so finding a token's
 // extent needs only a light scan: skip blanks and separators, then the token.
 class TreeBuilder : public nlohmann::json_sax<Json> {
  public:
-  TreeBuilder(JsonTree& tree, JsonDocument& doc, std::vector<LoadError>& errors, Json* json)
+  TreeBuilder(JsonTree& tree, JsonDocument& doc, std::vector<LoadError>& errors)
       : text_(tree.text()), tree_(tree), doc_(doc), errors_(errors) {
-    if (json) dom_.emplace(*json, false);
     if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) cursor_ = 3;
   }
 
-  bool null() override { return scalar(4) && (!dom_ || dom_->null()); }
-  bool boolean(bool v) override { return scalar(v ? 4 : 5) && (!dom_ || dom_->boolean(v)); }
-  bool number_integer(number_integer_t v) override { return number() && (!dom_ || dom_->number_integer(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return number() && (!dom_ || dom_->number_unsigned(v)); }
-  bool number_float(number_float_t v, const string_t& s) override {
-    return number() && (!dom_ || dom_->number_float(v, s));
-  }
-  bool string(string_t& v) override {
+  bool null() override { return scalar(4); }
+  bool boolean(bool v) override { return scalar(v ? 4 : 5); }
+  bool number_integer(number_integer_t) override { return number(); }
+  bool number_unsigned(number_unsigned_t) override { return number(); }
+  bool number_float(number_float_t, const string_t&) override { return number(); }
+  bool string(string_t&) override {
     cursor_ = tree_.stringEnd(valueStart());
-    return !dom_ || dom_->string(v);
+    return true;
   }
-  bool binary(binary_t& v) override { return !dom_ || dom_->binary(v); }
-  bool start_object(std::size_t n) override { return open(true) && (!dom_ || dom_->start_object(n)); }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return open(true); }
   bool key(string_t& k) override {
     Frame& f = stack_.back();
     const size_t start = skip(cursor_);
@@ -73,11 +69,11 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
     } else {
       remember(f, k, f.keyNode);
     }
-    return !dom_ || dom_->key(k);
+    return true;
   }
-  bool end_object() override { return close() && (!dom_ || dom_->end_object()); }
-  bool start_array(std::size_t n) override { return open(false) && (!dom_ || dom_->start_array(n)); }
-  bool end_array() override { return close() && (!dom_ || dom_->end_array()); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_array() override { return close(); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
     // The parser counts characters read, the offending one included; the
     // place to show is where the offending token starts.
@@ -229,7 +225,6 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   // The keys of the open objects, innermost last (duplicates are found among
   // their own object's keys).
   std::vector<std::pair<std::string, uint32_t>> keys_;
-  std::optional<nlohmann::detail::json_sax_dom_parser<Json>> dom_;
 };
 
 }  // namespace
@@ -244,21 +239,24 @@ bool parseJsonDocument(const std::string& file, std::string text, JsonDocument& 
     return false;
   }
   doc.tree.setText(std::move(text));
-  TreeBuilder builder(doc.tree, doc, errors, withJson ? &doc.json : nullptr);
+  TreeBuilder builder(doc.tree, doc, errors);
   const size_t before = errors.size();
   bool ok = false;
   try {
-    ok = Json::sax_parse(doc.tree.text(), &builder);
+    // Read through plain pointers, as the language reader does, so the two
+    // share one instantiation of the library's reader.
+    const std::string& source = doc.tree.text();
+    ok = Json::sax_parse(source.data(), source.data() + source.size(), &builder);
   } catch (const std::exception& e) {
     // The builder reports every syntax error itself; this is a safety net.
     if (errors.size() == before) errors.push_back({file, 1, 1, "", std::string("cannot parse the file: ") + e.what()});
     ok = false;
   }
-  if (!ok) {
-    builder.closeOpen();
-    doc.json = Json();
-  }
+  if (!ok) builder.closeOpen();
   doc.tree.shrink();
+  // Built from the tree rather than alongside it, which would bring a second
+  // reader of the library into the web player (that never asks for it).
+  if (ok && withJson) doc.json = doc.tree.root().toJson();
   return ok;
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/data/json_string.h"
+
 namespace exhibit {
 
 void JsonTree::setText(std::string text) {
@@ -66,11 +68,9 @@ namespace {
 // The text of a string token with its escapes resolved (the parser has
 // checked them already).
 std::string unescape(std::string_view token) {
-  try {
-    return Json::parse(token).get<std::string>();
-  } catch (const std::exception&) {
-    return std::string(token.substr(1, token.size() >= 2 ? token.size() - 2 : 0));
-  }
+  std::string out;
+  if (!decodeJsonString(token, out)) out.assign(token.substr(1, token.size() >= 2 ? token.size() - 2 : 0));
+  return out;
 }
 }  // namespace
 

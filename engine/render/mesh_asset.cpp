@@ -132,7 +132,12 @@ bool glbOk(const std::string& path, const std::string& file, const std::filesyst
       return done(false);
     }
   }
-  const Json gltf = Json::parse(text, nullptr, false);
+  // Through the engine's document reader, not the library's own parser (a
+  // second copy of it in the web player).
+  JsonDocument chunk;
+  std::vector<LoadError> chunkErrors;
+  if (!parseJsonDocument(file, std::move(text), chunk, chunkErrors)) chunk.json = Json();
+  const Json& gltf = chunk.json;
   if (!gltf.is_object()) {
     why = "has a JSON chunk that is not a JSON object";
     return done(false);

@@ -5,6 +5,7 @@
 #include "engine/core/euler.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/data/json_string.h"
 #include "engine/data/scene_load_context.h"
 
 namespace exhibit {
@@ -59,12 +60,12 @@ bool parseSteps(const std::string& s, size_t i, std::vector<PathStep>& steps, st
           why = "expected [\"KEY\"] with the key in double quotes";
           return false;
         }
-        Json key = Json::parse(s.substr(i + 1, j - i), nullptr, false);
-        if (!key.is_string()) {
+        std::string key;
+        if (!decodeJsonString(std::string_view(s).substr(i + 1, j - i), key)) {
           why = "expected [\"KEY\"] with the key in double quotes";
           return false;
         }
-        steps.push_back({false, key.get<std::string>(), 0});
+        steps.push_back({false, std::move(key), 0});
         i = j + 2;
       } else {
         size_t close = s.find(']', i);

@@ -5,6 +5,7 @@
 #include "behaviour/view/object_orbit_clamped.h"
 #include "behaviour/view/zoom_script.h"
 #include "engine/core/scene.h"
+#include "engine/data/json_document.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_layout.h"
 
@@ -49,8 +50,13 @@ Json progressOf(Scene& scene) {
 }
 
 bool restoreProgress(Scene& scene, const std::string& text) {
-  const Json in = Json::parse(text, nullptr, false);
-  if (in.is_discarded() || !in.is_object()) return false;
+  // Through the engine's document reader: the library's own parser would
+  // be a second reader in the wasm for this alone.
+  JsonDocument doc;
+  std::vector<LoadError> errors;
+  if (!parseJsonDocument("progress", text, doc, errors)) return false;
+  const Json& in = doc.json;
+  if (!in.is_object()) return false;
   std::string language;
   if (auto it = in.find("language"); it != in.end() && !it->is_null()) {
     if (!it->is_string()) return false;

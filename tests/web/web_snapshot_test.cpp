@@ -108,6 +108,8 @@ TEST_F(WebModule, UnusableMeshFilesAreRefusedWithTheirPlace) {
   writeGltf("models/up.glb", R"({"buffers": [{"byteLength": 8, "uri": "%2e%2e/%2e%2e/secret.bin"}]})");
   writeGltf("models/root.glb", R"({"buffers": [{"byteLength": 8, "uri": "//evil.example/x.bin"}]})");
   writeGltf("models/picture.glb", R"({"images": [{"uri": "http://evil.example/x.png"}]})");
+  writeGltf("models/cut.glb", R"({"buffers": [)");
+  writeGltf("models/list.glb", R"([{"buffers": []}])");
   struct Case {
     const char* entry;
     const char* message;
@@ -124,6 +126,8 @@ TEST_F(WebModule, UnusableMeshFilesAreRefusedWithTheirPlace) {
       {R"({"file": "models/up.glb"})", "which leads outside the module folder"},
       {R"({"file": "models/root.glb"})", "not a path relative to the model"},
       {R"({"file": "models/picture.glb"})", "image 0 that names the external URI"},
+      {R"({"file": "models/cut.glb"})", "has a JSON chunk that is not a JSON object"},
+      {R"({"file": "models/list.glb"})", "has a JSON chunk that is not a JSON object"},
   };
   for (const Case& c : cases) {
     LoadResult r = load(std::string(R"({"meshes": {"M": )") + c.entry + "}}");

@@ -57,6 +57,8 @@ TEST(WebViewState, MalformedProgressChangesNothing) {
       R"({"language": "?01"})", R"({"view": "title"})", R"({"view": "no-such-object"})", R"({"view": 3})",
       // A good language with a bad view: the language stays too.
       R"({"language": "30?01", "view": "title"})",
+      // Not one whole JSON text; a key written with an escape is still the key.
+      R"({"language": "30?01")", R"({"language": "30?01"} x)", R"({"lang\u0075age": 5})",
   };
   std::unique_ptr<Scene> scene = lesson();
   ASSERT_TRUE(scene);
