@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <tuple>
 
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
@@ -107,13 +108,22 @@ int checkCommand(const std::string& path) {
   } else {
     checkScene(path, tally, problems);
   }
+  // A module's scene is loaded once for itself and once per scenario: each
+  // problem is said once, under one spelling of its file.
+  for (LoadError& e : problems) e.file = fs::path(e.file).lexically_normal().generic_string();
+  std::set<std::tuple<std::string, int, int, std::string>> said;
+  std::erase_if(problems, [&](const LoadError& e) { return !said.emplace(e.file, e.line, e.column, e.message).second; });
   sortByPlace(problems);
-  for (const LoadError& e : problems) std::cout << e.text() << "\n";
-  if (!problems.empty()) return kExitUnusable;
+  long errors = 0, warnings = 0;
+  for (const LoadError& e : problems) {
+    std::cout << e.text() << "\n";
+    ++(e.warning ? warnings : errors);
+  }
+  if (errors > 0) return kExitUnusable;
   std::cout << "ok: " << plural(static_cast<long>(tally.scenes.size()), "scene", "scenes") << " ("
             << plural(tally.objects, "object", "objects") << ", " << plural(tally.components, "component", "components") << ", "
             << plural(tally.assets, "asset", "assets") << "), " << plural(tally.scenarios, "scenario", "scenarios")
-            << " checked\n";
+            << " checked" << (warnings ? ", " + plural(warnings, "warning", "warnings") : std::string()) << "\n";
   return kExitOk;
 }
 

@@ -72,6 +72,7 @@ void LocalizationManager::SetLanguage(const std::string& pair) {
 
 bool LocalizationManager::loadCurrentLanguage() {
   localizationText = LanguageTexts();
+  warnedKeys_.clear();
   for (const LocalizationData& data : m_LocalizationDataList) {
     const TextAsset* file = data.m_FileName;
     if (!file || file->name.find(CurrentLanguage) == std::string::npos) continue;
@@ -79,7 +80,8 @@ bool LocalizationManager::loadCurrentLanguage() {
     CurrentSdfFont = data.m_SdfFont;
     std::string error;
     if (!readLanguageTexts(file->text, localizationText, error)) {
-      scene().log().info("LocalizationManager on '" + gameObject().name + "': the language file \"" + file->name +
+      // A file the author broke: a warning, so that --strict runs fail on it.
+      scene().log().warning("LocalizationManager on '" + gameObject().name + "': the language file \"" + file->name +
                           "\"" + (file->file.empty() ? std::string() : " (" + file->file + ")") +
                           " is not a JSON object of texts: " + error);
       return false;
@@ -99,7 +101,13 @@ void LocalizationManager::showUiTwins() {
 
 const std::string& LocalizationManager::GetLocalizedValue(const std::string& key) {
   auto it = localizationText.find(key);
-  return it == localizationText.end() ? missingTextString : it->second;
+  if (it != localizationText.end()) return it->second;
+  // The learner sees the missing-text string: worth a warning, once per key
+  // and language.
+  if (warnedKeys_.insert(key).second)
+    scene().log().warning("no text for the key \"" + key + "\" in the language \"" + CurrentLanguage + "\": \"" +
+                          missingTextString + "\" is shown");
+  return missingTextString;
 }
 
 void LocalizationManager::SetAudioMute(bool mute) {

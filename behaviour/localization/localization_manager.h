@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "behaviour/localization/language_file.h"
@@ -85,6 +86,7 @@ class LocalizationManager : public Component {
   // CurrentLanguage. False when its file cannot be read.
   bool loadCurrentLanguage();
   void showUiTwins();
+  std::unordered_set<std::string> warnedKeys_;
 };
 
 }  // namespace exhibit

@@ -34,6 +34,10 @@ class ValueIo {
   // Reports a problem with the key of the member at the current path (an
   // unknown name), placed at the key where the context knows positions.
   virtual void errorAtKey(const std::string& message) { error(message); }
+  // True when the object was given a component that could not be made (an
+  // unknown type, already reported): a reference into it or a call of its
+  // operations would only repeat that error, so they say nothing more.
+  virtual bool lostComponent(const GameObject&) const { return false; }
   // Path of the value being converted, such as "/objects/0/components/1/speed".
   std::string path;
   // The object whose component is being filled, for "owner" in state actions.

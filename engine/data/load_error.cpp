@@ -9,7 +9,8 @@ namespace exhibit {
 std::string LoadError::text() const {
   std::string out = file;
   if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
-  out += ": " + message;
+  out += warning ? ": warning: " : ": ";
+  out += message;
   if (showPath && !path.empty()) out += " (at " + path + ")";
   return out;
 }

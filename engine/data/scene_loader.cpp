@@ -312,10 +312,16 @@ class SceneLoader {
       return;
     }
     const TypeInfo* type = ctx_.typeByName(typeName, kComponentCategory);
-    if (!type) return;
+    if (!type) {
+      ctx_.markLostComponent(*p.object);
+      return;
+    }
     p.type = type;
     p.component = p.object->addComponent(*type);
-    if (!p.component) ctx_.error("'" + typeName + "' could not be added to the object");
+    if (!p.component) {
+      ctx_.error("'" + typeName + "' could not be added to the object");
+      ctx_.markLostComponent(*p.object);
+    }
     else source_.componentPaths[p.component] = p.pointer;
   }
 
