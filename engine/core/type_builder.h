@@ -145,6 +145,7 @@ class TypeBuilder {
     // Called through a thunk of the field's own class, never a cast pointer.
     if (afterSet) f.afterSet = [afterSet](void* self) { afterSet(static_cast<C*>(self)); };
     info_.fields.push_back(std::move(f));
+    lastStatic_ = false;
     return *this;
   }
 
@@ -157,6 +158,7 @@ class TypeBuilder {
     if (set) f.set = [set](void* self, const Json& v, ValueIo& io) { return set(*static_cast<C*>(self), v, io); };
     f.loadable = loadable;
     info_.fields.push_back(std::move(f));
+    lastStatic_ = false;
     return *this;
   }
 
@@ -188,6 +190,25 @@ class TypeBuilder {
     return *this;
   }
 
+  // For the catalogue, of the field or static field added last: what it does
+  // in one line, and its unit. Every registered field has a description (a
+  // test fails otherwise).
+  TypeBuilder& about(std::string text) {
+    if (lastStatic_) info_.statics.back().about = std::move(text);
+    else if (!info_.fields.empty()) info_.fields.back().about = std::move(text);
+    return *this;
+  }
+  TypeBuilder& unit(std::string text) {
+    if (!info_.fields.empty()) info_.fields.back().unit = std::move(text);
+    return *this;
+  }
+  // The kind of value the property added last reads and takes, for the catalogue.
+  template <class T>
+  TypeBuilder& shows() {
+    if (!info_.fields.empty()) info_.fields.back().shownAs = &ValueTraits<T>::type();
+    return *this;
+  }
+
   // Marks the operation added last as call-only: it keeps its UI event name
   // for scene data, but the UI event system does not deliver that event to it.
   TypeBuilder& callOnly() {
@@ -198,6 +219,7 @@ class TypeBuilder {
   template <class T>
   TypeBuilder& staticField(std::string n, T* address) {
     info_.statics.push_back({std::move(n), &ValueTraits<T>::type(), address});
+    lastStatic_ = true;
     return *this;
   }
 
@@ -205,6 +227,7 @@ class TypeBuilder {
   TypeInfo& info_;
   bool categorySet_ = false;
   bool missingBase_ = false;
+  bool lastStatic_ = false;
 };
 
 template <class T>

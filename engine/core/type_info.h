@@ -65,6 +65,13 @@ struct ValueType {
   const std::vector<EnumMember>* enumMembers = nullptr;
   // For records: the record's type, whose fields are the JSON object's keys.
   const TypeInfo* record = nullptr;
+  // For references: the type a value must be (the registered type of a
+  // component reference, an asset's type), read through the pointer since
+  // types register after their value types are made; for asset references the
+  // asset table ("materials"). For arrays and maps: the element's value type.
+  const TypeInfo* const* refersTo = nullptr;
+  const char* assetKind = nullptr;
+  const ValueType* element = nullptr;
 };
 
 // A field of a registered type. `address` maps a pointer to the exact
@@ -81,12 +88,18 @@ struct FieldInfo {
   std::function<Json(const void* self)> get;
   std::function<bool(void* self, const Json& value, ValueIo& io)> set;
   bool loadable = true;  // false: readable by paths but not a scene-file key
+  // For the catalogue: what the field does in one line, its unit ("seconds",
+  // "degrees"), and for a property, the kind of value it reads and takes.
+  std::string about;
+  std::string unit;
+  const ValueType* shownAs = nullptr;
 };
 
 struct StaticFieldInfo {
   std::string name;
   const ValueType* type = nullptr;
   void* address = nullptr;
+  std::string about{};
 };
 
 // The type of an operation argument that scene data cannot write, such as

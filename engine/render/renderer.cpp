@@ -142,6 +142,7 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
             return true;
           },
           true)
+      .shows<MeshAsset*>()
       // Scene files give the shared materials slot by slot. Paths read each
       // slot's material as it is (a copy once one exists) without making one.
       .property(
@@ -152,6 +153,7 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
             return out;
           },
           [](Renderer& r, const Json& v, ValueIo& io) { return writeMaterials(r, v, io, true); }, true)
+      .shows<std::vector<Material*>>()
       .property(
           "sharedMaterials",
           [](const Renderer& r) {
@@ -159,7 +161,8 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
             for (const Material* m : r.sharedMaterials()) out.push_back(m ? Json("@" + m->name) : Json(nullptr));
             return out;
           },
-          [](Renderer& r, const Json& v, ValueIo& io) { return writeMaterials(r, v, io, false); });
+          [](Renderer& r, const Json& v, ValueIo& io) { return writeMaterials(r, v, io, false); })
+      .shows<std::vector<Material*>>();
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) { t.name("engine.MeshRenderer").base<Renderer>(); }
