@@ -68,10 +68,15 @@ void RandomQuestions::describe(TypeBuilder<RandomQuestions>& t) {
   using C = RandomQuestions;
   t.name("KV_Data.RandomQuestions").base<Component>()
       .field<&C::mname>("mname")
+          .about("name of the question object currently shown; written into every target by and by the right-answer step below")
       .field<&C::audioClipyes>("audioClipyes")
+          .about("played on a right answer")
       .field<&C::audioClipNo>("audioClipNo")
+          .about("played on a wrong answer")
       .field<&C::volume>("volume")
+          .about("volume for both clips")
       .field<&C::pitch>("pitch")
+          .about("pitch for both clips")
       .op<&C::OnClick>("OnClick")
       .op<&C::Corotine>("Corotine");
 }
