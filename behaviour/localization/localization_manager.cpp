@@ -161,36 +161,57 @@ bool writeTexts(LanguageTexts& texts, const Json& v, ValueIo& io) {
 void LocalizationData::describe(TypeBuilder<LocalizationData>& t) {
   t.name("Vendrake.Localization.LocalizationData")
       .field<&LocalizationData::m_FileName>("m_FileName")
+          .about("the language's data file; its asset name contains the language's code")
       .field<&LocalizationData::m_Font>("m_Font")
-      .field<&LocalizationData::m_SdfFont>("m_SdfFont");
+          .about("dynamic font for widget labels and UI texts in this language")
+      .field<&LocalizationData::m_SdfFont>("m_SdfFont")
+          .about("font for distance-field text labels in this language");
 }
 
 void LocalizationItem::describe(TypeBuilder<LocalizationItem>& t) {
   t.name("Vendrake.Localization.LocalizationItem")
       .field<&LocalizationItem::key>("key")
-      .field<&LocalizationItem::value>("value");
+          .about("the key looked up in the current language's texts")
+      .field<&LocalizationItem::value>("value")
+          .about("the side angle that `ClickProcess` and `Clickfunction` apply");
 }
 
 void LocalizationManager::describe(TypeBuilder<LocalizationManager>& t) {
   using C = LocalizationManager;
   t.name("Vendrake.Localization.LocalizationManager").base<Component>()
       .staticField("instance", &C::instance)
+          .about("the manager that `Instance` found (read as `Vendrake.Localization.LocalizationManager.instance`)")
       .property("OnLocalizeEvent", [](const C& c) { return c.OnLocalizeEvent.describe(); })
+          .about("reads as the list of its subscribers' objects, in subscription order")
       .property("OnLanguageChangeEvent", [](const C& c) { return c.OnLanguageChangeEvent.describe(); })
+          .about("subscribers are told that the language changed")
       .field<&C::CurrentLanguage>("CurrentLanguage")
+          .about("the current code")
       .field<&C::SecondaryLanguage>("SecondaryLanguage")
+          .about("the other code of the pair")
       .field<&C::CurrentFont>("CurrentFont")
+          .about("`m_Font` of the current language's entry")
       .field<&C::CurrentSdfFont>("CurrentSdfFont")
+          .about("`m_SdfFont` of that entry")
       .field<&C::IsRTL>("IsRTL")
+          .about("true from the first pair holding \"30\" on")
       .field<&C::languageCode>("languageCode")
+          .about("the pair applied at start-up")
       .property("localizationText", [](const C& c) { return textsJson(c.localizationText); },
                 [](C& c, const Json& v, ValueIo& io) { return writeTexts(c.localizationText, v, io); }, true)
+          .about("the current texts; a path reads one with `localizationText[\"KEY\"]`, the count with `localizationText.length`")
       .field<&C::m_LocalizationDataList>("m_LocalizationDataList")
+          .about("one entry per language: `@text`, `@font`, `@sdfFont`")
       .field<&C::missingTextString>("missingTextString")
+          .about("the text of a key the current texts lack")
       .field<&C::loadOnce>("loadOnce")
+          .about("set by the first successful load")
       .field<&C::allSources>("allSources")
+          .about("what `SetAudioMute` switches")
       .field<&C::allSdfText>("allSdfText")
+          .about("distance-field texts, paired by position with...")
       .field<&C::allUiText>("allUiText")
+          .about("...their UI text twins")
       .op<&C::SetLanguage>("SetLanguage")
       .op<&C::GetLocalizedValue>("GetLocalizedValue")
       .op<&C::SetAudioMute>("SetAudioMute");
