@@ -22,6 +22,7 @@ void UiButton::describe(TypeBuilder<UiButton>& t) {
   t.name("engine.UiButton")
       .base<Component>()
       .field<&UiButton::onClick>("onClick")
+          .about("the calls made when the button is clicked")
       .op<&UiButton::OnPointerClick>("OnPointerClick")
       .op<&UiButton::OnSubmit>("OnSubmit");
 }

@@ -9,9 +9,13 @@ void UiText::describe(TypeBuilder<UiText>& t) {
   t.name("engine.UiText")
       .base<Component>()
       .field<&UiText::text>("text")
+          .about("the start of every line")
       .field<&UiText::font>("font")
+          .about("the font it is drawn with")
       .field<&UiText::color>("color")
-      .field<&UiText::raycastTarget>("raycastTarget");
+          .about("normal colour of label sprites")
+      .field<&UiText::raycastTarget>("raycastTarget")
+          .about("true: the text catches pointer events");
 }
 
 }  // namespace exhibit

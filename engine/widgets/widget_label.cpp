@@ -40,10 +40,15 @@ void WidgetLabel::describe(TypeBuilder<WidgetLabel>& t) {
   t.name("engine.WidgetLabel")
       .base<Component>()
       .field<&WidgetLabel::text>("text")
+          .about("the start of every line")
       .field<&WidgetLabel::font>("font")
+          .about("the dynamic font it is drawn with")
       .field<&WidgetLabel::pivot_>("pivot", [](WidgetLabel* l) { l->reapplyPivot(); })
+          .about("the point of the label its position places (TopLeft ... BottomRight)")
       .field<&WidgetLabel::size>("size")
-      .field<&WidgetLabel::color>("color");
+          .about("the width and height")
+      .field<&WidgetLabel::color>("color")
+          .about("normal colour of label sprites");
 }
 
 }  // namespace exhibit
