@@ -11,6 +11,32 @@
 namespace exhibit {
 namespace {
 
+void collect(const TypeInfo* type, std::set<const TypeInfo*>& seen, std::vector<const TypeInfo*>& out) {
+  if (!type || !seen.insert(type).second) return;
+  out.push_back(type);
+  for (const FieldInfo& f : type->fields)
+    for (const ValueType* v = f.type; v; v = v->element) collect(v->record, seen, out);
+}
+
+// Every field the catalogue lists says what it does: a type added without
+// descriptions fails here, naming each field.
+TEST(Catalogue, EveryRegisteredFieldHasADescription) {
+  std::set<const TypeInfo*> seen;
+  std::vector<const TypeInfo*> types;
+  for (const auto& t : Registry::global().types()) collect(t.get(), seen, types);
+  std::vector<std::string> bare;
+  for (const TypeInfo* t : types) {
+    const std::string name = t->name.empty() ? "(a record)" : t->name;
+    for (const FieldInfo& f : t->fields)
+      if (f.about.empty()) bare.push_back(name + "." + f.name);
+    for (const StaticFieldInfo& s : t->statics)
+      if (s.about.empty()) bare.push_back(name + "." + s.name + " (static)");
+  }
+  std::string list;
+  for (const std::string& b : bare) list += "\n  " + b;
+  EXPECT_TRUE(bare.empty()) << bare.size() << " fields have no description (.about(...) after the field):" << list;
+}
+
 // The names scene files keep as they were first authored are found from
 // their plain spelling: the unknown key suggests them.
 TEST(Catalogue, PlainSpellingsOfAuthoredNamesSuggestThem) {
