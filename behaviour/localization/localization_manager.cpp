@@ -173,7 +173,7 @@ void LocalizationItem::describe(TypeBuilder<LocalizationItem>& t) {
       .field<&LocalizationItem::key>("key")
           .about("the key looked up in the current language's texts")
       .field<&LocalizationItem::value>("value")
-          .about("the side angle that `ClickProcess` and `Clickfunction` apply");
+          .about("the text of that key");
 }
 
 void LocalizationManager::describe(TypeBuilder<LocalizationManager>& t) {

@@ -104,7 +104,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
           true)
           .about("the clip Play plays")
       .field<&AudioSource::playOnAwake>("playOnAwake")
-          .about("play when the director is enabled for the first time")
+          .about("play the clip when the source is enabled for the first time")
       .field<&AudioSource::loop>("loop")
           .about("start again at the end")
       .field<&AudioSource::mute>("mute")

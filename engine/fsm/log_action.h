@@ -19,7 +19,7 @@ class LogAction : public FsmAction {
   static void describe(TypeBuilder<LogAction>& t) {
     t.name("engine.fsm.LogAction").category(kActionCategory).base<FsmAction>()
         .field<&LogAction::text>("text")
-            .about("the start of every line").field<&LogAction::everyFrame>("everyFrame")
+            .about("the text written to the log").field<&LogAction::everyFrame>("everyFrame")
             .about("log again every frame while the state is active");
   }
 

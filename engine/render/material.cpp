@@ -75,7 +75,7 @@ void Material::describe(TypeBuilder<Material>& t) {
           true)
           .about("0 to 5000; -1 takes the shader's queue (2000 without a shader). `setRenderQueue` keeps a value within -1..5000")
       .field<&Material::color>("color")
-          .about("normal colour of label sprites");
+          .about("the main colour, [r, g, b, a]");
 }
 
 }  // namespace exhibit

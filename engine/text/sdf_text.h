@@ -21,11 +21,11 @@ class SdfText : public Component {
     t.name("engine.SdfText")
         .base<Component>()
         .field<&SdfText::text>("text")
-            .about("the start of every line")
+            .about("the text shown")
         .field<&SdfText::font>("font")
             .about("the distance-field font it is drawn with")
         .field<&SdfText::color>("color")
-            .about("normal colour of label sprites");
+            .about("the text colour, [r, g, b, a]");
   }
 };
 

@@ -17,7 +17,7 @@ void UiImage::describe(TypeBuilder<UiImage>& t) {
   t.name("engine.UiImage")
       .base<Component>()
       .field<&UiImage::color>("color")
-          .about("normal colour of label sprites")
+          .about("the tint of the image, [r, g, b, a]")
       // A property, so that scene data and scenario writes clamp too.
       .property(
           "fillAmount",

@@ -70,7 +70,7 @@ void UiSlider::describe(TypeBuilder<UiSlider>& t) {
   t.name("engine.UiSlider")
       .base<Component>()
       .field<&UiSlider::value>("value", [](UiSlider* s) { s->reapply(); })
-          .about("the side angle that `ClickProcess` and `Clickfunction` apply")
+          .about("the current value, between min and max; setting it raises onValueChanged")
       .field<&UiSlider::min>("min", [](UiSlider* s) { s->reapply(); })
           .about("the smallest value")
       .field<&UiSlider::max>("max", [](UiSlider* s) { s->reapply(); })

@@ -9,11 +9,11 @@ void UiText::describe(TypeBuilder<UiText>& t) {
   t.name("engine.UiText")
       .base<Component>()
       .field<&UiText::text>("text")
-          .about("the start of every line")
+          .about("the text shown")
       .field<&UiText::font>("font")
           .about("the font it is drawn with")
       .field<&UiText::color>("color")
-          .about("normal colour of label sprites")
+          .about("the text colour, [r, g, b, a]")
       .field<&UiText::raycastTarget>("raycastTarget")
           .about("true: the text catches pointer events");
 }

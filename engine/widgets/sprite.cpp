@@ -8,7 +8,7 @@ void Sprite::describe(TypeBuilder<Sprite>& t) {
   t.name("engine.Sprite")
       .base<Component>()
       .field<&Sprite::color>("color")
-          .about("normal colour of label sprites")
+          .about("the tint of the sprite, [r, g, b, a]")
       .property(
           "alpha", [](const Sprite& s) { Json out; ValueTraits<float>::type().read(&s.color.a, out); return out; },
           [](Sprite& s, const Json& in, ValueIo& io) {

@@ -40,7 +40,7 @@ void WidgetLabel::describe(TypeBuilder<WidgetLabel>& t) {
   t.name("engine.WidgetLabel")
       .base<Component>()
       .field<&WidgetLabel::text>("text")
-          .about("the start of every line")
+          .about("the text shown")
       .field<&WidgetLabel::font>("font")
           .about("the dynamic font it is drawn with")
       .field<&WidgetLabel::pivot_>("pivot", [](WidgetLabel* l) { l->reapplyPivot(); })
@@ -48,7 +48,7 @@ void WidgetLabel::describe(TypeBuilder<WidgetLabel>& t) {
       .field<&WidgetLabel::size>("size")
           .about("the width and height")
       .field<&WidgetLabel::color>("color")
-          .about("normal colour of label sprites");
+          .about("the text colour, [r, g, b, a]");
 }
 
 }  // namespace exhibit
