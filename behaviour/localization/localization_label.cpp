@@ -28,11 +28,11 @@ void onLocalize(Component* c, Font* font) { static_cast<LocalizationLabel*>(c)->
 
 // The pivot a widget label takes for the current language: only the left and
 // right pivots of the top and middle rows move, toward the reading side.
-WidgetPivot alignedPivot(const std::string& language, WidgetPivot pivot) {
-  if (language == "01") {
+WidgetPivot alignedPivot(const LocalizationManager& m, WidgetPivot pivot) {
+  if (m.isLeftToRight(m.CurrentLanguage)) {
     if (pivot == WidgetPivot::TopRight) return WidgetPivot::TopLeft;
     if (pivot == WidgetPivot::Right) return WidgetPivot::Left;
-  } else if (language == "30") {
+  } else if (m.isRightToLeft(m.CurrentLanguage)) {
     if (pivot == WidgetPivot::TopLeft) return WidgetPivot::TopRight;
     if (pivot == WidgetPivot::Left) return WidgetPivot::Right;
   }
@@ -90,7 +90,7 @@ void LocalizationLabel::WidgetAlignment() {
   WidgetLabel* w = m_WidgetLabel.get();
   LocalizationManager* m = LocalizationManager::Instance(scene());
   if (!w || !m) return;
-  const WidgetPivot to = alignedPivot(m->CurrentLanguage, w->pivot());
+  const WidgetPivot to = alignedPivot(*m, w->pivot());
   if (to != w->pivot()) w->setPivot(to);
 }
 

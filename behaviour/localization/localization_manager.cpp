@@ -17,9 +17,6 @@ namespace exhibit {
 
 namespace {
 
-// The right-to-left language of the layer.
-constexpr std::string_view kRightToLeftCode = "30";
-
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
@@ -57,7 +54,7 @@ void LocalizationManager::SetLanguage(const std::string& pair) {
 
   // Once a pair has held the right-to-left language, labels keep aligning
   // for it: the flag is never cleared.
-  if (CurrentLanguage == kRightToLeftCode || SecondaryLanguage == kRightToLeftCode) IsRTL = true;
+  if (isRightToLeft(CurrentLanguage) || isRightToLeft(SecondaryLanguage)) IsRTL = true;
 
   if (!loadCurrentLanguage()) return;
 
@@ -108,6 +105,14 @@ const std::string& LocalizationManager::GetLocalizedValue(const std::string& key
     scene().log().warning("no text for the key \"" + key + "\" in the language \"" + CurrentLanguage + "\": \"" +
                           missingTextString + "\" is shown");
   return missingTextString;
+}
+
+bool LocalizationManager::isRightToLeft(const std::string& code) const {
+  return std::find(rightToLeftLanguages.begin(), rightToLeftLanguages.end(), code) != rightToLeftLanguages.end();
+}
+
+bool LocalizationManager::isLeftToRight(const std::string& code) const {
+  return std::find(leftToRightLanguages.begin(), leftToRightLanguages.end(), code) != leftToRightLanguages.end();
 }
 
 void LocalizationManager::SetAudioMute(bool mute) {
@@ -212,6 +217,10 @@ void LocalizationManager::describe(TypeBuilder<LocalizationManager>& t) {
           .about("distance-field texts, paired by position with...")
       .field<&C::allUiText>("allUiText")
           .about("...their UI text twins")
+      .field<&C::rightToLeftLanguages>("rightToLeftLanguages")
+          .about("the language codes read right to left: a pair holding one sets IsRTL and labels align to the right")
+      .field<&C::leftToRightLanguages>("leftToRightLanguages")
+          .about("the codes whose labels align to the left once a pair has held a right-to-left code")
       .op<&C::SetLanguage>("SetLanguage")
       .op<&C::GetLocalizedValue>("GetLocalizedValue")
       .op<&C::SetAudioMute>("SetAudioMute");
