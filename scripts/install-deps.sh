@@ -7,6 +7,8 @@
 #   scripts/install-deps.sh --web    the same plus emscripten, chromium and node
 #                                    (the web player and its browser tests)
 #   scripts/install-deps.sh --fuzz   the same plus clang and libFuzzer (make fuzz)
+#   scripts/install-deps.sh --narration  the same plus espeak-ng and sox (make narration:
+#                                    the lesson's spoken clips; the tests read the committed files)
 set -euo pipefail
 
 packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
@@ -16,7 +18,8 @@ for arg in "$@"; do
     --wasm) packages+=(emscripten) ;;
     --web) packages+=(emscripten chromium nodejs) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
-    *) echo "install-deps: unknown argument '$arg' (expected --wasm, --web or --fuzz)" >&2; exit 2 ;;
+    --narration) packages+=(espeak-ng sox) ;;
+    *) echo "install-deps: unknown argument '$arg' (expected --wasm, --web, --fuzz or --narration)" >&2; exit 2 ;;
   esac
 done
 

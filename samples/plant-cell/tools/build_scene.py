@@ -10,6 +10,7 @@ it like any other. Edit this script and run it again to change the lesson:
 
     python3 samples/plant-cell/tools/build_scene.py
     python3 samples/plant-cell/tools/build_scene.py --check   # is scene.json up to date?
+    python3 samples/plant-cell/tools/build_scene.py --core FOLDER   # the core parts only, as a module
 
 Coordinates: the cell's model space has its centre at the origin, the open
 (cut-away) face towards the camera at -z, x to the right and y up; the
@@ -36,6 +37,41 @@ def box(size, center=(0, 0, 0)):
 def sphere(radius=0.5):
     return {"type": "engine.SphereCollider", "radius": radius}
 
+# The layout of a mature cell: a permanent vacuole takes up over half of the
+# space inside the membrane, and the organelles lie in the thin layer of
+# cytoplasm between it and the open (cut-away) face. Sizes are chosen to be
+# seen (the screen says "not to scale"), but keep their order: a chloroplast
+# is over three times as long as a mitochondrion, and every ribosome is drawn
+# at one size.
+ORGANELLE_Z = -0.7
+RIBOSOME = [0.07, 0.07, 0.07]
+
+def envelope(radius=0.5, segments=12):
+    """The nuclear envelope around the nucleus's outline: two membranes (arcs
+    of a ring) broken by pores."""
+    deco = []
+    for r in (radius, radius - 0.04):
+        for k in range(segments):
+            a = 2 * math.pi * (k + 0.5) / segments
+            deco.append(dict(mesh="cube", pos=[r * math.cos(a), r * math.sin(a), 0], rot=[0, 0, math.degrees(a) + 90],
+                             scale=[2 * math.pi * r / segments * 0.72, 0.025, 0.05], color="envelope"))
+    return deco
+
+def tonoplast():
+    """The vacuole's membrane, outlining its front face."""
+    return [dict(mesh="cube", pos=[0, y, -0.5], scale=[1.0, 0.012, 0.02], color="tonoplast") for y in (-0.5, 0.5)] + \
+           [dict(mesh="cube", pos=[x, 0, -0.5], scale=[0.007, 1.0, 0.02], color="tonoplast") for x in (-0.5, 0.5)]
+
+def cytoplasm_rim(pos, scale):
+    """The cytoplasm's edge in front of the vacuole: a frame between the
+    vacuole and the membrane, as details of the back plate (world sizes
+    turned into the plate's own space)."""
+    inner_x, inner_y, outer_x, outer_y, z = 3.45, 1.9, 3.79, 2.24, -0.53
+    strips = [(0, (inner_y + outer_y) / 2, 2 * outer_x, outer_y - inner_y), (0, -(inner_y + outer_y) / 2, 2 * outer_x, outer_y - inner_y),
+              ((inner_x + outer_x) / 2, 0, outer_x - inner_x, 2 * inner_y), (-(inner_x + outer_x) / 2, 0, outer_x - inner_x, 2 * inner_y)]
+    return [dict(mesh="cube", pos=[x / scale[0], y / scale[1], (z - pos[2]) / scale[2]],
+                 scale=[w / scale[0], h / scale[1], 0.04 / scale[2]], color="cytoplasm") for x, y, w, h in strips]
+
 PARTS = [
     dict(key="cellwall", name="Cell Wall", color=[0.30, 0.55, 0.20, 1], pieces=[
         dict(id="cellwall-top", mesh="cube", pos=[0, 2.45, 0], scale=[8.2, 0.2, 2.2], target=box([1, 1.6, 1])),
@@ -50,49 +86,62 @@ PARTS = [
         dict(id="membrane-right", mesh="cube", pos=[3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([3.5, 1, 1], [-1.2, 0, 0])),
     ]),
     dict(key="cytoplasm", name="Cytoplasm", color=[0.85, 0.95, 0.85, 1], pieces=[
+        # The layer behind the vacuole, seen in the margin around it.
         dict(id="cytoplasm", mesh="cube", pos=[0, 0, 0.95], scale=[7.6, 4.5, 0.1], target=box([1, 1, 1]),
-             tap=[0.421, 0.156]),
+             tap=[0.474, 0.067], deco=cytoplasm_rim([0, 0, 0.95], [7.6, 4.5, 0.1])),
     ]),
     dict(key="nucleus", name="Nucleus", color=[0.56, 0.36, 0.78, 1], pieces=[
-        dict(id="nucleus", mesh="sphere", pos=[-1.9, 0.7, 0.1], scale=[1.5, 1.5, 1.5], target=sphere()),
+        # Translucent, so that the nucleolus inside it shows.
+        dict(id="nucleus", mesh="sphere", pos=[-1.9, 0.7, -0.55], scale=[1.4, 1.4, 0.9], target=sphere(),
+             deco=envelope()),
     ]),
     dict(key="nucleolus", name="Nucleolus", color=[0.30, 0.12, 0.45, 1], pieces=[
-        dict(id="nucleolus", mesh="sphere", pos=[-1.55, 1.0, -0.55], scale=[0.5, 0.5, 0.5], target=sphere(0.6)),
+        # Inside the nucleus; its target reaches out in front of the nucleus so
+        # that a tap on it is a tap on the nucleolus.
+        dict(id="nucleolus", mesh="sphere", pos=[-1.6, 1.0, -0.55], scale=[0.4, 0.4, 0.4],
+             target=box([1.2, 1.2, 2.6], [0, 0, -0.8])),
     ]),
     dict(key="chloroplast", name="Chloroplast", color=[0.20, 0.72, 0.25, 1], pieces=[
         dict(id="chloroplast-%d" % (i + 1), mesh="sphere", pos=p, rot=[0, 0, r], scale=[0.9, 0.5, 0.35], target=box([1, 1, 1]),
-             deco=[dict(mesh="cylinder", pos=[dx, 0, -0.45], rot=[90, 0, 0], scale=[0.16, 0.06, 0.3], color="grana")
-                   for dx in (-0.25, 0, 0.25)])
-        for i, (p, r) in enumerate([([-3.05, 1.65, -0.4], 10), ([-3.0, -1.55, -0.4], -15),
-                                    ([2.25, 1.75, -0.4], -5), ([3.05, -1.65, -0.4], 20)])
+             deco=[dict(mesh="cylinder", pos=[dx, -0.1, -0.45], rot=[90, 0, 0], scale=[0.16, 0.06, 0.3], color="grana")
+                   for dx in (-0.25, 0, 0.25)]
+                  + [dict(mesh="sphere", pos=[0.05, 0.26, -0.42], scale=[0.22, 0.16, 0.2], color="starch")])
+        for i, (p, r) in enumerate([([-3.05, 1.65, ORGANELLE_Z], 10), ([-3.0, -1.55, ORGANELLE_Z], -15),
+                                    ([2.25, 1.75, ORGANELLE_Z], -5), ([3.05, -1.65, ORGANELLE_Z], 20)])
     ]),
     dict(key="mitochondrion", name="Mitochondrion", color=[0.95, 0.50, 0.15, 1], pieces=[
-        dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=p, rot=[0, 0, r], scale=[0.35, 0.42, 0.3], target=box([1, 2, 1]),
-             deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.08, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
-        for i, (p, r) in enumerate([([-3.1, 0.1, -0.35], 20), ([0.5, 1.75, -0.35], 75)])
+        # Capsules 0.28 long (a chloroplast is 0.9); the target is larger than
+        # the piece so that a finger can find it.
+        dict(id="mitochondrion-%d" % (i + 1), mesh="capsule", pos=[x, y, ORGANELLE_Z], rot=[0, 0, r], scale=[0.14, 0.14, 0.12],
+             target=box([3.4, 3.6, 1.2]),
+             deco=[dict(mesh="cube", pos=[0, dy, -0.4], scale=[0.7, 0.12, 0.2], color="cristae") for dy in (-0.4, 0, 0.4)])
+        for i, (x, y, r) in enumerate([(-3.1, 0.1, 20), (0.5, 1.75, 75), (1.2, 0.95, -30), (2.6, -0.2, 50),
+                                       (0.45, -0.45, 10), (-3.3, 0.85, 60)])
     ]),
     dict(key="vacuole", name="Central Vacuole", color=[0.55, 0.78, 0.98, 1], pieces=[
-        dict(id="vacuole", mesh="sphere", pos=[1.3, -0.1, 0.35], scale=[3.2, 2.8, 0.8], target=box([0.8, 0.8, 1])),
+        # 6.9 x 3.8 x 1.38 of the membrane's 7.6 x 4.5 x 2.0: 53 % of the space inside it.
+        dict(id="vacuole", mesh="cube", pos=[0, 0, 0.19], scale=[6.9, 3.8, 1.38], target=box([0.9, 0.9, 1]),
+             tap=[0.26, -0.053], deco=tonoplast()),
     ]),
     dict(key="ribosome", name="Ribosomes", color=[0.15, 0.15, 0.35, 1], pieces=[
-        dict(id="ribosome", mesh=None, pos=[1.0, -1.9, -0.4], scale=[1, 1, 1], target=box([0.9, 0.4, 0.3]),
-             deco=[dict(mesh="sphere", pos=[dx, dy, 0], scale=[0.09, 0.09, 0.09], color="ribosome")
+        dict(id="ribosome", mesh=None, pos=[1.0, -1.9, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 0.4, 0.3]),
+             deco=[dict(mesh="sphere", pos=[dx, dy, 0], scale=RIBOSOME, color="ribosome")
                    for dx, dy in ((-0.35, 0.05), (-0.18, -0.1), (0, 0.08), (0.16, -0.06), (0.33, 0.1), (0.08, -0.15))]),
     ]),
     dict(key="golgi", name="Golgi Apparatus", color=[0.85, 0.30, 0.60, 1], pieces=[
-        dict(id="golgi", mesh=None, pos=[-0.3, -1.25, -0.35], scale=[1, 1, 1], target=box([1.1, 0.7, 0.35]),
+        dict(id="golgi", mesh=None, pos=[-0.3, -1.25, ORGANELLE_Z], scale=[1, 1, 1], target=box([1.1, 0.7, 0.35]),
              deco=[dict(mesh="capsule", pos=[0, dy, 0], rot=[0, 0, 90], scale=[0.09, 0.5 - 0.06 * abs(k - 1.5), 0.25], color="golgi")
                    for k, dy in enumerate((-0.24, -0.08, 0.08, 0.24))]),
     ]),
     dict(key="rougher", name="Rough ER", color=[0.95, 0.60, 0.70, 1], pieces=[
-        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, -0.25], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
+        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
              deco=[dict(mesh="cube", pos=[dx, 0, 0], rot=[0, 0, 6 * k - 6], scale=[0.1, 1.4 - 0.15 * k, 0.3], color="rougher")
                    for k, dx in enumerate((-0.28, 0, 0.28))]
-                  + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=[0.06, 0.06, 0.06], color="ribosome")
+                  + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=RIBOSOME, color="ribosome")
                      for dx in (-0.28, 0, 0.28) for dy in (-0.45, -0.15, 0.15, 0.45)]),
     ]),
     dict(key="smoother", name="Smooth ER", color=[0.75, 0.65, 0.95, 1], pieces=[
-        dict(id="smoother", mesh=None, pos=[-1.6, -1.15, -0.3], scale=[1, 1, 1], target=box([1.3, 0.8, 0.4]),
+        dict(id="smoother", mesh=None, pos=[-1.6, -1.15, ORGANELLE_Z], scale=[1, 1, 1], target=box([1.3, 0.8, 0.4]),
              deco=[dict(mesh="capsule", pos=[dx, dy, 0], rot=[0, 0, 90 + r], scale=[0.12, 0.45, 0.12], color="smoother")
                    for dx, dy, r in ((-0.15, 0.25, 8), (0.1, 0, -6), (-0.05, -0.25, 4))]),
     ]),
@@ -101,12 +150,17 @@ PARTS = [
         for i, (p, r) in enumerate([([-4.0, -0.9, -1.15], 90), ([4.0, 0.9, -1.15], 90), ([1.5, 2.45, -1.15], 0)])
     ]),
     dict(key="peroxisome", name="Peroxisome", color=[0.20, 0.65, 0.65, 1], pieces=[
-        dict(id="peroxisome", mesh="sphere", pos=[3.25, -0.7, -0.35], scale=[0.45, 0.45, 0.45], target=sphere(0.6)),
+        dict(id="peroxisome", mesh="sphere", pos=[3.25, -0.7, ORGANELLE_Z], scale=[0.45, 0.45, 0.45], target=sphere(0.6)),
     ]),
 ]
 DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1], "ribosome": [0.15, 0.15, 0.35, 1],
-               "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1]}
+               "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1],
+               "envelope": [0.36, 0.18, 0.55, 1], "cytoplasm": [0.78, 0.92, 0.72, 1], "tonoplast": [0.20, 0.45, 0.80, 1], "starch": [0.96, 0.95, 0.86, 1]}
 PART = {p["key"]: p for p in PARTS}
+
+# Core parts are the ones a GCSE / MYP course names in a plant cell; the rest
+# are extension. `--core FOLDER` writes the lesson with the core parts only.
+EXTENSION = {"nucleolus", "rougher", "smoother", "golgi", "plasmodesmata", "peroxisome"}
 
 # Labels: key, column (-1 left, +1 right), row height, anchor point on the part.
 # The rows stop above the bottom right corner, where the radial menu opens.
@@ -115,7 +169,7 @@ LABELS = [
     ("mitochondrion", -1, 0.5, [-3.2, 0.05]), ("cellwall", -1, -0.1, [-3.95, -0.5]), ("plasmodesmata", -1, -0.7, [-4.05, -0.95]),
     ("smoother", -1, -1.3, [-1.9, -1.3]),
     ("membrane", 1, 2.3, [3.8, 1.95]), ("rougher", 1, 1.7, [-0.3, 1.35]), ("vacuole", 1, 1.1, [2.2, 0.5]),
-    ("cytoplasm", 1, 0.5, [3.35, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
+    ("cytoplasm", 1, 0.5, [3.6, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
     ("ribosome", 1, -1.3, [1.2, -1.9]),
 ]
 LABEL_X = 6.0          # label centres, model space
@@ -133,10 +187,24 @@ ASSEMBLY = [("nucleus", -1, 2.0), ("chloroplast", -1, 0.8), ("mitochondrion", -1
 # The drag-and-drop names quiz: name tags dragged onto their parts.
 NAMES_QUIZ = ["nucleus", "chloroplast", "vacuole", "mitochondrion", "cellwall"]
 
-# Photosynthesis: four narrated steps on one timeline.
-STEP_TIMES = [0.0, 6.5, 13.0, 19.5]
-PROCESS_DURATION = 26.0
-NARRATION = {"01": [5.5, 5.0, 5.0, 5.5], "30": [6.0, 5.5, 5.5, 6.0]}
+# Photosynthesis: four narrated steps on one timeline. The clips' lengths are
+# the ones tools/make_narration.py measured; each step lasts as long as its
+# longest clip (in either language) and a pause, rounded up to half a second.
+def narration_lengths():
+    path = os.path.join(HERE, "..", "audio", "narration.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            clips = json.load(f)["clips"]
+        return {code: [float(clips["step%d_%s" % (i, code)]["length"]) for i in range(1, 5)] for code in ("01", "30")}
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        sys.exit("build_scene.py: cannot read the narration's lengths from %s (%s): run make narration"
+                 % (os.path.relpath(path), e))
+
+NARRATION = narration_lengths()
+STEP_PAUSE = 1.0
+STEP_LENGTHS = [math.ceil((max(lengths[i] for lengths in NARRATION.values()) + STEP_PAUSE) * 2) / 2 for i in range(4)]
+STEP_TIMES = [float(sum(STEP_LENGTHS[:i])) for i in range(4)]
+PROCESS_DURATION = sum(STEP_LENGTHS)
 
 STAGE_POS = [0, 0.4, 0]
 
@@ -203,6 +271,7 @@ def assets():
     materials = {}
     for p in PARTS:
         materials[p["key"]] = {"shader": "Standard", "color": p["color"]}
+    materials["nucleus"] = {"shader": "Transparent/Diffuse", "color": PART["nucleus"]["color"][:3] + [0.5]}
     for k, c in DECO_COLORS.items():
         materials["deco-" + k] = {"shader": "Standard", "color": c}
     materials.update({
@@ -385,10 +454,11 @@ def assembly_tray():
         p = PART[key]
         pc = p["pieces"][0]
         s = max(pc["scale"])
-        k = min(1.0, 1.1 / s)  # big parts shrink to fit the tray
+        # Big parts shrink to fit the tray; the small mitochondrion doubles, for a finger, and stays shorter than a chloroplast.
+        k = min(1.0, 1.1 / s) if s > 0.3 else 0.28 / s
         true_objs = ["#" + q["id"] for q in p["pieces"]]
         if key == "nucleus":
-            true_objs.append("#nucleolus")
+            true_objs += ["#" + q["id"] for q in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
         comps = []
         if pc["mesh"]:
             comps.append(renderer(pc["mesh"], key))
@@ -519,7 +589,8 @@ def photosynthesis_timeline():
     glow = []
     for i in range(1, 5):
         glow.append({"type": "ChangeMaterialTrack", "name": "glow-%d" % i, "clips": [
-            clip(0.5, 5.5, {"type": "ChangeMaterialClip", "template": {"m_targetMaterial": "@ChloroplastLit"}}, 1, 1)]})
+            # The chloroplasts glow while step 1 (light absorbed) is told.
+            clip(0.5, STEP_TIMES[1] - 1.0, {"type": "ChangeMaterialClip", "template": {"m_targetMaterial": "@ChloroplastLit"}}, 1, 1)]})
     return {"duration": end, "tracks": [
         {"type": "engine.PlayableTrack", "name": "narration", "clips": narration},
         {"type": "engine.PlayableTrack", "name": "steps", "clips": steps},
@@ -563,7 +634,9 @@ def ui():
     items.append(ui_text("Title", "title", "title", 170, 690, 300, 40))
     items.append(obj("Banner EN", "banner-en", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "Biology · ages 12 to 15", "raycastTarget": False},
-                 {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+                 loc("subtitle"), {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+    # The model's proportions are chosen to be seen, not measured.
+    items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1)))
     items.append(obj("Banner HI", "banner-hi", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "जीव विज्ञान · आयु 12 से 15", "raycastTarget": False},
                  {"type": "HindiLang"}], pos=[1080, 695, 0]))
@@ -597,7 +670,9 @@ def ui():
             ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30),
             arrow_btn], active=False, pos=[610, 115, 0]))
     items.append(obj("Process UI", "process-ui", None,
-                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44)] + steps,
+                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44),
+                      ui_text("Process Equation", "process-equation", "process.equation", 640, 598, 760, 24,
+                              color=(0.1, 0.3, 0.15, 1))] + steps,
                      active=False))
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
     for s in steps:
@@ -732,7 +807,8 @@ def scene():
          "m_VoiceOverData": [{"languageCode": code, "m_VoiceOverClips": ["@step%d_%s" % (i + 1, code) for i in range(4)]}
                              for code in NARRATION]},
     ])
-    assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]] + ["#nucleolus"]
+    assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
+    assembly_parts += ["#" + pc["id"] for pc in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
     places = ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
     targets = ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
     manager = obj("Manager", "manager", [{
@@ -815,7 +891,37 @@ def dump(value, indent=0):
     return "{\n" + ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + dump(v, indent + 2)
                               for k, v in value.items()) + "\n" + " " * indent + "}"
 
+def keep_core():
+    """Every table without the extension parts."""
+    global PARTS, PART, LABELS, QUIZ, ASSEMBLY, NAMES_QUIZ
+    PARTS = [p for p in PARTS if p["key"] not in EXTENSION]
+    PART = {p["key"]: p for p in PARTS}
+    LABELS = [l for l in LABELS if l[0] in PART]
+    QUIZ = [k for k in QUIZ if k in PART]
+    ASSEMBLY = [a for a in ASSEMBLY if a[0] in PART]
+    NAMES_QUIZ = [k for k in NAMES_QUIZ if k in PART]
+
+def write_core(folder):
+    """The core lesson as a module of its own: its scene beside copies of the
+    language files and sounds."""
+    import shutil
+    keep_core()
+    os.makedirs(folder, exist_ok=True)
+    for sub in ("lang", "audio"):
+        shutil.copytree(os.path.join(HERE, "..", sub), os.path.join(folder, sub), dirs_exist_ok=True)
+    out = scene()
+    out["_about"] = "The plant cell, core parts only: written by samples/plant-cell/tools/build_scene.py --core."
+    with open(os.path.join(folder, "scene.json"), "w", encoding="utf-8") as f:
+        f.write(dump(out) + "\n")
+    print("wrote the core lesson (%d of %d parts) into %s" % (len(PARTS), len(PARTS) + len(EXTENSION), folder))
+
 def main():
+    if "--core" in sys.argv[1:]:
+        at = sys.argv.index("--core")
+        if at + 1 >= len(sys.argv):
+            sys.exit("build_scene.py: --core needs the folder to write the core lesson into")
+        write_core(sys.argv[at + 1])
+        return
     text = dump(scene()) + "\n"
     if "--check" in sys.argv[1:]:
         # For the test that keeps the committed scene and this script together.

@@ -1,11 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the lesson's placeholder sounds into audio/: small 8 kHz, 8-bit mono
-WAV files made of sine tones (the standard library only, so anyone can
-regenerate them). The answer sounds are what the learner hears; each narration
-file is a short cue tone standing in for a recording. The scene gives every
-narration clip the length of the spoken text it stands for, and the engine
-takes playback time from that length, never from the file, so a recording
-can replace a cue without touching the timeline.
+"""Writes the lesson's answer sounds into audio/: small 8 kHz, 8-bit mono WAV
+files made of sine tones (the standard library only, so anyone can
+regenerate them). The narration is speech: tools/make_narration.py makes it.
 
     python3 tools/make_audio.py      # run from samples/plant-cell/
 """
@@ -39,11 +35,6 @@ def main():
     tone([(660, 0.08), (880, 0.12)], "audio/yes.wav")
     tone([(220, 0.25)], "audio/no.wav")
     tone([(1200, 0.05)], "audio/click.wav")
-    # Narration cues: English rises, Arabic falls, one note per step number.
-    for step in range(1, 5):
-        base = 440 + 60 * step
-        tone([(base, 0.15), (0, 0.05), (base * 1.25, 0.2)], f"audio/step{step}_01.wav")
-        tone([(base * 1.25, 0.15), (0, 0.05), (base, 0.2)], f"audio/step{step}_30.wav")
 
 
 if __name__ == "__main__":
