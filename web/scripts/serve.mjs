@@ -81,4 +81,12 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   });
   const { port: actual } = server.address();
   console.log(`Serving ${moduleFolder} at http://127.0.0.1:${actual}/ (Ctrl-C stops)`);
+  // Ctrl-C is how a session ends: a normal end, not a failure of `make serve`.
+  for (const signal of ['SIGINT', 'SIGTERM']) {
+    process.on(signal, () => {
+      console.log('stopped');
+      server.closeAllConnections?.();
+      server.close(() => process.exit(0));
+    });
+  }
 }
