@@ -29,7 +29,7 @@ CLI::Validator numberOption(const std::string& expected, bool (*fits)(double)) {
       "NUMBER");
 }
 
-const std::vector<std::string> kCommands = {"run", "test", "check", "types", "help"};
+const std::vector<std::string> kCommands = {"run", "test", "check", "new", "types", "help"};
 
 // The options a command line gave that `command` does not have, each with the
 // nearest one it has ("--stict" -> "--strict"), as "error: ..." lines.
@@ -73,6 +73,7 @@ int exhibitMain(int argc, char** argv) {
       "  exhibit test tests/scenarios\n"
       "  exhibit test --watch samples/starter\n"
       "  exhibit check samples/starter\n"
+      "  exhibit new my-module\n"
       "  exhibit test --filter quiz --quiet samples\n"
       "  exhibit types engine.AudioSource\n"
       "Run 'exhibit help COMMAND' for a command's options and exit codes.");
@@ -130,6 +131,17 @@ int exhibitMain(int argc, char** argv) {
       "one summary line when there are no errors.\n"
       "Exit codes: 0 no problems; 2 problems were found, or the command line is wrong.");
 
+  std::string newFolder, newTemplate = kDefaultTemplate;
+  bool newList = false;
+  CLI::App* make = app.add_subcommand("new", "Write a small complete module that works at once into a new folder");
+  make->add_option("FOLDER", newFolder, "the folder to make (new, or empty)");
+  make->add_option("--template", newTemplate, "which template (default: bilingual)")->type_name("NAME");
+  make->add_flag("--list", newList, "list the templates");
+  make->footer(
+      "The bilingual template: a model of three parts a finger turns, labels with descriptions, English and\n"
+      "Arabic with a language button, a three-question quiz, narrated steps and three passing scenarios.\n"
+      "Exit codes: 0 written; 2 the folder is not empty, no template has that NAME, or the command line is wrong.");
+
   std::string typeName;
   bool markdown = false;
   CLI::App* types = app.add_subcommand("types", "List the registered component, clip, track, action and record types");
@@ -139,7 +151,7 @@ int exhibitMain(int argc, char** argv) {
 
   std::string helpTopic;
   CLI::App* help = app.add_subcommand("help", "Show the usage, or one command's options and exit codes");
-  help->add_option("COMMAND", helpTopic, "run, test, check or types");
+  help->add_option("COMMAND", helpTopic, "run, test, check, new or types");
   help->footer("Exit codes: 0 shown; 2 no such command.");
 
   if (argc <= 1) {
@@ -158,7 +170,7 @@ int exhibitMain(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e) == 0 ? kExitOk : kExitUnusable;  // --help, --version
     CLI::App* command = nullptr;
-    for (CLI::App* sub : {run, test, check, types, help})
+    for (CLI::App* sub : {run, test, check, make, types, help})
       if (argv[1] == sub->get_name()) command = sub;
     const std::string unknown = command && dynamic_cast<const CLI::ExtrasError*>(&e) ? unknownOptions(*command, argc, argv) : "";
     std::cerr << (unknown.empty() ? "error: " + std::string(e.what()) + "\n" : unknown) << "Run 'exhibit help"
@@ -168,6 +180,7 @@ int exhibitMain(int argc, char** argv) {
   if (*run) return runCommand(runScene, seconds, fps, strict);
   if (*test) return testCommand(testPaths, testOptions);
   if (*check) return checkCommand(checkPaths, checkReport);
+  if (*make) return newCommand(newFolder, newTemplate, newList);
   if (*types) return typesCommand(typeName, markdown);
   if (*help) {
     if (helpTopic.empty() || helpTopic == "help") {
@@ -176,7 +189,7 @@ int exhibitMain(int argc, char** argv) {
       return kExitOk;
     }
     // Exactly what `exhibit COMMAND --help` prints.
-    for (CLI::App* sub : {run, test, check, types})
+    for (CLI::App* sub : {run, test, check, make, types})
       if (sub->get_name() == helpTopic) {
         std::string self = argv[0], name = helpTopic, flag = "--help";
         char* words[] = {self.data(), name.data(), flag.data(), nullptr};

@@ -40,6 +40,11 @@ struct TestOptions {
   ReportOptions report;
 };
 int testCommand(const std::vector<std::string>& paths, const TestOptions& options);
+// Writes a small complete module from a template into `folder` (new or
+// empty); `list` prints the templates instead.
+inline constexpr const char* kDefaultTemplate = "bilingual";
+int newCommand(const std::string& folder, const std::string& templateName, bool list);
+
 // Every registered type, one type (`name`), or the markdown catalogue.
 int typesCommand(const std::string& name, bool markdown);
 

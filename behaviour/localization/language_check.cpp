@@ -105,6 +105,9 @@ void checkLanguages(Scene& scene, std::vector<SceneProblem>& out) {
   std::set<std::string> used;
   for (Component* c : scene.componentsOf<LocalizationLabel>()) {
     const auto* label = static_cast<LocalizationLabel*>(c);
+    // An empty key is a label that scene data gives its key later (a caption
+    // that takes the tapped label's).
+    if (label->key.empty()) continue;
     used.insert(label->key);
     std::vector<const Language*> lacking;
     for (const Language& language : languages)
