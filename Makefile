@@ -102,7 +102,8 @@ docs: deps
 	$(call quiet,$(CONFIGURE))
 	$(call quiet,cmake --build $(BUILD) -j$(JOBS) --target exhibit)
 	$(BUILD)/player/exhibit types --markdown > docs/components.md.new && mv docs/components.md.new docs/components.md
-	@echo "docs/components.md regenerated"
+	$(BUILD)/player/exhibit schema > docs/exhibit.schema.json.new && mv docs/exhibit.schema.json.new docs/exhibit.schema.json
+	@echo "docs/components.md and docs/exhibit.schema.json regenerated"
 
 asan: export ASAN_OPTIONS := $(ASAN_OPTIONS)
 asan: export UBSAN_OPTIONS := $(UBSAN_OPTIONS)
@@ -143,7 +144,7 @@ web: deps-web
 	@if command -v chromium >/dev/null 2>&1; then node web/scripts/measure.mjs $(WEB_BUILD)/dist $(BUILD); fi
 
 web-test: web
-	cd web && EXHIBIT_WEB_DIST=$(abspath $(WEB_BUILD))/dist node --test tests/
+	cd web && EXHIBIT_WEB_DIST=$(abspath $(WEB_BUILD))/dist EXHIBIT_BIN=$(abspath $(BUILD))/player/exhibit node --test tests/
 
 # The web player beside <model-viewer> (a dev dependency) on the same
 # generated .glb, side by side: bytes on the wire, first model frame, orbit

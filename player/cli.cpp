@@ -29,7 +29,7 @@ CLI::Validator numberOption(const std::string& expected, bool (*fits)(double)) {
       "NUMBER");
 }
 
-const std::vector<std::string> kCommands = {"run", "test", "check", "new", "types", "help"};
+const std::vector<std::string> kCommands = {"run", "test", "check", "new", "types", "schema", "help"};
 
 // The options a command line gave that `command` does not have, each with the
 // nearest one it has ("--stict" -> "--strict"), as "error: ..." lines.
@@ -149,6 +149,11 @@ int exhibitMain(int argc, char** argv) {
   types->add_flag("--markdown", markdown, "print the catalogue as markdown (docs/components.md is made this way)");
   types->footer("Exit codes: 0 listed; 2 no type has that NAME, or the command line is wrong.");
 
+  CLI::App* schema = app.add_subcommand("schema", "Print a JSON Schema of scene, scenario and language files, for editors");
+  schema->footer(
+      "exhibit schema > exhibit.schema.json, then name it in a file with \"$schema\": \"exhibit.schema.json\".\n"
+      "Exit codes: 0 printed.");
+
   std::string helpTopic;
   CLI::App* help = app.add_subcommand("help", "Show the usage, or one command's options and exit codes");
   help->add_option("COMMAND", helpTopic, "run, test, check, new or types");
@@ -170,7 +175,7 @@ int exhibitMain(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e) == 0 ? kExitOk : kExitUnusable;  // --help, --version
     CLI::App* command = nullptr;
-    for (CLI::App* sub : {run, test, check, make, types, help})
+    for (CLI::App* sub : {run, test, check, make, types, schema, help})
       if (argv[1] == sub->get_name()) command = sub;
     const std::string unknown = command && dynamic_cast<const CLI::ExtrasError*>(&e) ? unknownOptions(*command, argc, argv) : "";
     std::cerr << (unknown.empty() ? "error: " + std::string(e.what()) + "\n" : unknown) << "Run 'exhibit help"
@@ -182,6 +187,7 @@ int exhibitMain(int argc, char** argv) {
   if (*check) return checkCommand(checkPaths, checkReport);
   if (*make) return newCommand(newFolder, newTemplate, newList);
   if (*types) return typesCommand(typeName, markdown);
+  if (*schema) return schemaCommand();
   if (*help) {
     if (helpTopic.empty() || helpTopic == "help") {
       app.clear();  // else the help shown is the selected subcommand's
@@ -189,7 +195,7 @@ int exhibitMain(int argc, char** argv) {
       return kExitOk;
     }
     // Exactly what `exhibit COMMAND --help` prints.
-    for (CLI::App* sub : {run, test, check, make, types})
+    for (CLI::App* sub : {run, test, check, make, types, schema})
       if (sub->get_name() == helpTopic) {
         std::string self = argv[0], name = helpTopic, flag = "--help";
         char* words[] = {self.data(), name.data(), flag.data(), nullptr};

@@ -45,6 +45,11 @@ int testCommand(const std::vector<std::string>& paths, const TestOptions& option
 inline constexpr const char* kDefaultTemplate = "bilingual";
 int newCommand(const std::string& folder, const std::string& templateName, bool list);
 
+// A JSON Schema (draft 2020-12) of scene, scenario and language files, made
+// from the registered types, for editors' completion and validation.
+int schemaCommand();
+std::string schemaText();
+
 // Every registered type, one type (`name`), or the markdown catalogue.
 int typesCommand(const std::string& name, bool markdown);
 

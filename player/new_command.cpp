@@ -75,6 +75,13 @@ int newCommand(const std::string& folder, const std::string& templateName, bool 
     }
     ++written;
   }
+  // The schema the files name in "$schema", for editors' completion.
+  const std::string schema = schemaText();
+  if (!writeFile(root / "exhibit.schema.json", schema.c_str())) {
+    std::cerr << "error: " << (root / "exhibit.schema.json").string() << ": cannot write the file\n";
+    return kExitUnusable;
+  }
+  ++written;
   std::cout << "made " << folder << " from the template '" << templateName << "' (" << written << " files)\n"
             << "next:\n"
             << "  exhibit check " << folder << "            # the scene, its language files and scenarios\n"

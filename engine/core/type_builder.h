@@ -193,6 +193,11 @@ class TypeBuilder {
   // For the catalogue, of the field or static field added last: what it does
   // in one line, and its unit. Every registered field has a description (a
   // test fails otherwise).
+#ifdef __EMSCRIPTEN__
+  // The web player shows no catalogue: its download carries none of the texts.
+  TypeBuilder& about(const char*) { return *this; }
+  TypeBuilder& unit(const char*) { return *this; }
+#else
   TypeBuilder& about(std::string text) {
     if (lastStatic_) info_.statics.back().about = std::move(text);
     else if (!info_.fields.empty()) info_.fields.back().about = std::move(text);
@@ -202,6 +207,7 @@ class TypeBuilder {
     if (!info_.fields.empty()) info_.fields.back().unit = std::move(text);
     return *this;
   }
+#endif
   // The kind of value the property added last reads and takes, for the catalogue.
   template <class T>
   TypeBuilder& shows() {

@@ -93,7 +93,8 @@ class SceneLoader {
   }
 
   void checkTopLevel(const JsonView& root) {
-    static const std::vector<std::string> keys = {"format", "settings", "assets", "objects"};
+    // "$schema" names the JSON Schema an editor completes with (exhibit schema).
+    static const std::vector<std::string> keys = {"$schema", "format", "settings", "assets", "objects"};
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string key = it.key();
       if (isComment(key)) continue;
