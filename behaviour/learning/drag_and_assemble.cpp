@@ -100,8 +100,19 @@ void DragAndAssemble::MouseDrop() {
     }
   }
   GameObject* owner = found ? hit.owner.get() : nullptr;
+  drops_ += 1;
+  if (DragAndAssemble* last = lastWrong_.get()) {
+    hideGroup(last->WrongObjects);
+    lastWrong_ = Ref<DragAndAssemble>();
+  }
   if (!owner || owner->name != gameObject().name) {
+    bool moved = false;
+    if (cam) {
+      const glm::vec3 now = cam->worldToScreen(transform().position());
+      moved = glm::length(glm::vec2(now) - glm::vec2(screenSpace)) >= wrongDistance;
+    }
     ReSetPosition();
+    if (moved) sayWrong();
     return;
   }
   scene().log().info(owner->name);
@@ -125,6 +136,21 @@ void DragAndAssemble::VisibleObjects() {
   showGroup(TrueObjects);
   hideGroup(FalseObjects);
   playInterfaceSound(scene(), audioDragyes, volume, pitch);
+}
+
+void DragAndAssemble::sayWrong() {
+  if (WrongObjects.empty() && !playDragNo) return;
+  showGroup(WrongObjects);
+  lastWrong_ = Ref<DragAndAssemble>(this);
+  if (playDragNo) playInterfaceSound(scene(), audioDragno, volume, pitch);
+  if (!WrongObjects.empty()) startRoutine(hideWrong(drops_));
+}
+
+Routine DragAndAssemble::hideWrong(unsigned drop) {
+  co_await WaitSeconds{wrongTime};
+  if (drop != drops_) co_return;
+  hideGroup(WrongObjects);
+  if (lastWrong_.get() == this) lastWrong_ = Ref<DragAndAssemble>();
 }
 
 void DragAndAssemble::ReSetPosition() {
@@ -169,6 +195,14 @@ void DragAndAssemble::describe(TypeBuilder<DragAndAssemble>& t) {
           .about("volume of `audioDragyes`")
       .field<&C::pitch>("pitch")
           .about("pitch of `audioDragyes`")
+      .field<&C::WrongObjects>("WrongObjects")
+          .about("shown after a wrong drop (a message, a glow on the places), until wrongTime has passed or the next drop")
+      .field<&C::wrongTime>("wrongTime")
+          .about("how long WrongObjects stay shown after a wrong drop")
+      .field<&C::playDragNo>("playDragNo")
+          .about("a wrong drop also plays audioDragno")
+      .field<&C::wrongDistance>("wrongDistance")
+          .about("how near a place a drop must be to count as a try on it (further away the piece just goes back)")
       .op<&C::MouseDown>("MouseDown")
       .op<&C::MouseDrag>("MouseDrag")
       .op<&C::MouseDrop>("MouseDrop")

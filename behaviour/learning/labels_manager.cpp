@@ -179,6 +179,9 @@ void LabelsManager::Locatelable(bool sbool) {
   mrandomcolliders.clear();
   for (RandomQuestions* q : scene().findAll<RandomQuestions>()) mrandomcolliders.emplace_back(q);
   mlocatecount = 0;
+  locateScore = 0;
+  locateMissed = false;
+  locateComplete = false;
   turnTo(kLocateAngle);
   reshuffle();
   GameObject* first = Locatelables.empty() ? nullptr : Locatelables[0].get();
@@ -186,6 +189,12 @@ void LabelsManager::Locatelable(bool sbool) {
   first->setActive(true);
   for (size_t i = 0; i < mrandomcolliders.size(); ++i)
     if (RandomQuestions* q = mrandomcolliders[i].get()) q->mname = first->name;
+}
+
+int LabelsManager::quizLength() const {
+  const int asked = questionCount < 1 ? 1 : questionCount;
+  const int present = static_cast<int>(Locatelables.size());
+  return asked < present ? asked : present;
 }
 
 void LabelsManager::reshuffle() {
@@ -264,6 +273,14 @@ void LabelsManager::describe(TypeBuilder<LabelsManager>& t) {
           .about("the side angle applied by the last view switch that set one")
       .field<&C::value>("value")
           .about("the side angle that `ClickProcess` and `Clickfunction` apply")
+      .field<&C::questionCount>("questionCount")
+          .about("how many of the questions one locate quiz asks (0: all of them)")
+      .field<&C::locateScore>("locateScore")
+          .about("questions answered right at the first tap in this quiz")
+      .field<&C::locateMissed>("locateMissed")
+          .about("a wrong tap was made on the current question")
+      .field<&C::locateComplete>("locateComplete")
+          .about("the locate quiz has been answered to its end")
       .op<&C::ClickProcess>("ClickProcess")
       .op<&C::Clickfunction>("Clickfunction")
       .op<&C::ClickExplode>("ClickExplode")

@@ -33,6 +33,14 @@ ObjectOrbitClamped* ObjectOrbitClamped::Instance(Scene& scene) { return instance
 void ObjectOrbitClamped::start() {
   if (!target) target = Ref<Transform>(&transform());
   input_ = scene().service<Input>();
+  startSide_ = cameraRotSide;
+  startUp_ = cameraRotUp;
+}
+
+void ObjectOrbitClamped::ResetView() {
+  cameraRotSide = cameraRotSideCur = startSide_;
+  cameraRotUp = cameraRotUpCur = startUp_;
+  if (Transform* tr = target.get()) tr->setLocalEulerAngles({cameraRotUpCur, cameraRotSideCur, 0.0f});
 }
 
 void ObjectOrbitClamped::lateUpdate() { orbitStep(input_, scene().time().deltaTime); }
@@ -53,6 +61,11 @@ void ObjectOrbitClamped::orbitStep(const Input* input, float deltaTime) {
     if (pointerButtonDrives(input->platform()) && input->getMouseButton(0)) {
       cameraRotSide += input->axis(InputAxis::MouseX) * speed;
       cameraRotUp -= input->axis(InputAxis::MouseY) * speed;
+    }
+    if (keySpeed != 0.0f) {
+      // Right turns like a drag to the right; up tilts like a drag upward.
+      cameraRotSide += input->axis(InputAxis::Horizontal) * keySpeed * deltaTime;
+      cameraRotUp -= input->axis(InputAxis::Vertical) * keySpeed * deltaTime;
     }
   }
 
@@ -103,7 +116,10 @@ void ObjectOrbitClamped::describe(TypeBuilder<ObjectOrbitClamped>& t) {
       .field<&C::maxRoteUp>("maxRoteUp")
           .about("(max rotate up) the largest pitch").finite()
       .field<&C::speed>("speed")
-          .about("gain of the pointer-button input and easing rate (per second)").finite();
+          .about("gain of the pointer-button input and easing rate (per second)").finite()
+      .field<&C::keySpeed>("keySpeed")
+          .about("degrees per second the arrow keys turn the model (0: keys do not turn it)").finite()
+      .op<&C::ResetView>("ResetView");
 }
 
 }  // namespace exhibit

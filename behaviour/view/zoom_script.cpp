@@ -63,7 +63,7 @@ void ZoomScript::zoomStep(const Input* input, float deltaTime) {
   if (!input) return;
   Transform* target = targetObject.get();
 
-  if (wheelZooms(input->platform())) {
+  if (wheelZooms(input->platform()) || (wheelInBrowser && input->platform() == RuntimePlatform::WebGLPlayer)) {
     const float w = input->axis(InputAxis::MouseScrollWheel);
     if (target) {
       target->localScale += glm::vec3(w * deltaTime * zoomSpeed);
@@ -131,6 +131,8 @@ void ZoomScript::describe(TypeBuilder<ZoomScript>& t) {
           .about("wheel gain, scale units per wheel unit per second")
       .field<&C::targetObject>("targetObject")
           .about("the transform scaled")
+      .field<&C::wheelInBrowser>("wheelInBrowser")
+          .about("the mouse wheel zooms also in the web player (where it would otherwise scroll the page)")
       .op<&C::ResetZoom>("ResetZoom")
       .op<&C::CursorOnMe>("CursorOnMe");
 }

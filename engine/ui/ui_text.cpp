@@ -15,7 +15,9 @@ void UiText::describe(TypeBuilder<UiText>& t) {
       .field<&UiText::color>("color")
           .about("the text colour, [r, g, b, a]")
       .field<&UiText::raycastTarget>("raycastTarget")
-          .about("true: the text catches pointer events");
+          .about("true: the text catches pointer events")
+      .field<&UiText::fontSize>("fontSize")
+          .about("the font size in pixels").finite();
 }
 
 }  // namespace exhibit

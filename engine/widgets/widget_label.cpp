@@ -48,7 +48,15 @@ void WidgetLabel::describe(TypeBuilder<WidgetLabel>& t) {
       .field<&WidgetLabel::size>("size")
           .about("the width and height")
       .field<&WidgetLabel::color>("color")
-          .about("the text colour, [r, g, b, a]");
+          .about("the text colour, [r, g, b, a]")
+      .field<&WidgetLabel::priority>("priority")
+          .about("which label keeps its place when labels overlap (the higher)")
+      .field<&WidgetLabel::tidy>("tidy")
+          .about("labels are taken by `engine.WidgetLabel.priority` (higher first, then file order)")
+      .field<&WidgetLabel::leader>("leader")
+          .about("draw a leader line from the label to leaderEnd")
+      .field<&WidgetLabel::leaderEnd>("leaderEnd")
+          .about("the leader line's far end, in the label object's local space");
 }
 
 }  // namespace exhibit
