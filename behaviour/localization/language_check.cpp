@@ -162,9 +162,12 @@ void checkLanguages(Scene& scene, std::vector<SceneProblem>& out) {
 }
 
 void addLanguageCheck() {
+#ifndef __EMSCRIPTEN__
+  // Only `exhibit check` runs scene checks: the web player's download leaves it out.
   static bool added = false;  // the check list is process-wide, registries are not
   if (!added) addSceneCheck(&checkLanguages);
   added = true;
+#endif
 }
 
 }  // namespace exhibit

@@ -90,8 +90,10 @@ struct FieldInfo {
   bool loadable = true;  // false: readable by paths but not a scene-file key
   // For the catalogue: what the field does in one line, its unit ("seconds",
   // "degrees"), and for a property, the kind of value it reads and takes.
+#ifndef __EMSCRIPTEN__  // the web player shows no catalogue
   std::string about;
   std::string unit;
+#endif
   const ValueType* shownAs = nullptr;
 };
 
@@ -99,7 +101,9 @@ struct StaticFieldInfo {
   std::string name;
   const ValueType* type = nullptr;
   void* address = nullptr;
+#ifndef __EMSCRIPTEN__
   std::string about{};
+#endif
 };
 
 // The type of an operation argument that scene data cannot write, such as
