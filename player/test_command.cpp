@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/json.h"
+#include "engine/core/printable.h"
 #include "player/commands.h"
 #include "player/file_watch.h"
 #include "player/scenario.h"
@@ -67,7 +68,7 @@ class Report {
     }
     const bool ok = std::string(outcome) == "ok";
     if (ok && options_.quiet) return;
-    std::cout << (ok ? "ok " : "FAIL ") << name << "\n";
+    std::cout << (ok ? "ok " : "FAIL ") << printable(name) << "\n";
     for (const LoadError& e : errors) std::cout << e.text() << "\n";
     for (const std::string& f : failures) std::cout << "  " << f << "\n";
   }
