@@ -104,8 +104,9 @@ const std::string& LocalizationManager::GetLocalizedValue(const std::string& key
   if (it != localizationText.end()) return it->second;
   // The learner sees the missing-text string: worth a warning, once per key
   // and language.
-  if (warnedKeys_.insert(key).second)
-    scene().log().warning("no text for the key \"" + key + "\" in the language \"" + CurrentLanguage + "\": \"" +
+  if (std::find(warnedKeys_.begin(), warnedKeys_.end(), key) != warnedKeys_.end()) return missingTextString;
+  warnedKeys_.push_back(key);
+  scene().log().warning("no text for the key \"" + key + "\" in the language \"" + CurrentLanguage + "\": \"" +
                           missingTextString + "\" is shown");
   return missingTextString;
 }

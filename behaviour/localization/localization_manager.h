@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "behaviour/localization/language_file.h"
@@ -94,7 +93,9 @@ class LocalizationManager : public Component {
   // CurrentLanguage. False when its file cannot be read.
   bool loadCurrentLanguage();
   void showUiTwins();
-  std::unordered_set<std::string> warnedKeys_;
+  // The keys warned about since the last load: few, and a list costs the
+  // web player's download less than a hash set.
+  std::vector<std::string> warnedKeys_;
 };
 
 }  // namespace exhibit

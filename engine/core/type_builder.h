@@ -145,7 +145,9 @@ class TypeBuilder {
     // Called through a thunk of the field's own class, never a cast pointer.
     if (afterSet) f.afterSet = [afterSet](void* self) { afterSet(static_cast<C*>(self)); };
     info_.fields.push_back(std::move(f));
+#ifndef __EMSCRIPTEN__
     lastStatic_ = false;
+#endif
     return *this;
   }
 
@@ -158,7 +160,9 @@ class TypeBuilder {
     if (set) f.set = [set](void* self, const Json& v, ValueIo& io) { return set(*static_cast<C*>(self), v, io); };
     f.loadable = loadable;
     info_.fields.push_back(std::move(f));
+#ifndef __EMSCRIPTEN__
     lastStatic_ = false;
+#endif
     return *this;
   }
 
@@ -211,7 +215,9 @@ class TypeBuilder {
   // The kind of value the property added last reads and takes, for the catalogue.
   template <class T>
   TypeBuilder& shows() {
+#ifndef __EMSCRIPTEN__
     if (!info_.fields.empty()) info_.fields.back().shownAs = &ValueTraits<T>::type();
+#endif
     return *this;
   }
 
@@ -225,7 +231,9 @@ class TypeBuilder {
   template <class T>
   TypeBuilder& staticField(std::string n, T* address) {
     info_.statics.push_back({std::move(n), &ValueTraits<T>::type(), address});
+#ifndef __EMSCRIPTEN__
     lastStatic_ = true;
+#endif
     return *this;
   }
 
