@@ -142,7 +142,8 @@ std::string schemaText() {
                             {"wheelScale", {{"type", "number"}}},
                             {"pointerFromTouch", {{"type", "boolean"}}},
                             {"soundVolume", {{"type", "number"}}},
-                            {"playMode", {{"type", "boolean"}}}}},
+                            {"playMode", {{"type", "boolean"}}},
+                            {"sessionSeed", {{"type", "boolean"}}}}},
                           {"patternProperties", kComments},
                           {"additionalProperties", false}};
   Json assetTables = Json::object();
