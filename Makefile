@@ -64,14 +64,20 @@ narration: deps-narration
 	python3 samples/plant-cell/tools/make_narration.py
 	python3 samples/plant-cell/tools/build_scene.py
 
+# The build shows ninja's progress on one line (a line per tenth of the work
+# when the output is no terminal); the full output is kept in $(BUILD)/build.log.
 build: deps
-	@echo "building in $(BUILD)/ (VERBOSE=1 shows the progress)"
+	@echo "building in $(BUILD)/ (VERBOSE=1 shows every step; the full output goes to $(BUILD)/build.log)"
 	$(call quiet,$(CONFIGURE))
-	$(call quiet,cmake --build $(BUILD) -j$(JOBS))
+	@if [[ -n "$(VERBOSE)" ]]; then cmake --build $(BUILD) -j$(JOBS); \
+	else bash scripts/progress.sh $(BUILD)/build.log cmake --build $(BUILD) -j$(JOBS); fi
 
-# The browser tests join when chromium is there (make deps-web installs it).
+# ctest prints only the failed tests (with their output) and the summary; its
+# full output is kept in $(BUILD)/ctest.log. The browser tests join when
+# chromium is there (make deps-web installs it).
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@if [[ -n "$(VERBOSE)" ]]; then ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS); \
+	else bash scripts/progress.sh --tests $(BUILD)/ctest.log ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS); fi
 	@if command -v chromium >/dev/null 2>&1; then \
 	  $(MAKE) --no-print-directory web-test; \
 	else echo "test: chromium is not installed, so the browser tests did not run (make deps-web installs it)"; fi
@@ -96,7 +102,8 @@ docs: deps
 	$(call quiet,$(CONFIGURE))
 	$(call quiet,cmake --build $(BUILD) -j$(JOBS) --target exhibit)
 	$(BUILD)/player/exhibit types --markdown > docs/components.md.new && mv docs/components.md.new docs/components.md
-	@echo "docs/components.md regenerated"
+	$(BUILD)/player/exhibit schema > docs/exhibit.schema.json.new && mv docs/exhibit.schema.json.new docs/exhibit.schema.json
+	@echo "docs/components.md and docs/exhibit.schema.json regenerated"
 
 asan: export ASAN_OPTIONS := $(ASAN_OPTIONS)
 asan: export UBSAN_OPTIONS := $(UBSAN_OPTIONS)
@@ -141,7 +148,7 @@ web: deps-web
 # ESR and WebKitGTK where installed (an engine that is not says why it was
 # skipped); EXHIBIT_ENGINES=firefox,webkit limits those.
 web-test: web
-	cd web && EXHIBIT_WEB_DIST=$(abspath $(WEB_BUILD))/dist node --test tests/
+	cd web && EXHIBIT_WEB_DIST=$(abspath $(WEB_BUILD))/dist EXHIBIT_BIN=$(abspath $(BUILD))/player/exhibit node --test tests/
 
 # The web player beside <model-viewer> (a dev dependency) on the same
 # generated .glb, side by side: bytes on the wire, first model frame, orbit
@@ -150,9 +157,16 @@ web-test: web
 web-bench: web
 	node web/scripts/bench-peer.mjs $(WEB_BUILD)/dist $(if $(RUNS),--runs $(RUNS))
 
-# Serves the player with MODULE (a module folder, served as it is) on localhost.
-serve: web
-	node web/scripts/serve.mjs $(WEB_BUILD)/dist $(MODULE) --port $(PORT)
+# Serves the player with MODULE (a module folder, served as it is) on
+# localhost, building the web player first only when a source is newer than
+# the built page. Ctrl-C ends it normally.
+WEB_SOURCES = CMakeLists.txt engine behaviour player/web web/src web/index.html web/vite.config.js web/package.json scripts/build-web.sh
+serve:
+	@if [[ -f $(WEB_BUILD)/dist/index.html ]] && \
+	   [[ -z "$$(find $(WEB_SOURCES) -newer $(WEB_BUILD)/dist/index.html -print -quit 2>/dev/null)" ]]; then \
+	  echo "the web player in $(WEB_BUILD)/dist is up to date"; \
+	else $(MAKE) --no-print-directory web; fi
+	@trap 'true' INT TERM; node web/scripts/serve.mjs $(WEB_BUILD)/dist $(MODULE) --port $(PORT)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <tuple>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/data/scene_checks.h"
@@ -88,32 +90,55 @@ std::string plural(long n, const char* one, const char* many) { return std::to_s
 
 }  // namespace
 
-int checkCommand(const std::string& path) {
+int checkCommand(const std::vector<std::string>& paths, const ReportOptions& report) {
   Tally tally;
   std::vector<LoadError> problems;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    // A module folder: its scene, and every scenario below it.
-    const bool hasScene = fs::exists(fs::path(path) / "scene.json", ec);
-    const std::vector<std::string> scenarios = scenarioFilesIn(path);
-    if (!hasScene && scenarios.empty()) {
-      std::cout << path << ": no scene.json and no *.scenario.json files in this folder\n";
-      return kExitUnusable;
+  std::vector<std::string> unusable;
+  for (const std::string& path : paths) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      // A module folder: its scene, and every scenario below it.
+      const bool hasScene = fs::exists(fs::path(path) / "scene.json", ec);
+      const std::vector<std::string> scenarios = scenarioFilesIn(path);
+      if (!hasScene && scenarios.empty()) {
+        unusable.push_back(path + ": no scene.json and no *.scenario.json files in this folder");
+        continue;
+      }
+      if (hasScene) checkScene(path, tally, problems);
+      for (const std::string& file : scenarios) checkScenario(file, tally, problems);
+    } else if (isScenarioFile(path)) {
+      checkScenario(path, tally, problems);
+    } else {
+      checkScene(path, tally, problems);
     }
-    if (hasScene) checkScene(path, tally, problems);
-    for (const std::string& file : scenarios) checkScenario(file, tally, problems);
-  } else if (isScenarioFile(path)) {
-    checkScenario(path, tally, problems);
-  } else {
-    checkScene(path, tally, problems);
   }
+  // A module's scene is loaded once for itself and once per scenario: each
+  // problem is said once, under one spelling of its file.
+  for (LoadError& e : problems) e.file = fs::path(e.file).lexically_normal().generic_string();
+  std::set<std::tuple<std::string, int, int, std::string>> said;
+  std::erase_if(problems, [&](const LoadError& e) { return !said.emplace(e.file, e.line, e.column, e.message).second; });
   sortByPlace(problems);
-  for (const LoadError& e : problems) std::cout << e.text() << "\n";
-  if (!problems.empty()) return kExitUnusable;
+  long errors = 0, warnings = 0;
+  for (const LoadError& e : problems) ++(e.warning ? warnings : errors);
+  const bool ok = errors == 0 && unusable.empty();
+  if (report.json) {
+    Json out{{"ok", ok}, {"scenes", tally.scenes.size()}, {"scenarios", tally.scenarios}, {"problems", Json::array()}};
+    for (const LoadError& e : problems)
+      out["problems"].push_back(Json{{"file", e.file}, {"line", e.line}, {"column", e.column},
+                                     {"severity", e.warning ? "warning" : "error"}, {"message", e.message}});
+    for (const std::string& u : unusable) out["problems"].push_back(Json{{"severity", "error"}, {"message", u}});
+    std::cout << out.dump() << "\n";
+    return ok ? kExitOk : kExitUnusable;
+  }
+  for (const std::string& u : unusable) std::cout << "error: " << u << "\n";
+  for (const LoadError& e : problems)
+    if (!e.warning || !report.quiet) std::cout << e.text() << "\n";
+  if (!ok) return kExitUnusable;
+  if (report.quiet) return kExitOk;
   std::cout << "ok: " << plural(static_cast<long>(tally.scenes.size()), "scene", "scenes") << " ("
             << plural(tally.objects, "object", "objects") << ", " << plural(tally.components, "component", "components") << ", "
             << plural(tally.assets, "asset", "assets") << "), " << plural(tally.scenarios, "scenario", "scenarios")
-            << " checked\n";
+            << " checked" << (warnings ? ", " + plural(warnings, "warning", "warnings") : std::string()) << "\n";
   return kExitOk;
 }
 

@@ -120,5 +120,7 @@ struct Scenario {
 // Reads and checks a scenario file: every step kind, path and type name is
 // resolved now, so a file that cannot be used is refused before it runs.
 bool readScenario(const std::string& file, Scenario& out, std::vector<LoadError>& errors);
+// The step kinds a scenario's steps are named by ("wait", "tap", ...).
+std::vector<std::string> scenarioStepKinds();
 
 }  // namespace exhibit

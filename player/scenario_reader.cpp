@@ -86,7 +86,8 @@ class ScenarioReader {
       error("", "expected a scenario: an object with \"scene\" and \"steps\"");
       return;
     }
-    static const std::vector<std::string> keys = {"name", "scene", "fps", "settings", "allowLog", "steps"};
+    // "$schema" names the JSON Schema an editor completes with (exhibit schema).
+    static const std::vector<std::string> keys = {"$schema", "name", "scene", "fps", "settings", "allowLog", "steps"};
     for (auto it = root.begin(); it != root.end(); ++it)
       if (!isComment(it.key()) && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
         error(pointerChild("", it.key()), "unknown key '" + it.key() + "'" + suggest(nearestName(it.key(), keys)), true);
@@ -703,6 +704,16 @@ bool readScenario(const std::string& file, Scenario& out, std::vector<LoadError>
   ScenarioReader reader(out, errors);
   reader.read();
   return errors.size() == before;
+}
+
+}  // namespace exhibit
+
+namespace exhibit {
+
+std::vector<std::string> scenarioStepKinds() {
+  std::vector<std::string> out;
+  for (const KindInfo& k : kinds()) out.push_back(k.name);
+  return out;
 }
 
 }  // namespace exhibit

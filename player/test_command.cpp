@@ -3,6 +3,7 @@
 #include <iostream>
 #include <set>
 
+#include "engine/core/json.h"
 #include "engine/core/printable.h"
 #include "player/commands.h"
 #include "player/file_watch.h"
@@ -38,8 +39,70 @@ struct RunSummary {
   std::set<std::string> folders;  // the scenarios' folders and their scenes' folders, for --watch
 };
 
-RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool strict, bool transcript) {
+Json errorJson(const LoadError& e) {
+  return Json{{"file", e.file}, {"line", e.line}, {"column", e.column}, {"message", e.message}};
+}
+
+std::string nameOfFile(const std::string& file) {
+  std::string name = fs::path(file).filename().string();
+  if (isScenarioFile(name)) name.erase(name.size() - std::string(".scenario.json").size());
+  return name;
+}
+
+// One scenario's result, printed as a line (and its details) or kept for the JSON report.
+class Report {
+ public:
+  explicit Report(const ReportOptions& options) : options_(options) {}
+
+  void problem(const std::string& text) {
+    if (options_.json) problems_.push_back(text);
+    else std::cout << "error: " << text << "\n";
+  }
+  void result(const std::string& name, const std::string& file, const char* outcome, const std::vector<std::string>& failures,
+              std::vector<LoadError> errors) {
+    sortByPlace(errors);
+    if (options_.json) {
+      Json entry{{"name", name}, {"file", file}, {"result", outcome}, {"failures", failures}, {"errors", Json::array()}};
+      for (const LoadError& e : errors) entry["errors"].push_back(errorJson(e));
+      scenarios_.push_back(std::move(entry));
+      return;
+    }
+    const bool ok = std::string(outcome) == "ok";
+    if (ok && options_.quiet) return;
+    std::cout << (ok ? "ok " : "FAIL ") << printable(name) << "\n";
+    for (const LoadError& e : errors) std::cout << e.text() << "\n";
+    for (const std::string& f : failures) std::cout << "  " << f << "\n";
+  }
+  void summary(int passed, int failed, int filteredOut) {
+    if (options_.json) {
+      Json out{{"passed", passed}, {"failed", failed}, {"scenarios", scenarios_}};
+      if (filteredOut) out["filteredOut"] = filteredOut;
+      if (!problems_.empty()) out["problems"] = problems_;
+      std::cout << out.dump() << "\n";
+      scenarios_ = Json::array();
+      problems_.clear();
+    } else {
+      std::cout << passed << " passed, " << failed << " failed";
+      if (filteredOut) std::cout << ", " << filteredOut << " filtered out";
+      std::cout << "\n";
+    }
+    std::cout.flush();
+  }
+
+ private:
+  const ReportOptions& options_;
+  Json scenarios_ = Json::array();
+  std::vector<std::string> problems_;
+};
+
+bool matches(const Scenario& scenario, const std::string& file, const std::string& filter) {
+  return filter.empty() || scenario.name.find(filter) != std::string::npos ||
+         fs::path(file).filename().string().find(filter) != std::string::npos;
+}
+
+RunSummary runOnce(const std::vector<std::string>& paths, const TestOptions& options) {
   RunSummary summary;
+  Report report(options.report);
   bool unusable = false;
   std::vector<std::string> files;
   for (const std::string& path : paths) {
@@ -48,28 +111,33 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
       summary.folders.insert(path);
       std::vector<std::string> found = scenarioFilesIn(path);
       if (found.empty()) {
-        std::cout << path << ": no *.scenario.json files in this folder\n";
+        report.problem(path + ": no *.scenario.json files in this folder");
         unusable = true;
       }
       files.insert(files.end(), found.begin(), found.end());
     } else if (fs::exists(path, ec)) {
       files.push_back(path);
     } else {
-      std::cout << path << ": no such file or folder\n";
+      report.problem(path + ": no such file or folder");
       unusable = true;
     }
   }
 
   StaticSnapshot statics;
   statics.take();
-  int passed = 0, failed = 0;
+  int passed = 0, failed = 0, filteredOut = 0;
   for (const std::string& file : files) {
-    summary.folders.insert(fs::path(file).parent_path().string());
-    for (const std::string& name : statics.restore())
-      std::cout << "warning: the static field " << name << " could not be reset before " << file << "\n";
     Scenario scenario;
     std::vector<LoadError> errors;
     const bool read = readScenario(file, scenario, errors);
+    // A scenario that cannot be read is never filtered out: it may be the one meant.
+    if (read && !matches(scenario, file, options.filter)) {
+      ++filteredOut;
+      continue;
+    }
+    summary.folders.insert(fs::path(file).parent_path().string());
+    for (const std::string& name : statics.restore())
+      std::cerr << "warning: the static field " << name << " could not be reset before " << file << "\n";
     if (!scenario.sceneFile.empty()) {
       fs::path scene(scenario.sceneFile);
       std::error_code ec;
@@ -77,31 +145,21 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
     }
     if (!read) {
       // Still one line per scenario: named by its file when its name could not be read.
-      std::string name = scenario.name;
-      if (name.empty()) {
-        name = fs::path(file).filename().string();
-        if (isScenarioFile(name)) name.erase(name.size() - std::string(".scenario.json").size());
-      }
-      std::cout << "FAIL " << printable(name) << "\n";
-      sortByPlace(errors);
-      for (const LoadError& e : errors) std::cout << e.text() << "\n";
+      report.result(scenario.name.empty() ? nameOfFile(file) : scenario.name, file, "unusable", {}, errors);
       unusable = true;
       ++failed;
       continue;
     }
-    ScenarioOutcome outcome = runScenario(scenario, verbose, strict, transcript);
+    ScenarioOutcome outcome = runScenario(scenario, options.verbose, options.strict, options.transcript);
     if (!outcome.usable) {
-      std::cout << "FAIL " << printable(scenario.name) << "\n";
-      sortByPlace(outcome.errors);
-      for (const LoadError& e : outcome.errors) std::cout << e.text() << "\n";
+      report.result(scenario.name, file, "unusable", {}, outcome.errors);
       unusable = true;
       ++failed;
     } else if (outcome.failures.empty()) {
-      std::cout << "ok " << printable(scenario.name) << "\n";
+      report.result(scenario.name, file, "ok", {}, {});
       ++passed;
     } else {
-      std::cout << "FAIL " << printable(scenario.name) << "\n";
-      for (const std::string& f : outcome.failures) std::cout << "  " << f << "\n";
+      report.result(scenario.name, file, "failed", outcome.failures, {});
       ++failed;
     }
     if (outcome.usable && outcome.stoppedAt >= 0) {
@@ -125,19 +183,17 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
       std::cerr << "exhibit test: " << scenario.name << ": " << w << " (--strict fails on it)\n";
     for (const std::string& n : outcome.notes) std::cerr << "exhibit test: " << scenario.name << ": note: " << n << "\n";
   }
-  std::cout << passed << " passed, " << failed << " failed\n";
-  std::cout.flush();
+  report.summary(passed, failed, filteredOut);
   summary.code = unusable ? kExitUnusable : failed > 0 ? kExitFailed : kExitOk;
   return summary;
 }
 
 }  // namespace
 
-int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict, bool watch, long watchRuns,
-                bool transcript) {
-  RunSummary summary = runOnce(paths, verbose, strict, transcript);
-  if (!watch) return summary.code;
-  for (long run = 1; watchRuns <= 0 || run < watchRuns; ++run) {
+int testCommand(const std::vector<std::string>& paths, const TestOptions& options) {
+  RunSummary summary = runOnce(paths, options);
+  if (!options.watch) return summary.code;
+  for (long run = 1; options.watchRuns <= 0 || run < options.watchRuns; ++run) {
     FileWatch watcher;
     std::vector<std::string> folders(summary.folders.begin(), summary.folders.end());
     // A PATH that names nothing yet may be made later: watch the folder it would be in.
@@ -146,12 +202,12 @@ int testCommand(const std::vector<std::string>& paths, bool verbose, bool strict
       if (!fs::exists(p, ec)) folders.push_back(fs::path(p).parent_path().empty() ? "." : fs::path(p).parent_path().string());
     }
     watcher.watch(folders);
-    std::cout << "watching " << watcher.folderCount() << (watcher.folderCount() == 1 ? " folder" : " folders") << " ("
+    if (!options.report.json) std::cout << "watching " << watcher.folderCount() << (watcher.folderCount() == 1 ? " folder" : " folders") << " ("
               << watcher.how() << ") for changes; Ctrl-C ends\n";
     std::cout.flush();
     const std::string changed = watcher.waitForChange();
-    std::cout << "\n" << (changed.empty() ? "a file" : changed) << " changed: running again\n";
-    summary = runOnce(paths, verbose, strict, transcript);
+    if (!options.report.json) std::cout << "\n" << (changed.empty() ? "a file" : changed) << " changed: running again\n";
+    summary = runOnce(paths, options);
   }
   return summary.code;
 }

@@ -46,7 +46,23 @@ const Section& sectionOf(const TypeInfo& t) {
 struct FieldRow {
   std::string name, kind, value;  // value: the default as JSON, or empty when none can be shown
   std::string note;               // "read-only", "property"
+  std::string unit, about;
 };
+
+// The registered type a reference (or an array or map of them) must point to.
+std::string referencedType(const ValueType* v) {
+  while (v && v->element) v = v->element;
+  if (!v || !v->refersTo || !*v->refersTo) return std::string();
+  return (*v->refersTo)->name;
+}
+
+std::string kindText(const ValueType* v) {
+  if (!v) return "property";
+  std::string kind = v->name;
+  const std::string target = referencedType(v);
+  if (!target.empty()) kind += " to " + target;
+  return kind;
+}
 
 std::vector<FieldRow> fieldRows(const TypeInfo& type) {
   // A default instance shows the defaults; abstract types and records have
@@ -58,7 +74,8 @@ std::vector<FieldRow> fieldRows(const TypeInfo& type) {
   std::vector<FieldRow> rows;
   for (const TypeInfo* t : chain)
     for (const FieldInfo& f : t->fields) {
-      FieldRow row{f.name, f.type ? f.type->name : "property", "", ""};
+      FieldRow row{f.name, f.type ? kindText(f.type) : f.shownAs ? kindText(f.shownAs) + ", property" : "property", "", "",
+                   f.unit, f.about};
       if (!f.address) row.note = !f.set ? "read-only" : f.loadable ? "" : "not a scene-file key";
       else if (!f.loadable) row.note = "read by paths only";
       if (instance && f.address && f.type && f.type->read) {
@@ -90,7 +107,8 @@ std::vector<std::string> opTexts(const TypeInfo& type) {
 
 std::vector<std::string> staticTexts(const TypeInfo& type) {
   std::vector<std::string> out;
-  for (const StaticFieldInfo& s : type.statics) out.push_back(s.name + (s.type ? " (" + s.type->name + ")" : ""));
+  for (const StaticFieldInfo& s : type.statics)
+    out.push_back(s.name + (s.type ? " (" + kindText(s.type) + ")" : "") + (s.about.empty() ? "" : ": " + s.about));
   return out;
 }
 
@@ -134,6 +152,9 @@ void printPlain(std::ostream& os, const TypeInfo& t) {
         line += std::string(r.kind.size() < kindWidth ? kindWidth - r.kind.size() + 2 : 2, ' ') + r.value +
                 (r.note.empty() ? "" : (r.value.empty() ? "" : "  ") + ("(" + r.note + ")"));
       os << line << "\n";
+      // What it does on a line of its own, under the field: the columns stay readable.
+      if (!r.about.empty() || !r.unit.empty())
+        os << "      " << (r.unit.empty() ? "" : "[" + r.unit + "] ") << r.about << "\n";
     }
   }
   std::vector<std::string> ops = opTexts(t);
@@ -191,10 +212,11 @@ void printMarkdown(std::ostream& os) {
       if (!facts.empty()) os << joined(facts, "") << ".\n\n";
       std::vector<FieldRow> rows = fieldRows(*t);
       if (!rows.empty()) {
-        os << "| field | kind | default |\n|---|---|---|\n";
+        os << "| field | kind | default | unit | what it does |\n|---|---|---|---|---|\n";
         for (const FieldRow& r : rows)
           os << "| `" << r.name << "` | " << cell(r.kind) << " | " << (r.value.empty() ? "" : "`" + cell(r.value) + "`")
-             << (r.note.empty() ? "" : (r.value.empty() ? "" : " ") + ("(" + r.note + ")")) << " |\n";
+             << (r.note.empty() ? "" : (r.value.empty() ? "" : " ") + ("(" + r.note + ")")) << " | " << cell(r.unit) << " | "
+             << cell(r.about) << " |\n";
         os << "\n";
       }
       std::vector<std::string> ops = opTexts(*t);
@@ -203,11 +225,34 @@ void printMarkdown(std::ostream& os) {
       if (!statics.empty()) {
         std::string list;
         for (const StaticFieldInfo& st : t->statics)
-          list += (list.empty() ? "`" : ", `") + t->name + "." + st.name + "`" + (st.type ? " (" + st.type->name + ")" : "");
+          list += (list.empty() ? "`" : "; `") + t->name + "." + st.name + "`" + (st.type ? " (" + kindText(st.type) + ")" : "") +
+                  (st.about.empty() ? "" : ": " + cell(st.about));
         os << "Static fields (paths `Type.field`): " << list << ".\n\n";
       }
     }
   }
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The types a name the author remembers means: the full name in another case
+// ("engine.audiosource"), or the name without its namespace ("SelectLabel"),
+// in any case. Several when the short name is in several namespaces.
+std::vector<const TypeInfo*> typesNamed(const std::string& name) {
+  std::vector<const TypeInfo*> full, shortName;
+  for (const auto& t : Registry::global().types()) {
+    if (sameIgnoringCase(t->name, name)) full.push_back(t.get());
+    const size_t dot = t->name.find_last_of('.');
+    const std::string_view last = dot == std::string::npos ? std::string_view(t->name) : std::string_view(t->name).substr(dot + 1);
+    if (sameIgnoringCase(last, name)) shortName.push_back(t.get());
+  }
+  std::vector<const TypeInfo*>& out = full.empty() ? shortName : full;
+  std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+  return out;
 }
 
 }  // namespace
@@ -218,16 +263,21 @@ int typesCommand(const std::string& name, bool markdown) {
     return kExitOk;
   }
   if (!name.empty()) {
-    const TypeInfo* t = Registry::global().find(name);
-    if (!t) {
+    std::vector<const TypeInfo*> found;
+    if (const TypeInfo* t = Registry::global().find(name)) found.push_back(t);
+    else found = typesNamed(name);
+    if (found.empty()) {
       std::vector<std::string> names;
       for (const auto& info : Registry::global().types()) names.push_back(info->name);
       const std::string near = nearestName(name, names);
-      std::cerr << "exhibit types: no type is named '" << name << "'" << (near.empty() ? "" : "; did you mean '" + near + "'?")
+      std::cerr << "error: no type is named '" << name << "'" << (near.empty() ? "" : "; did you mean '" + near + "'?")
                 << "\n";
       return kExitUnusable;
     }
-    printPlain(std::cout, *t);
+    for (size_t i = 0; i < found.size(); ++i) {
+      if (i > 0) std::cout << "\n";
+      printPlain(std::cout, *found[i]);
+    }
     return kExitOk;
   }
   bool first = true;

@@ -60,10 +60,15 @@ void ActivateMultipleObjects::describe(TypeBuilder<ActivateMultipleObjects>& t) 
   using A = ActivateMultipleObjects;
   t.name("ActivateMultipleObjects").category(kActionCategory).base<FsmAction>()
       .field<&A::gameObjects>("gameObjects")
+          .about("the objects to switch")
       .field<&A::activate>("activate")
+          .about("the state to set")
       .field<&A::recursive>("recursive")
+          .about("objects: set the state on each object and all its descendants; colliders: read but without effect")
       .field<&A::resetOnExit>("resetOnExit")
-      .field<&A::activatedgameObjects>("activatedgameObjects");
+          .about("on exit, set the opposite state again")
+      .field<&A::activatedgameObjects>("activatedgameObjects")
+          .about("the last object switched on enter; the only one reset on exit");
 }
 
 // ---- ActivateMultipleColliders
@@ -102,10 +107,15 @@ void ActivateMultipleColliders::describe(TypeBuilder<ActivateMultipleColliders>&
   using A = ActivateMultipleColliders;
   t.name("ActivateMultipleColliders").category(kActionCategory).base<FsmAction>()
       .field<&A::gameObjects>("gameObjects")
+          .about("the objects to switch")
       .field<&A::activate>("activate")
+          .about("the state to set")
       .field<&A::recursive>("recursive")
+          .about("objects: set the state on each object and all its descendants; colliders: read but without effect")
       .field<&A::resetOnExit>("resetOnExit")
-      .field<&A::activatedgameObjects>("activatedgameObjects");
+          .about("on exit, set the opposite state again")
+      .field<&A::activatedgameObjects>("activatedgameObjects")
+          .about("the last object switched on enter; the only one reset on exit");
 }
 
 }  // namespace exhibit

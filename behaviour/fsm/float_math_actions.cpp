@@ -29,9 +29,13 @@ void FloatMathPow::DoFloatSquareRoot() {
 void FloatMathPow::describe(TypeBuilder<FloatMathPow>& t) {
   t.name("FloatMathPow").category(kActionCategory).base<FsmAction>()
       .field<&FloatMathPow::floatVariable1>("floatVariable1")
+          .about("the base (a float variable or constant)")
       .field<&FloatMathPow::floatVariable2>("floatVariable2")
+          .about("the exponent")
       .field<&FloatMathPow::result>("result")
-      .field<&FloatMathPow::everyFrame>("everyFrame");
+          .about("the variable that receives floatVariable1 to the power floatVariable2")
+      .field<&FloatMathPow::everyFrame>("everyFrame")
+          .about("not read by any hook");
 }
 
 // ---- KVCuberoot
@@ -53,8 +57,11 @@ void KVCuberoot::DoFloatSquareRoot() {
 void KVCuberoot::describe(TypeBuilder<KVCuberoot>& t) {
   t.name("KVCuberoot").category(kActionCategory).base<FsmAction>()
       .field<&KVCuberoot::floatVariable1>("floatVariable1")
+          .about("the number whose cube root is taken")
       .field<&KVCuberoot::result>("result")
-      .field<&KVCuberoot::everyFrame>("everyFrame");
+          .about("the variable that receives the cube root")
+      .field<&KVCuberoot::everyFrame>("everyFrame")
+          .about("not read by any hook");
 }
 
 // ---- KVMathLog
@@ -76,8 +83,11 @@ void KVMathLog::DoMathLog() {
 void KVMathLog::describe(TypeBuilder<KVMathLog>& t) {
   t.name("KVMathLog").category(kActionCategory).base<FsmAction>()
       .field<&KVMathLog::floatVariable>("floatVariable")
+          .about("the number whose natural logarithm is taken")
       .field<&KVMathLog::resultAsFloat>("resultAsFloat")
-      .field<&KVMathLog::everyFrame>("everyFrame");
+          .about("the variable that receives the logarithm")
+      .field<&KVMathLog::everyFrame>("everyFrame")
+          .about("not read by any hook");
 }
 
 // ---- KVMathLog10
@@ -99,8 +109,11 @@ void KVMathLog10::DoMathLog() {
 void KVMathLog10::describe(TypeBuilder<KVMathLog10>& t) {
   t.name("KVMathLog10").category(kActionCategory).base<FsmAction>()
       .field<&KVMathLog10::floatVariable>("floatVariable")
+          .about("the number whose base-10 logarithm is taken")
       .field<&KVMathLog10::resultAsFloat>("resultAsFloat")
-      .field<&KVMathLog10::everyFrame>("everyFrame");
+          .about("the variable that receives the logarithm")
+      .field<&KVMathLog10::everyFrame>("everyFrame")
+          .about("not read by any hook");
 }
 
 // ---- KVMathSqrt
@@ -122,8 +135,11 @@ void KVMathSqrt::DoMathSqrt() {
 void KVMathSqrt::describe(TypeBuilder<KVMathSqrt>& t) {
   t.name("KVMathSqrt").category(kActionCategory).base<FsmAction>()
       .field<&KVMathSqrt::floatVariable>("floatVariable")
+          .about("the number whose square root is taken")
       .field<&KVMathSqrt::resultAsFloat>("resultAsFloat")
-      .field<&KVMathSqrt::everyFrame>("everyFrame");
+          .about("the variable that receives the square root")
+      .field<&KVMathSqrt::everyFrame>("everyFrame")
+          .about("not read by any hook");
 }
 
 // ---- FloatRound
@@ -168,9 +184,13 @@ void FloatRound::DoFloatRound() {
 void FloatRound::describe(TypeBuilder<FloatRound>& t) {
   t.name("FloatRound").category(kActionCategory).base<FsmAction>()
       .field<&FloatRound::floatVariable>("floatVariable")
+          .about("the number to round")
       .field<&FloatRound::resultAsInt>("resultAsInt")
+          .about("the variable that receives the rounded number as an int")
       .field<&FloatRound::resultAsFloat>("resultAsFloat")
-      .field<&FloatRound::everyFrame>("everyFrame");
+          .about("the variable that receives the rounded number as a float")
+      .field<&FloatRound::everyFrame>("everyFrame")
+          .about("not read by any hook");
 }
 
 }  // namespace exhibit

@@ -36,9 +36,13 @@ void KVAudioPlay::onUpdate() {
 void KVAudioPlay::describe(TypeBuilder<KVAudioPlay>& t) {
   t.name("KVAudioPlay").category(kActionCategory).base<FsmAction>()
       .field<&KVAudioPlay::gameObject>("gameObject")
+          .about("the object whose audio source plays")
       .field<&KVAudioPlay::oneShotClip>("oneShotClip")
+          .about("must hold an audio clip")
       .field<&KVAudioPlay::finishedEvent>("finishedEvent")
-      .field<&KVAudioPlay::audio>("audio");
+          .about("sent when the clip has ended")
+      .field<&KVAudioPlay::audio>("audio")
+          .about("the source found on enter");
 }
 
 }  // namespace exhibit

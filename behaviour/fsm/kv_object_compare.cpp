@@ -31,11 +31,17 @@ void KVObjectCompare::describe(TypeBuilder<KVObjectCompare>& t) {
   using A = KVObjectCompare;
   t.name("KVObjectCompare").category(kActionCategory).base<FsmAction>()
       .field<&A::gameObjectVariable>("gameObjectVariable")
+          .about("the object to judge")
       .field<&A::compareTo>("compareTo")
+          .about("the object it should be")
       .field<&A::equalEvent>("equalEvent")
+          .about("the event sent when the two objects are the same")
       .field<&A::notEqualEvent>("notEqualEvent")
+          .about("the event sent when they differ")
       .field<&A::storeResult>("storeResult")
-      .field<&A::everyFrame>("everyFrame");
+          .about("receives the answer")
+      .field<&A::everyFrame>("everyFrame")
+          .about("compare on enter and on every update, never finishing");
 }
 
 }  // namespace exhibit

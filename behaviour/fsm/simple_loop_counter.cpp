@@ -35,12 +35,19 @@ void simpleLoopCounter::describe(TypeBuilder<simpleLoopCounter>& t) {
   using A = simpleLoopCounter;
   t.name("simpleLoopCounter").category(kActionCategory).base<FsmAction>()
       .field<&A::maxCount>("maxCount")
+          .about("the bound to compare with")
       .field<&A::currentCount>("currentCount")
+          .about("the counter, updated in place")
       .field<&A::loopAdd>("loopAdd")
+          .about("step added on every enter")
       .field<&A::equal>("equal")
+          .about("sent when the counter equals the bound")
       .field<&A::lessThan>("lessThan")
+          .about("sent when the counter is below the bound")
       .field<&A::greaterThan>("greaterThan")
-      .field<&A::everyFrame>("everyFrame");
+          .about("sent when the counter is above the bound")
+      .field<&A::everyFrame>("everyFrame")
+          .about("repeat on every frame, default false");
 }
 
 }  // namespace exhibit

@@ -34,9 +34,13 @@ class TimelineControlAction : public FsmAction {
   // Registers the shared frame around the action's own fields.
   template <class C, class Own>
   static void describeFrame(TypeBuilder<C>& t, const char* name, Own own) {
-    t.name(name).category(kActionCategory).template base<FsmAction>().template field<&C::gameObject>("gameObject");
+    t.name(name).category(kActionCategory).template base<FsmAction>().template field<&C::gameObject>("gameObject")
+        .about("the object whose director the action works on (owner or a chosen object)");
     own(t);
-    t.template field<&C::everyFrame>("everyFrame").template field<&C::timeline>("timeline");
+    t.template field<&C::everyFrame>("everyFrame")
+        .about("run again every frame while the state is active")
+        .template field<&C::timeline>("timeline")
+        .about("the director found on gameObject when the state is entered");
   }
 };
 

@@ -20,7 +20,9 @@ void Clickarrow::describe(TypeBuilder<Clickarrow>& t) {
   using C = Clickarrow;
   t.name("Clickarrow").base<Component>()
       .field<&C::mdirector>("mdirector")
+          .about("the timeline to step")
       .field<&C::mtime>("mtime")
+          .about("the time to jump to")
       .op<&C::OnClick>("OnClick");
 }
 

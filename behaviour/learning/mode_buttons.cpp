@@ -64,11 +64,17 @@ void CilckEvaluate::describe(TypeBuilder<CilckEvaluate>& t) {
   using C = CilckEvaluate;
   t.name("CilckEvaluate").base<Component>()
       .field<&C::items>("items")
+          .about("the objects this mode button shows and hides")
       .field<&C::cooldown>("cooldown")
+          .about("rings (UI images) that fill while the button cools down")
       .field<&C::learninglevels>("learninglevels")
+          .about("the learning-level objects a click empties and hides")
       .field<&C::coolingDown>("coolingDown")
+          .about("true while the button cools down and ignores clicks")
       .field<&C::waitTime>("waitTime")
+          .about("how long the cool-down lasts").unit("seconds")
       .staticField("instance", &C::instance)
+          .about("the button found by Instance")
       .op<&C::click>("click")
       .op<&C::OnPointerDown>("OnPointerDown")
       .op<&C::OnPointerUp>("OnPointerUp").callOnly();
@@ -88,11 +94,17 @@ void CilckLearning::describe(TypeBuilder<CilckLearning>& t) {
   using C = CilckLearning;
   t.name("CilckLearning").base<Component>()
       .field<&C::items>("items")
+          .about("the objects this mode button shows and hides")
       .field<&C::cooldown>("cooldown")
+          .about("rings (UI images) that fill while the button cools down")
       .field<&C::evaluationlevel>("evaluationlevel")
+          .about("the evaluation-level objects a click empties and hides")
       .field<&C::coolingDown>("coolingDown")
+          .about("true while the button cools down and ignores clicks")
       .field<&C::waitTime>("waitTime")
+          .about("how long the cool-down lasts").unit("seconds")
       .staticField("instance", &C::instance)
+          .about("the button found by Instance")
       .op<&C::click>("click");
 }
 
@@ -121,11 +133,17 @@ void CilckMenu::describe(TypeBuilder<CilckMenu>& t) {
   using C = CilckMenu;
   t.name("CilckMenu").base<Component>()
       .field<&C::items>("items")
+          .about("the objects this mode button shows and hides")
       .field<&C::cooldown>("cooldown")
+          .about("rings (UI images) that fill while the button cools down")
       .field<&C::cooldownExtra>("cooldownExtra")
+          .about("further rings that fill during the cool-down")
       .field<&C::alphadown>("alphadown")
+          .about("true while the menu fades out")
       .field<&C::coolingDown>("coolingDown")
+          .about("true while the button cools down and ignores clicks")
       .field<&C::waitTime>("waitTime")
+          .about("how long the cool-down lasts").unit("seconds")
       .op<&C::click>("click")
       .op<&C::OnPointerDown>("OnPointerDown")
       .op<&C::OnPointerUp>("OnPointerUp").callOnly();

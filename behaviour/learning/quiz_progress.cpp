@@ -126,11 +126,17 @@ void QuizProgress::describe(TypeBuilder<QuizProgress>& t) {
   using C = QuizProgress;
   t.name("KV_Data.QuizProgress").base<Component>()
       .field<&C::key>("key")
+          .about("the key looked up in the current language's texts")
       .field<&C::counts>("counts")
+          .about("what the text counts: \"question\", \"score\", \"assembled\" or \"variable\"")
       .field<&C::total>("total")
+          .about("the total shown for \"assembled\" (0: the quiz length)")
       .field<&C::machine>("machine")
+          .about("the state machine whose int variables \"variable\" reads")
       .field<&C::countVariable>("countVariable")
+          .about("the int variable of machine that holds the count")
       .field<&C::totalVariable>("totalVariable")
+          .about("the int variable of machine that holds the total")
       .op<&C::Refresh>("Refresh");
 }
 

@@ -91,17 +91,29 @@ void SelectLabel::describe(TypeBuilder<SelectLabel>& t) {
   using C = SelectLabel;
   t.name("KV_Data.SelectLabel").base<Component>()
       .field<&C::mLabel>("mLabel")
+          .about("the label's own text; when unset at start-up it takes `mLabelEng`")
       .field<&C::mlablename>("mlablename")
+          .about("(label name) the widget label that shows this label's name")
       .field<&C::mLabelEng>("mLabelEng")
+          .about("the English text label; fallback for `mLabel`")
       .field<&C::mLabelHin>("mLabelHin")
+          .about("the Hindi text label; no behaviour reads it")
       .field<&C::color>("color")
+          .about("normal colour of label sprites")
       .field<&C::color1>("color1")
+          .about("selected colour of this label's sprite")
       .field<&C::mWidget>("mWidget")
+          .about("no behaviour reads it")
       .field<&C::sslLanguage>("sslLanguage")
+          .about("no behaviour reads it")
       .field<&C::id>("id")
+          .about("index of this label's description in `mDescription` and of its highlight in `labelhighlight`")
       .field<&C::rotangle>("rotangle")
+          .about("no behaviour reads it")
       .field<&C::English>("English")
+          .about("no behaviour reads it")
       .field<&C::Hindi>("Hindi")
+          .about("no behaviour reads it")
       .op<&C::OnClick>("OnClick")
       .op<&C::AnimationPlay>("AnimationPlay");
 }
@@ -111,6 +123,7 @@ void SelectHighlight::OnClick() { scene().log().info("ClickedforHighlight"); }
 void SelectHighlight::describe(TypeBuilder<SelectHighlight>& t) {
   t.name("KV_Data.SelectHighlight").base<Component>()
       .field<&SelectHighlight::id>("id")
+          .about("index of this label's description in `mDescription` and of its highlight in `labelhighlight`")
       .op<&SelectHighlight::OnClick>("OnClick");
 }
 

@@ -36,8 +36,11 @@ void TranslateAct::describe(TypeBuilder<TranslateAct>& t) {
   using C = TranslateAct;
   t.name("TranslateAct").base<Component>()
       .field<&C::mhighlight>("mhighlight")
+          .about("indicator shown while translate mode is on")
       .field<&C::toggle>("toggle")
+          .about("translate mode is on")
       .staticField("instance", &C::instance)
+          .about("singleton cache of `Instance`")
       .op<&C::OnClick>("OnClick")
       .op<&C::TranslateAction>("TranslateAction");
 }

@@ -26,7 +26,8 @@ std::vector<Ref<T>> refsOf(const std::vector<T*>& found) {
 }  // namespace
 
 void AARDemo::describe(TypeBuilder<AARDemo>& t) {
-  t.name("AARDemo").base<Component>().field<&AARDemo::Language>("Language");
+  t.name("AARDemo").base<Component>().field<&AARDemo::Language>("Language")
+      .about("the launch language: 1 English, 2 Hindi");
 }
 
 void EnglishLang::describe(TypeBuilder<EnglishLang>& t) { t.name("EnglishLang").base<Component>(); }
@@ -59,9 +60,13 @@ void GetLanguage::describe(TypeBuilder<GetLanguage>& t) {
   using C = GetLanguage;
   t.name("GetLanguage").base<Component>()
       .field<&C::passlanguage>("passlanguage")
+          .about("the launch language number as decimal text (\"1\", \"2\", ...), set at start-up")
       .field<&C::sslLanguage>("sslLanguage")
+          .about("the component found on \"Launch\" at start-up")
       .field<&C::EnglishLanguge>("EnglishLanguge")
-      .field<&C::HindiLanguge>("HindiLanguge");
+          .about("(English language) every EnglishLang on an active object, gathered at creation")
+      .field<&C::HindiLanguge>("HindiLanguge")
+          .about("(Hindi language) every HindiLang on an active object, gathered at creation");
 }
 
 LanguageText* LanguageText::Instance(Scene& scene) { return instanceOf(scene, instance); }
@@ -69,7 +74,9 @@ LanguageText* LanguageText::Instance(Scene& scene) { return instanceOf(scene, in
 void LanguageText::describe(TypeBuilder<LanguageText>& t) {
   t.name("LanguageText").base<Component>()
       .field<&LanguageText::BilangualText>("BilangualText")
-      .staticField("instance", &LanguageText::instance);
+          .about("the UI text that shows the English or the Arabic string")
+      .staticField("instance", &LanguageText::instance)
+          .about("the component found by Instance");
 }
 
 void languageclick::start() { BiLangual = refsOf(scene().findAll<LanguageText>()); }
@@ -103,9 +110,13 @@ void languageclick::describe(TypeBuilder<languageclick>& t) {
   using C = languageclick;
   t.name("languageclick").base<Component>()
       .field<&C::English>("English")
+          .about("English string for each toggled label")
       .field<&C::Arabic>("Arabic")
+          .about("Arabic string for each toggled label")
       .field<&C::BiLangual>("BiLangual")
+          .about("(bilingual) the toggled labels, gathered at start-up")
       .property("toggle", [](const C& c) { return Json(c.toggle); })
+          .about("which array the next call uses: false = `English`, true = `Arabic`")
       .op<&C::LanguageChange>("LanguageChange");
 }
 

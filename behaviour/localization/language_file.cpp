@@ -23,7 +23,8 @@ class TextsReader {
   using number_unsigned_t = Sax::number_unsigned_t;
   using number_float_t = Sax::number_float_t;
 
-  TextsReader(std::string_view json, LanguageTexts& out, std::string& error) : json_(json), out_(out), error_(error) {}
+  TextsReader(std::string_view json, LanguageTexts& out, std::string& error, LanguageFilePlace& where)
+      : json_(json), out_(out), error_(error), where_(where) {}
 
   bool null() { return scalar("null"); }
   bool boolean(bool) { return scalar("a bool"); }
@@ -71,6 +72,8 @@ class TextsReader {
       }
     }
     if (json_.starts_with("\xEF\xBB\xBF") && line == 1) column = std::max(1, column - 1);
+    where_.line = line;
+    where_.column = column;
     error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
     error_.append(what);
     return false;
@@ -83,6 +86,7 @@ class TextsReader {
     return false;
   }
   bool nested(const char* kind) {
+    where_.member = key_;
     error_ = "the member \"" + key_ + "\" (at " + pointer(key_) + ") is " + kind + ", not a text";
     return false;
   }
@@ -99,6 +103,7 @@ class TextsReader {
   std::string_view json_;
   LanguageTexts& out_;
   std::string& error_;
+  LanguageFilePlace& where_;
   std::string key_;
   int depth_ = 0;
 };
@@ -110,11 +115,14 @@ bool blank(std::string_view text) {
 
 }  // namespace
 
-bool readLanguageTexts(std::string_view json, LanguageTexts& out, std::string& error) {
+bool readLanguageTexts(std::string_view json, LanguageTexts& out, std::string& error, LanguageFilePlace* where) {
   out.clear();
   error.clear();
+  LanguageFilePlace place;
+  LanguageFilePlace& at = where ? *where : place;
+  at = LanguageFilePlace();
   if (blank(json)) return true;
-  TextsReader reader(json, out, error);
+  TextsReader reader(json, out, error, at);
   const bool ok = Sax::sax_parse(json.begin(), json.end(), &reader);
   if (!ok) {
     out.clear();

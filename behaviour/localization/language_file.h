@@ -13,6 +13,15 @@ using LanguageTexts = std::unordered_map<std::string, std::string>;
 // keeps its last text; text that is empty or only white space (after an
 // optional byte-order mark) gives no texts. On a problem `out` is left empty,
 // `error` says what and where, and the result is false.
-bool readLanguageTexts(std::string_view json, LanguageTexts& out, std::string& error);
+// `where`, when given, receives the problem's place: its line and column
+// (1-based, 0 when the problem is not at one character) and, for a member
+// that is not a text, the member's key.
+struct LanguageFilePlace {
+  int line = 0;
+  int column = 0;
+  std::string member;
+};
+bool readLanguageTexts(std::string_view json, LanguageTexts& out, std::string& error,
+                       LanguageFilePlace* where = nullptr);
 
 }  // namespace exhibit

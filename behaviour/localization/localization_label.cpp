@@ -28,11 +28,11 @@ void onLocalize(Component* c, Font* font) { static_cast<LocalizationLabel*>(c)->
 
 // The pivot a widget label takes for the current language: only the left and
 // right pivots of the top and middle rows move, toward the reading side.
-WidgetPivot alignedPivot(const std::string& language, WidgetPivot pivot) {
-  if (language == "01") {
+WidgetPivot alignedPivot(const LocalizationManager& m, WidgetPivot pivot) {
+  if (m.isLeftToRight(m.CurrentLanguage)) {
     if (pivot == WidgetPivot::TopRight) return WidgetPivot::TopLeft;
     if (pivot == WidgetPivot::Right) return WidgetPivot::Left;
-  } else if (language == "30") {
+  } else if (m.isRightToLeft(m.CurrentLanguage)) {
     if (pivot == WidgetPivot::TopLeft) return WidgetPivot::TopRight;
     if (pivot == WidgetPivot::Left) return WidgetPivot::Right;
   }
@@ -90,7 +90,7 @@ void LocalizationLabel::WidgetAlignment() {
   WidgetLabel* w = m_WidgetLabel.get();
   LocalizationManager* m = LocalizationManager::Instance(scene());
   if (!w || !m) return;
-  const WidgetPivot to = alignedPivot(m->CurrentLanguage, w->pivot());
+  const WidgetPivot to = alignedPivot(*m, w->pivot());
   if (to != w->pivot()) w->setPivot(to);
 }
 
@@ -98,9 +98,13 @@ void LocalizationLabel::describe(TypeBuilder<LocalizationLabel>& t) {
   using C = LocalizationLabel;
   t.name("Vendrake.Localization.LocalizationLabel").base<Component>()
       .field<&C::key>("key")
+          .about("the key looked up in the current language's texts")
       .field<&C::m_WidgetLabel>("m_WidgetLabel")
+          .about("the widget-toolkit label to fill, or none")
       .field<&C::m_UiTextLabel>("m_UiTextLabel")
+          .about("the built-in UI text to fill, or none")
       .field<&C::m_SdfTextLabel>("m_SdfTextLabel")
+          .about("the distance-field label to fill, or none")
       .op<&C::GetLabel>("GetLabel")
       .op<&C::SetText>("SetText")
       .op<&C::refreshNow>("OnLocalize")
@@ -137,6 +141,7 @@ void LocalizationButton::describe(TypeBuilder<LocalizationButton>& t) {
   using C = LocalizationButton;
   t.name("Vendrake.Localization.LocalizationButton").base<Component>()
       .field<&C::m_LngCodes>("m_LngCodes")
+          .about("language indicators: those whose names contain the language the next click switches to are shown")
       .op<&C::SetLngCodes>("SetLngCodes")
       .op<&C::OnClick>("OnClick");
 }
@@ -148,7 +153,9 @@ void LocalizationAlignment::describe(TypeBuilder<LocalizationAlignment>& t) {
 void TransformAlignment::describe(TypeBuilder<TransformAlignment>& t) {
   t.name("Vendrake.Localization.TransformAlignment")
       .field<&TransformAlignment::languageCode>("languageCode")
-      .field<&TransformAlignment::position>("position");
+          .about("the language code this position is for (kept for scene data)")
+      .field<&TransformAlignment::position>("position")
+          .about("the position for that language (nothing reads it)");
 }
 
 }  // namespace exhibit

@@ -18,9 +18,6 @@ namespace exhibit {
 
 namespace {
 
-// The right-to-left language of the layer.
-constexpr std::string_view kRightToLeftCode = "30";
-
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
@@ -58,7 +55,7 @@ void LocalizationManager::SetLanguage(const std::string& pair) {
 
   // Once a pair has held the right-to-left language, labels keep aligning
   // for it: the flag is never cleared.
-  if (CurrentLanguage == kRightToLeftCode || SecondaryLanguage == kRightToLeftCode) IsRTL = true;
+  if (isRightToLeft(CurrentLanguage) || isRightToLeft(SecondaryLanguage)) IsRTL = true;
 
   if (!loadCurrentLanguage()) return;
   // The UI mirrors for a right-to-left language where the module asks for it.
@@ -75,6 +72,7 @@ void LocalizationManager::SetLanguage(const std::string& pair) {
 
 bool LocalizationManager::loadCurrentLanguage() {
   localizationText = LanguageTexts();
+  warnedKeys_.clear();
   for (const LocalizationData& data : m_LocalizationDataList) {
     const TextAsset* file = data.m_FileName;
     if (!file || file->name.find(CurrentLanguage) == std::string::npos) continue;
@@ -82,7 +80,8 @@ bool LocalizationManager::loadCurrentLanguage() {
     CurrentSdfFont = data.m_SdfFont;
     std::string error;
     if (!readLanguageTexts(file->text, localizationText, error)) {
-      scene().log().info("LocalizationManager on '" + gameObject().name + "': the language file \"" + file->name +
+      // A file the author broke: a warning, so that --strict runs fail on it.
+      scene().log().warning("LocalizationManager on '" + gameObject().name + "': the language file \"" + file->name +
                           "\"" + (file->file.empty() ? std::string() : " (" + file->file + ")") +
                           " is not a JSON object of texts: " + error);
       return false;
@@ -102,7 +101,22 @@ void LocalizationManager::showUiTwins() {
 
 const std::string& LocalizationManager::GetLocalizedValue(const std::string& key) {
   auto it = localizationText.find(key);
-  return it == localizationText.end() ? missingTextString : it->second;
+  if (it != localizationText.end()) return it->second;
+  // The learner sees the missing-text string: worth a warning, once per key
+  // and language.
+  if (std::find(warnedKeys_.begin(), warnedKeys_.end(), key) != warnedKeys_.end()) return missingTextString;
+  warnedKeys_.push_back(key);
+  scene().log().warning("no text for the key \"" + key + "\" in the language \"" + CurrentLanguage + "\": \"" +
+                          missingTextString + "\" is shown");
+  return missingTextString;
+}
+
+bool LocalizationManager::isRightToLeft(const std::string& code) const {
+  return std::find(rightToLeftLanguages.begin(), rightToLeftLanguages.end(), code) != rightToLeftLanguages.end();
+}
+
+bool LocalizationManager::isLeftToRight(const std::string& code) const {
+  return std::find(leftToRightLanguages.begin(), leftToRightLanguages.end(), code) != leftToRightLanguages.end();
 }
 
 void LocalizationManager::SetAudioMute(bool mute) {
@@ -156,36 +170,61 @@ bool writeTexts(LanguageTexts& texts, const Json& v, ValueIo& io) {
 void LocalizationData::describe(TypeBuilder<LocalizationData>& t) {
   t.name("Vendrake.Localization.LocalizationData")
       .field<&LocalizationData::m_FileName>("m_FileName")
+          .about("the language's data file; its asset name contains the language's code")
       .field<&LocalizationData::m_Font>("m_Font")
-      .field<&LocalizationData::m_SdfFont>("m_SdfFont");
+          .about("dynamic font for widget labels and UI texts in this language")
+      .field<&LocalizationData::m_SdfFont>("m_SdfFont")
+          .about("font for distance-field text labels in this language");
 }
 
 void LocalizationItem::describe(TypeBuilder<LocalizationItem>& t) {
   t.name("Vendrake.Localization.LocalizationItem")
       .field<&LocalizationItem::key>("key")
-      .field<&LocalizationItem::value>("value");
+          .about("the key looked up in the current language's texts")
+      .field<&LocalizationItem::value>("value")
+          .about("the text of that key");
 }
 
 void LocalizationManager::describe(TypeBuilder<LocalizationManager>& t) {
   using C = LocalizationManager;
   t.name("Vendrake.Localization.LocalizationManager").base<Component>()
       .staticField("instance", &C::instance)
+          .about("the manager that `Instance` found (read as `Vendrake.Localization.LocalizationManager.instance`)")
       .property("OnLocalizeEvent", [](const C& c) { return c.OnLocalizeEvent.describe(); })
+          .about("reads as the list of its subscribers' objects, in subscription order")
       .property("OnLanguageChangeEvent", [](const C& c) { return c.OnLanguageChangeEvent.describe(); })
+          .about("subscribers are told that the language changed")
       .field<&C::CurrentLanguage>("CurrentLanguage")
+          .about("the current code")
       .field<&C::SecondaryLanguage>("SecondaryLanguage")
+          .about("the other code of the pair")
       .field<&C::CurrentFont>("CurrentFont")
+          .about("`m_Font` of the current language's entry")
       .field<&C::CurrentSdfFont>("CurrentSdfFont")
+          .about("`m_SdfFont` of that entry")
       .field<&C::IsRTL>("IsRTL")
+          .about("true from the first pair holding \"30\" on")
       .field<&C::languageCode>("languageCode")
+          .about("the pair applied at start-up")
       .property("localizationText", [](const C& c) { return textsJson(c.localizationText); },
                 [](C& c, const Json& v, ValueIo& io) { return writeTexts(c.localizationText, v, io); }, true)
+          .about("the current texts; a path reads one with `localizationText[\"KEY\"]`, the count with `localizationText.length`")
       .field<&C::m_LocalizationDataList>("m_LocalizationDataList")
+          .about("one entry per language: `@text`, `@font`, `@sdfFont`")
       .field<&C::missingTextString>("missingTextString")
+          .about("the text of a key the current texts lack")
       .field<&C::loadOnce>("loadOnce")
+          .about("set by the first successful load")
       .field<&C::allSources>("allSources")
+          .about("what `SetAudioMute` switches")
       .field<&C::allSdfText>("allSdfText")
+          .about("distance-field texts, paired by position with...")
       .field<&C::allUiText>("allUiText")
+          .about("...their UI text twins")
+      .field<&C::rightToLeftLanguages>("rightToLeftLanguages")
+          .about("the language codes read right to left: a pair holding one sets IsRTL and labels align to the right")
+      .field<&C::leftToRightLanguages>("leftToRightLanguages")
+          .about("the codes whose labels align to the left once a pair has held a right-to-left code")
       .op<&C::SetLanguage>("SetLanguage")
       .op<&C::GetLocalizedValue>("GetLocalizedValue")
       .op<&C::SetAudioMute>("SetAudioMute");

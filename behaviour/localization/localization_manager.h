@@ -62,6 +62,14 @@ class LocalizationManager : public Component {
   std::vector<Ref<AudioSource>> allSources;
   std::vector<Ref<SdfText>> allSdfText;
   std::vector<Ref<UiText>> allUiText;
+  // The codes the module reads right to left, and those whose labels align
+  // to the left once a pair has held a right-to-left one ("30" and "01"
+  // unless the scene names its own, such as "he" and "en").
+  std::vector<std::string> rightToLeftLanguages{"30"};
+  std::vector<std::string> leftToRightLanguages{"01"};
+
+  bool isRightToLeft(const std::string& code) const;
+  bool isLeftToRight(const std::string& code) const;
 
   static LocalizationManager* Instance(Scene& scene);
 
@@ -85,6 +93,9 @@ class LocalizationManager : public Component {
   // CurrentLanguage. False when its file cannot be read.
   bool loadCurrentLanguage();
   void showUiTwins();
+  // The keys warned about since the last load: few, and a list costs the
+  // web player's download less than a hash set.
+  std::vector<std::string> warnedKeys_;
 };
 
 }  // namespace exhibit

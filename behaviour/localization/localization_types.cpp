@@ -1,4 +1,5 @@
 #include "behaviour/behaviour_types.h"
+#include "behaviour/localization/language_check.h"
 #include "behaviour/localization/bilingual_switch.h"
 #include "behaviour/localization/localization_label.h"
 #include "behaviour/localization/localization_manager.h"
@@ -21,6 +22,7 @@ void registerLocalizationTypes(Registry& registry) {
   registry.add<GetLanguage>();
   registry.add<LanguageText>();
   registry.add<languageclick>();
+  addLanguageCheck();
 }
 
 }  // namespace exhibit

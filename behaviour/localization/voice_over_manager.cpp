@@ -84,7 +84,9 @@ void VoiceOverManager::PlayVoiceOver(int indexVal) {
 void AudioData::describe(TypeBuilder<AudioData>& t) {
   t.name("AudioData")
       .field<&AudioData::languageCode>("languageCode")
-      .field<&AudioData::m_VoiceOverClips>("m_VoiceOverClips");
+          .about("the language's code; matched by substring")
+      .field<&AudioData::m_VoiceOverClips>("m_VoiceOverClips")
+          .about("the narration clips of this language; position = narration number");
 }
 
 namespace {
@@ -101,7 +103,9 @@ void VoiceOverManager::describe(TypeBuilder<VoiceOverManager>& t) {
   using C = VoiceOverManager;
   t.name("VoiceOverManager").base<Component>()
       .field<&C::m_VoiceOverSource>("m_VoiceOverSource")
+          .about("plays the narration")
       .field<&C::m_VoiceOverData>("m_VoiceOverData")
+          .about("per language: a code and its clips (`@audio`), clip i is narration number i")
       .property("m_currentLanguageClips", [](const C& c) { return clipsJson(c.currentLanguageClips()); },
                 [](C& c, const Json& v, ValueIo& io) {
                   std::vector<AudioClip*> clips;
@@ -110,7 +114,9 @@ void VoiceOverManager::describe(TypeBuilder<VoiceOverManager>& t) {
                   c.selected_ = -1;
                   return true;
                 }, true)
+          .about("the clips in use (read by paths; after a selection, the selected entry's own list)")
       .field<&C::prevIndexVal>("prevIndexVal")
+          .about("the number last given to `PlayVoiceOver`")
       .op<&C::SetCurrentVoice>("SetCurrentVoice")
       .op<&C::ChangeCurrentVoiceOver>("ChangeCurrentVoiceOver")
       .op<&C::PlayVoiceOver>("PlayVoiceOver");

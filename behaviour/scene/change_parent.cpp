@@ -34,12 +34,19 @@ void ChangeParent::describe(TypeBuilder<ChangeParent>& t) {
   t.name("KV_Data.changeparent")
       .base<Component>()
       .field<&C::assetbundle>("assetbundle")
+          .about("the model's root object that is moved")
       .field<&C::Arparent>("Arparent")
+          .about("the AR parent it is moved under")
       .field<&C::monocamera>("monocamera")
+          .about("the camera of the non-AR view")
       .field<&C::ARObjectPositions>("ARObjectPositions")
+          .about("the model's local position under the AR parent")
       .field<&C::ARObjectScale>("ARObjectScale")
+          .about("the model's local scale under the AR parent")
       .field<&C::Monomask>("Monomask")
+          .about("the culling mask given to the camera")
       .field<&C::clearmask>("clearmask")
+          .about("the clear flags given to the camera")
       .op<&C::ParentChange>("ParentChange");
 }
 

@@ -38,7 +38,9 @@ void Colliderenables::describe(TypeBuilder<Colliderenables>& t) {
   t.name("Colliderenables")
       .base<Component>()
       .field<&Colliderenables::colenble>("colenble")
+          .about("(collider enable) objects whose colliders are switched on")
       .field<&Colliderenables::coldisable>("coldisable")
+          .about("(collider disable) objects whose colliders are switched off")
       .op<&Colliderenables::ColliderEnable>("ColliderEnable")
       .op<&Colliderenables::ColliderDisables>("ColliderDisables");
 }
@@ -54,9 +56,13 @@ void KvColliderenables::describe(TypeBuilder<KvColliderenables>& t) {
   t.name("KV_Colliderenables")
       .base<Component>()
       .field<&KvColliderenables::colenble>("colenble")
+          .about("(collider enable) objects whose colliders are switched on")
       .field<&KvColliderenables::coldisable>("coldisable")
+          .about("(collider disable) objects whose colliders are switched off")
       .field<&KvColliderenables::pos>("pos")
+          .about("the local position objpos is moved to")
       .field<&KvColliderenables::objpos>("objpos")
+          .about("the object moved to pos")
       .op<&KvColliderenables::ColliderEnable>("ColliderEnable")
       .op<&KvColliderenables::ColliderDisables>("ColliderDisables");
 }

@@ -21,7 +21,9 @@ void MaterialsList::describe(TypeBuilder<MaterialsList>& t) {
   t.name("RZTools.MaterialsList")
       .base<Component>()
       .field<&MaterialsList::materialNames>("materialNames")
-      .property("togle", [](const MaterialsList& m) { return Json(m.togle()); });
+          .about("the renderer's material names in slot order, recorded at start-up (\"\" for an empty slot)")
+      .property("togle", [](const MaterialsList& m) { return Json(m.togle()); })
+          .about("(toggle) true until the names are recorded");
 }
 
 }  // namespace exhibit

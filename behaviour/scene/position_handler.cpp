@@ -7,8 +7,11 @@ namespace exhibit {
 void TransformProperties::describe(TypeBuilder<TransformProperties>& t) {
   t.name("RZTools.TransformProperties")
       .field<&TransformProperties::postion>("postion")
+          .about("(position) the local position")
       .field<&TransformProperties::rotation>("rotation")
-      .field<&TransformProperties::scale>("scale");
+          .about("the local rotation, Euler angles")
+      .field<&TransformProperties::scale>("scale")
+          .about("the local scale");
 }
 
 void PositionHandler::GetTransformProperties(TransformProperties& current) const {
@@ -29,7 +32,9 @@ void PositionHandler::describe(TypeBuilder<PositionHandler>& t) {
   t.name("RZTools.PositionHandler")
       .base<Component>()
       .field<&PositionHandler::m_TransformValuesVR>("m_TransformValuesVR")
-      .field<&PositionHandler::m_TransformValuesAR>("m_TransformValuesAR");
+          .about("the pose for VR mode")
+      .field<&PositionHandler::m_TransformValuesAR>("m_TransformValuesAR")
+          .about("the pose for AR mode");
 }
 
 }  // namespace exhibit

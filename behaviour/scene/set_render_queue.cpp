@@ -30,6 +30,7 @@ void SetRenderQueue::describe(TypeBuilder<SetRenderQueue>& t) {
   t.name("SetRenderQueue")
       .base<Component>()
       .field<&SetRenderQueue::m_QueueValue>("m_QueueValue")
+          .about("the render queue given to the material 0.1 s after start-up")
       .op<&SetRenderQueue::SetQueueValue>("SetQueueValue");
 }
 

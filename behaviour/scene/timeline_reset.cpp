@@ -17,6 +17,7 @@ void TimelineReset::describe(TypeBuilder<TimelineReset>& t) {
   t.name("TimelineReset")
       .base<Component>()
       .field<&TimelineReset::playableDirectors>("playableDirectors")
+          .about("the directors this component resets")
       .op<&TimelineReset::Reset_Timeline>("Reset_Timeline");
 }
 

@@ -41,8 +41,11 @@ void Timer::describe(TypeBuilder<Timer>& t) {
   t.name("Timer")
       .base<Component>()
       .field<&Timer::timeLeft>("timeLeft")
+          .about("the seconds left on the countdown").unit("seconds")
       .field<&Timer::startText>("startText")
-      .staticField("timer", &Timer::timer);
+          .about("the UI text that shows the countdown")
+      .staticField("timer", &Timer::timer)
+          .about("true while the countdown runs (static, shared by every timer)");
 }
 
 }  // namespace exhibit

@@ -8,7 +8,8 @@ void ChangeMaterialBehaviour::describe(TypeBuilder<ChangeMaterialBehaviour>& t) 
   t.name("ChangeMaterialBehaviour")
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
-      .field<&ChangeMaterialBehaviour::m_targetMaterial>("m_targetMaterial");
+      .field<&ChangeMaterialBehaviour::m_targetMaterial>("m_targetMaterial")
+          .about("the material shown while this clip dominates");
 }
 
 Playable ChangeMaterialClip::createPlayable(PlayableGraph& graph, GameObject*) { return graph.create(templ); }
@@ -17,7 +18,8 @@ void ChangeMaterialClip::describe(TypeBuilder<ChangeMaterialClip>& t) {
   t.name("ChangeMaterialClip")
       .category(kClipAssetCategory)
       .base<PlayableAsset>()
-      .field<&ChangeMaterialClip::templ>("template");
+      .field<&ChangeMaterialClip::templ>("template")
+          .about("template behaviour; a new one is created with every clip, and the scene author sets its `m_targetMaterial`");
 }
 
 namespace {
@@ -79,8 +81,11 @@ void ChangeMaterialMixerBehaviour::describe(TypeBuilder<ChangeMaterialMixerBehav
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::m_DefaultMaterial>("m_DefaultMaterial")
+          .about("the renderer's material captured on the first processed frame; shown when no clip dominates")
       .field<&C::m_TrackingBinding>("m_TrackingBinding")
-      .field<&C::m_FirstFrameHappened>("m_FirstFrameHappened");
+          .about("the object the track is bound to, refreshed every frame")
+      .field<&C::m_FirstFrameHappened>("m_FirstFrameHappened")
+          .about("the default material has been captured for this run of the graph");
 }
 
 Playable ChangeMaterialTrack::createMixer(PlayableGraph& graph, GameObject*, int inputCount) {

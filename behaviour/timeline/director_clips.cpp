@@ -12,7 +12,8 @@ void TimelinePausePlayable::describe(TypeBuilder<TimelinePausePlayable>& t) {
   t.name("TimelinePausePlayable")
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
-      .field<&TimelinePausePlayable::_director>("_director");
+      .field<&TimelinePausePlayable::_director>("_director")
+          .about("the director this clip pauses or plays, resolved at graph start");
 }
 
 void TimelinePlayPlayable::onBehaviourPlay(Playable, const FrameData&) {
@@ -23,7 +24,8 @@ void TimelinePlayPlayable::describe(TypeBuilder<TimelinePlayPlayable>& t) {
   t.name("TimelinePlayPlayable")
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
-      .field<&TimelinePlayPlayable::_director>("_director");
+      .field<&TimelinePlayPlayable::_director>("_director")
+          .about("the director this clip pauses or plays, resolved at graph start");
 }
 
 Playable TimelinePauseAsset::createPlayable(PlayableGraph& graph, GameObject*) {
@@ -36,7 +38,8 @@ void TimelinePauseAsset::describe(TypeBuilder<TimelinePauseAsset>& t) {
   t.name("TimelinePauseAsset")
       .category(kClipAssetCategory)
       .base<PlayableAsset>()
-      .field<&TimelinePauseAsset::m_Director>("m_Director");
+      .field<&TimelinePauseAsset::m_Director>("m_Director")
+          .about("exposed reference to the director to pause or play");
 }
 
 Playable TimelinePlayAsset::createPlayable(PlayableGraph& graph, GameObject*) {
@@ -49,7 +52,8 @@ void TimelinePlayAsset::describe(TypeBuilder<TimelinePlayAsset>& t) {
   t.name("TimelinePlayAsset")
       .category(kClipAssetCategory)
       .base<PlayableAsset>()
-      .field<&TimelinePlayAsset::m_Director>("m_Director");
+      .field<&TimelinePlayAsset::m_Director>("m_Director")
+          .about("exposed reference to the director to pause or play");
 }
 
 }  // namespace exhibit

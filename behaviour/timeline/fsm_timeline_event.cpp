@@ -46,13 +46,18 @@ void fsmTimelineEvent::describe(TypeBuilder<fsmTimelineEvent>& t) {
       .category(kClipAssetCategory)
       .base<BasicPlayableBehaviour>()
       .field<&C::fsmObject>("fsmObject")
+          .about("the machine that receives the event when `broadcastAll` is false")
       .field<&C::eventName>("eventName")
+          .about("name of the event to send")
       .field<&C::broadcastAll>("broadcastAll")
+          .about("true: broadcast the event to all state machines instead")
       .field<&C::enableDebug>("enableDebug")
+          .about("true: write log lines about what was sent or missing")
       .property("fsm", [](const C& c) {
         StateMachine* m = c.fsm.get();
         return m ? Json(m->gameObject().refText()) : Json(nullptr);
-      });
+      })
+          .about("`fsmObject` resolved at graph start; not set in scene data");
 }
 
 }  // namespace exhibit

@@ -31,7 +31,9 @@ void SendMessagePlayable::describe(TypeBuilder<SendMessagePlayable>& t) {
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&SendMessagePlayable::_Object>("_Object")
-      .field<&SendMessagePlayable::methodName>("methodName");
+          .about("resolved target")
+      .field<&SendMessagePlayable::methodName>("methodName")
+          .about("method to call");
 }
 
 Playable SendMessageAsset::createPlayable(PlayableGraph& graph, GameObject*) {
@@ -45,7 +47,9 @@ void SendMessageAsset::describe(TypeBuilder<SendMessageAsset>& t) {
       .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&SendMessageAsset::m_TargetObject>("m_TargetObject")
-      .field<&SendMessageAsset::m_MethodName>("m_MethodName");
+          .about("object whose components receive the message")
+      .field<&SendMessageAsset::m_MethodName>("m_MethodName")
+          .about("name of the method to call");
 }
 
 }  // namespace exhibit

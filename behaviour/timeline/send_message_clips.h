@@ -65,8 +65,11 @@ class SendMessageValuePlayable : public PlayableBehaviour {
         .category(kOtherCategory)
         .template base<PlayableBehaviour>()
         .template field<&C::_Object>("_Object")
+        .about("the object whose components receive the message, resolved at graph start")
         .template field<&C::methodName>("methodName")
-        .template field<&C::_value>("_value");
+        .about("the name of the operation to call")
+        .template field<&C::_value>("_value")
+        .about("the value passed with the message");
   }
 };
 
@@ -122,8 +125,11 @@ class SendMessageValueAsset : public PlayableAsset {
         .category(kClipAssetCategory)
         .template base<PlayableAsset>()
         .template field<&C::m_TargetObject>("m_TargetObject")
+        .about("exposed reference to the object whose components receive the message")
         .template field<&C::m_MethodName>("m_MethodName")
-        .template field<&C::m_Value>("m_Value");
+        .about("the name of the operation to call")
+        .template field<&C::m_Value>("m_Value")
+        .about("the value passed with the message");
   }
 };
 

@@ -10,8 +10,11 @@ void ToggleColliderPlayable::describe(TypeBuilder<ToggleColliderPlayable>& t) {
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_collider>("_collider")
+          .about("the collider the clip switches, resolved at graph start")
       .field<&C::_enabledOnStart>("_enabledOnStart")
-      .field<&C::_enabledOnEnd>("_enabledOnEnd");
+          .about("whether it is enabled when the clip starts")
+      .field<&C::_enabledOnEnd>("_enabledOnEnd")
+          .about("whether it is enabled when the clip ends");
 }
 
 void ToggleComponentPlayable::describe(TypeBuilder<ToggleComponentPlayable>& t) {
@@ -20,8 +23,11 @@ void ToggleComponentPlayable::describe(TypeBuilder<ToggleComponentPlayable>& t) 
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_component>("_component")
+          .about("the component the clip switches, resolved at graph start")
       .field<&C::_enabledOnStart>("_enabledOnStart")
-      .field<&C::_enabledOnEnd>("_enabledOnEnd");
+          .about("whether it is enabled when the clip starts")
+      .field<&C::_enabledOnEnd>("_enabledOnEnd")
+          .about("whether it is enabled when the clip ends");
 }
 
 void ToggleMeshRenderPlayable::describe(TypeBuilder<ToggleMeshRenderPlayable>& t) {
@@ -30,8 +36,11 @@ void ToggleMeshRenderPlayable::describe(TypeBuilder<ToggleMeshRenderPlayable>& t
       .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_renderer>("_renderer")
+          .about("the mesh renderer the clip switches, resolved at graph start")
       .field<&C::_enabledOnStart>("_enabledOnStart")
-      .field<&C::_enabledOnEnd>("_enabledOnEnd");
+          .about("whether it is enabled when the clip starts")
+      .field<&C::_enabledOnEnd>("_enabledOnEnd")
+          .about("whether it is enabled when the clip ends");
 }
 
 Playable ToggleColliderAsset::createPlayable(PlayableGraph& graph, GameObject*) {
@@ -47,8 +56,11 @@ void ToggleColliderAsset::describe(TypeBuilder<ToggleColliderAsset>& t) {
       .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Collider>("m_Collider")
+          .about("exposed reference to the collider the clip switches")
       .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
-      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd");
+          .about("enable it when the clip starts")
+      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd")
+          .about("enable it when the clip ends");
 }
 
 Playable ToggleComponentAsset::createPlayable(PlayableGraph& graph, GameObject*) {
@@ -78,8 +90,11 @@ void ToggleComponentAsset::describe(TypeBuilder<ToggleComponentAsset>& t) {
       .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Component>("m_Component")
+          .about("exposed reference to the component the clip switches")
       .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
-      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd");
+          .about("enable it when the clip starts")
+      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd")
+          .about("enable it when the clip ends");
 }
 
 Playable ToggleMeshRenderAsset::createPlayable(PlayableGraph& graph, GameObject*) {
@@ -95,8 +110,11 @@ void ToggleMeshRenderAsset::describe(TypeBuilder<ToggleMeshRenderAsset>& t) {
       .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Renderer>("m_Renderer")
+          .about("exposed reference to the mesh renderer the clip switches")
       .field<&C::m_EnabledOnStart>("m_EnabledOnStart")
-      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd");
+          .about("enable it when the clip starts")
+      .field<&C::m_EnabledOnEnd>("m_EnabledOnEnd")
+          .about("enable it when the clip ends");
 }
 
 }  // namespace exhibit

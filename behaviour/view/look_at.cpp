@@ -32,13 +32,15 @@ void LookAt::lateUpdate() {
 }
 
 void LookAt::describe(TypeBuilder<LookAt>& t) {
-  t.name("LookAt").base<Component>().field<&LookAt::target>("target");
+  t.name("LookAt").base<Component>().field<&LookAt::target>("target")
+      .about("set to the own transform at start; not read otherwise");
 }
 
 void upup::update() {
   transform().setPosition(transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) * scene().time().deltaTime * speed);
 }
 
-void upup::describe(TypeBuilder<upup>& t) { t.name("upup").base<Component>().field<&upup::speed>("speed"); }
+void upup::describe(TypeBuilder<upup>& t) { t.name("upup").base<Component>().field<&upup::speed>("speed")
+    .about("how fast the object rises"); }
 
 }  // namespace exhibit

@@ -37,9 +37,13 @@ void ParticleManageAll::describe(TypeBuilder<ParticleManageAll>& t) {
   using C = ParticleManageAll;
   t.name("ParticleManageAll").base<Component>()
       .field<&C::target>("target")
+          .about("set to the own transform at start; not read otherwise")
       .field<&C::m_allParticle>("m_allParticle")
+          .about("the effect objects that are scaled")
       .field<&C::ParticleStartScale>("ParticleStartScale")
-      .field<&C::TargetStartScale>("TargetStartScale");
+          .about("each effect object's local scale at creation")
+      .field<&C::TargetStartScale>("TargetStartScale")
+          .about("the target's local scale at creation (the same value in every entry)");
 }
 
 }  // namespace exhibit

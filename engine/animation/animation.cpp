@@ -368,7 +368,9 @@ void Animation::describe(TypeBuilder<Animation>& t) {
   t.name("engine.Animation")
       .base<Component>()
       .field<&Animation::clips>("clips")
+          .about("the clips this animation can play, by asset name")
       .field<&Animation::playAutomatically>("playAutomatically")
+          .about("play the default clip when enabled")
       .property(
           "states",
           [](const Animation& a) {
@@ -377,7 +379,9 @@ void Animation::describe(TypeBuilder<Animation>& t) {
             return out;
           },
           &writeStates)
+          .about("one state per clip: time, speed, length, playing")
       .property("isPlaying", [](const Animation& a) { return Json(const_cast<Animation&>(a).isPlaying()); })
+          .about("true while a clip plays")
       .op<static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play)>("Play")
       .op<static_cast<void (Animation::*)(const std::string&)>(&Animation::CrossFade)>("CrossFade")
       .op<static_cast<void (Animation::*)()>(&Animation::Stop)>("Stop");

@@ -12,9 +12,13 @@ namespace exhibit {
 void AnimationClip::describe(TypeBuilder<AnimationClip>& t) {
   t.name("engine.AnimationClip")
       .property("name", [](const AnimationClip& c) { return Json(c.name); })
+          .about("the asset name")
       .field<&AnimationClip::length>("length")
+          .about("the clip length").unit("seconds")
       .field<&AnimationClip::wrapMode>("wrapMode")
-      .property("tracks", [](const AnimationClip& c) { return Json(c.tracks.size()); });
+          .about("`\"Hold\"`, `\"Loop\"`, `\"None\"` (or 0, 1, 2)")
+      .property("tracks", [](const AnimationClip& c) { return Json(c.tracks.size()); })
+          .about("the animated values: each a path, a property and its keys");
 }
 
 namespace {

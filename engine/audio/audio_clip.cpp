@@ -13,8 +13,11 @@ namespace exhibit {
 void AudioClip::describe(TypeBuilder<AudioClip>& t) {
   t.name("engine.AudioClip")
       .property("name", [](const AudioClip& c) { return Json(c.name); })
+          .about("the asset name")
       .field<&AudioClip::length>("length")
-      .field<&AudioClip::file>("file");
+          .about("the clip length").unit("seconds")
+      .field<&AudioClip::file>("file")
+          .about("the audio file, relative to the module folder");
 }
 
 std::unique_ptr<Asset> loadAudioClipAsset(const std::string& name, const Json& value, SceneLoadContext& ctx) {

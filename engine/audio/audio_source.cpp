@@ -102,13 +102,21 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
             return true;
           },
           true)
+          .about("the clip Play plays")
       .field<&AudioSource::playOnAwake>("playOnAwake")
+          .about("play the clip when the source is enabled for the first time")
       .field<&AudioSource::loop>("loop")
+          .about("start again at the end")
       .field<&AudioSource::mute>("mute")
+          .about("silent while true (time still runs)")
       .field<&AudioSource::volume>("volume")
+          .about("the loudness, 0 to 1")
       .field<&AudioSource::pitch>("pitch")
+          .about("the playback speed factor (1 is normal)")
       .property("isPlaying", [](const AudioSource& s) { return Json(s.isPlaying()); })
+          .about("true while the clip plays")
       .property("time", [](const AudioSource& s) { return Json(s.time()); })
+          .about("the playback position in the clip").unit("seconds")
       .op<&AudioSource::Play>("Play")
       .op<&AudioSource::Stop>("Stop");
 }

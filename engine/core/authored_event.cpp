@@ -185,7 +185,9 @@ const ValueType& ValueTraits<AuthoredEvent>::type() {
                 resolved->arg = std::move(coerced);
               }
             }
-            if (entryOk && !found) {
+            if (entryOk && !found && io.lostComponent(*target)) {
+              entryOk = false;
+            } else if (entryOk && !found) {
               std::string near = nearestName(call.op, opNames);
               io.error((type ? "no " + type->name + " of '" + target->name + "'" : "no component of '" + target->name + "'") +
                        " has an operation '" + call.op + "'" +

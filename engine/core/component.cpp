@@ -48,7 +48,8 @@ void Component::describe(TypeBuilder<Component>& t) {
         c.setEnabled(v.get<bool>());
         return true;
       },
-      true);
+      true)
+      .about("false switches the component off (no frame hooks run), true (the default) on");
 }
 
 }  // namespace exhibit

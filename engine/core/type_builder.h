@@ -150,6 +150,9 @@ class TypeBuilder {
     using T = std::remove_cvref_t<decltype(std::declval<C&>().*Member)>;
     detail::addField(info_, std::move(n), &ValueTraits<T>::type(),
                      [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); }, afterSetThunk(afterSet));
+#ifndef __EMSCRIPTEN__
+    lastStatic_ = false;
+#endif
     return *this;
   }
 
@@ -160,6 +163,9 @@ class TypeBuilder {
     if (set) write = [set](void* self, const Json& v, ValueIo& io) { return set(*static_cast<C*>(self), v, io); };
     detail::addProperty(info_, std::move(n), [get](const void* self) { return get(*static_cast<const C*>(self)); },
                         std::move(write), loadable);
+#ifndef __EMSCRIPTEN__
+    lastStatic_ = false;
+#endif
     return *this;
   }
 
@@ -191,6 +197,33 @@ class TypeBuilder {
     return *this;
   }
 
+  // For the catalogue, of the field or static field added last: what it does
+  // in one line, and its unit. Every registered field has a description (a
+  // test fails otherwise).
+#ifdef __EMSCRIPTEN__
+  // The web player shows no catalogue: its download carries none of the texts.
+  TypeBuilder& about(const char*) { return *this; }
+  TypeBuilder& unit(const char*) { return *this; }
+#else
+  TypeBuilder& about(std::string text) {
+    if (lastStatic_) info_.statics.back().about = std::move(text);
+    else if (!info_.fields.empty()) info_.fields.back().about = std::move(text);
+    return *this;
+  }
+  TypeBuilder& unit(std::string text) {
+    if (!info_.fields.empty()) info_.fields.back().unit = std::move(text);
+    return *this;
+  }
+#endif
+  // The kind of value the property added last reads and takes, for the catalogue.
+  template <class T>
+  TypeBuilder& shows() {
+#ifndef __EMSCRIPTEN__
+    if (!info_.fields.empty()) info_.fields.back().shownAs = &ValueTraits<T>::type();
+#endif
+    return *this;
+  }
+
   // Marks the operation added last as call-only: it keeps its UI event name
   // for scene data, but the UI event system does not deliver that event to it.
   TypeBuilder& callOnly() {
@@ -201,6 +234,9 @@ class TypeBuilder {
   template <class T>
   TypeBuilder& staticField(std::string n, T* address) {
     info_.statics.push_back({std::move(n), &ValueTraits<T>::type(), address});
+#ifndef __EMSCRIPTEN__
+    lastStatic_ = true;
+#endif
     return *this;
   }
 
@@ -215,6 +251,7 @@ class TypeBuilder {
   TypeInfo& info_;
   bool categorySet_ = false;
   bool missingBase_ = false;
+  bool lastStatic_ = false;
 };
 
 template <class T>

@@ -34,6 +34,10 @@ class ValueIo {
   // Reports a problem with the key of the member at the current path (an
   // unknown name), placed at the key where the context knows positions.
   virtual void errorAtKey(const std::string& message) { error(message); }
+  // True when the object was given a component that could not be made (an
+  // unknown type, already reported): a reference into it or a call of its
+  // operations would only repeat that error, so they say nothing more.
+  virtual bool lostComponent(const GameObject&) const { return false; }
   // Path of the value being converted, such as "/objects/0/components/1/speed".
   std::string path;
   // The object whose component is being filled, for "owner" in state actions.
@@ -61,6 +65,13 @@ struct ValueType {
   const std::vector<EnumMember>* enumMembers = nullptr;
   // For records: the record's type, whose fields are the JSON object's keys.
   const TypeInfo* record = nullptr;
+  // For references: the type a value must be (the registered type of a
+  // component reference, an asset's type), read through the pointer since
+  // types register after their value types are made; for asset references the
+  // asset table ("materials"). For arrays and maps: the element's value type.
+  const TypeInfo* const* refersTo = nullptr;
+  const char* assetKind = nullptr;
+  const ValueType* element = nullptr;
 };
 
 // A field of a registered type. `address` maps a pointer to the exact
@@ -77,12 +88,22 @@ struct FieldInfo {
   std::function<Json(const void* self)> get;
   std::function<bool(void* self, const Json& value, ValueIo& io)> set;
   bool loadable = true;  // false: readable by paths but not a scene-file key
+  // For the catalogue: what the field does in one line, its unit ("seconds",
+  // "degrees"), and for a property, the kind of value it reads and takes.
+#ifndef __EMSCRIPTEN__  // the web player shows no catalogue
+  std::string about;
+  std::string unit;
+#endif
+  const ValueType* shownAs = nullptr;
 };
 
 struct StaticFieldInfo {
   std::string name;
   const ValueType* type = nullptr;
   void* address = nullptr;
+#ifndef __EMSCRIPTEN__
+  std::string about{};
+#endif
 };
 
 // The type of an operation argument that scene data cannot write, such as

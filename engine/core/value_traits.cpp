@@ -367,6 +367,7 @@ Component* resolveComponent(const Json& in, ValueIo& io, const TypeInfo* want) {
   }
   Component* c = type ? o->getComponent(*type) : nullptr;
   if (!c) {
+    if (io.lostComponent(*o)) return nullptr;
     io.error("object '" + text + "' has no " + (type ? type->name : std::string("such")) + " component");
     return nullptr;
   }

@@ -117,7 +117,8 @@ struct ValueTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
           if (!c) return false;
           *ref = Ref<C>(static_cast<C*>(c));
           return true;
-        }};
+        },
+        nullptr, nullptr, &TypeOf<C>::info};
     return t;
   }
 };
@@ -138,7 +139,8 @@ struct ValueTraits<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
           if (!typed) { io.error("asset '" + a->name + "' is not of the expected kind"); return false; }
           *p = typed;
           return true;
-        }};
+        },
+        nullptr, nullptr, &TypeOf<T>::info, T::kKind};
     return t;
   }
 };
@@ -174,7 +176,8 @@ struct ValueTraits<std::vector<T>> {
           io.path = base;
           if (ok) *static_cast<std::vector<T>*>(dst) = std::move(values);
           return ok;
-        }};
+        },
+        nullptr, nullptr, nullptr, nullptr, &ValueTraits<T>::type()};
     return t;
   }
 };
@@ -207,7 +210,8 @@ struct ValueTraits<std::map<std::string, T>> {
           io.path = base;
           if (ok) *static_cast<std::map<std::string, T>*>(dst) = std::move(values);
           return ok;
-        }};
+        },
+        nullptr, nullptr, nullptr, nullptr, &ValueTraits<T>::type()};
     return t;
   }
 };

@@ -12,7 +12,8 @@ std::string LoadError::text() const {
   // Messages quote the file's keys and values: nothing in them may act on a terminal.
   std::string out = printable(file);
   if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
-  out += ": " + printable(message);
+  out += warning ? ": warning: " : ": ";
+  out += printable(message);
   if (showPath && !path.empty()) out += " (at " + printable(path) + ")";
   return out;
 }

@@ -16,6 +16,8 @@ struct LoadError {
   // A component's own check reports its message as it wrote it; the line and
   // column already place it, and the path is kept for code that wants it.
   bool showPath = true;
+  // Worth saying, but the file is usable: "FILE:LINE:COLUMN: warning: message".
+  bool warning = false;
 
   // "FILE:LINE:COLUMN: message (at /json/path)"
   std::string text() const;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/type_info.h"
@@ -35,6 +36,8 @@ class SceneLoadContext : public ValueIo {
   // An error about the key of the member at `pointer` (unknown names).
   void keyError(const std::string& pointer, const std::string& message);
   void errorAt(const std::string& pointer, const std::string& message);
+  bool lostComponent(const GameObject& object) const override { return lost_.count(&object) > 0; }
+  void markLostComponent(const GameObject& object) { lost_.insert(&object); }
 
   const std::filesystem::path& moduleFolder() const { return folder_; }
   // Contents of a file named by the scene, relative to the module folder;
@@ -88,6 +91,7 @@ class SceneLoadContext : public ValueIo {
   std::filesystem::path folder_;
   Scene* scene_ = nullptr;
   bool objectsReady_ = false;
+  std::unordered_set<const GameObject*> lost_;
   std::vector<LoadError> errors_;
   struct Deferred {
     std::string path;

@@ -93,7 +93,8 @@ class SceneLoader {
   }
 
   void checkTopLevel(const JsonView& root) {
-    static const std::vector<std::string> keys = {"format", "settings", "assets", "objects"};
+    // "$schema" names the JSON Schema an editor completes with (exhibit schema).
+    static const std::vector<std::string> keys = {"$schema", "format", "settings", "assets", "objects"};
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string key = it.key();
       if (isComment(key)) continue;
@@ -312,10 +313,16 @@ class SceneLoader {
       return;
     }
     const TypeInfo* type = ctx_.typeByName(typeName, kComponentCategory);
-    if (!type) return;
+    if (!type) {
+      ctx_.markLostComponent(*p.object);
+      return;
+    }
     p.type = type;
     p.component = p.object->addComponent(*type);
-    if (!p.component) ctx_.error("'" + typeName + "' could not be added to the object");
+    if (!p.component) {
+      ctx_.error("'" + typeName + "' could not be added to the object");
+      ctx_.markLostComponent(*p.object);
+    }
     else source_.componentPaths[p.component] = p.pointer;
   }
 

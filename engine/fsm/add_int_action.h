@@ -19,8 +19,11 @@ class AddIntAction : public FsmAction {
   static void describe(TypeBuilder<AddIntAction>& t) {
     t.name("engine.fsm.AddIntAction").category(kActionCategory).base<FsmAction>()
         .field<&AddIntAction::intVariable>("intVariable")
+            .about("the int variable to add to")
         .field<&AddIntAction::add>("add")
-        .field<&AddIntAction::everyFrame>("everyFrame");
+            .about("the amount added")
+        .field<&AddIntAction::everyFrame>("everyFrame")
+            .about("add again every frame while the state is active");
   }
 
  private:

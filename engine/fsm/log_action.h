@@ -18,7 +18,9 @@ class LogAction : public FsmAction {
 
   static void describe(TypeBuilder<LogAction>& t) {
     t.name("engine.fsm.LogAction").category(kActionCategory).base<FsmAction>()
-        .field<&LogAction::text>("text").field<&LogAction::everyFrame>("everyFrame");
+        .field<&LogAction::text>("text")
+            .about("the text written to the log").field<&LogAction::everyFrame>("everyFrame")
+            .about("log again every frame while the state is active");
   }
 
  private:

@@ -21,8 +21,11 @@ class SendEventAction : public FsmAction {
   static void describe(TypeBuilder<SendEventAction>& t) {
     t.name("engine.fsm.SendEventAction").category(kActionCategory).base<FsmAction>()
         .field<&SendEventAction::event>("event")
+            .about("the event to send")
         .field<&SendEventAction::toMachine>("toMachine")
-        .field<&SendEventAction::broadcast>("broadcast");
+            .about("the machine that receives it (none: this machine)")
+        .field<&SendEventAction::broadcast>("broadcast")
+            .about("send it to every machine of the scene");
   }
 
  private:

@@ -19,8 +19,11 @@ class SetIntAction : public FsmAction {
   static void describe(TypeBuilder<SetIntAction>& t) {
     t.name("engine.fsm.SetIntAction").category(kActionCategory).base<FsmAction>()
         .field<&SetIntAction::intVariable>("intVariable")
+            .about("the int variable to set")
         .field<&SetIntAction::intValue>("intValue")
-        .field<&SetIntAction::everyFrame>("everyFrame");
+            .about("the value it gets")
+        .field<&SetIntAction::everyFrame>("everyFrame")
+            .about("set again every frame while the state is active");
   }
 };
 

@@ -331,24 +331,30 @@ void StateMachine::describe(TypeBuilder<StateMachine>& t) {
   t.name("engine.StateMachine")
       .base<Component>()
       .field<&StateMachine::name>("name")
+          .about("the machine name, for messages and forwarded events")
       .property(
           "variables", [](const StateMachine& m) { return m.variablesJson(); },
           [](StateMachine& m, const Json& v, ValueIo& io) { return Reader::write(m, "variables", v, io); }, true)
+          .about("the machine variables by name, each with its kind and start value")
       .property(
           "states", [](const StateMachine& m) { return m.statesJson(); },
           [](StateMachine& m, const Json& v, ValueIo& io) { return Reader::write(m, "states", v, io); }, true)
+          .about("the states by name, each with its actions and transitions")
       .property(
           "globalTransitions", [](const StateMachine& m) { return m.globalTransitionsJson(); },
           [](StateMachine& m, const Json& v, ValueIo& io) { return Reader::write(m, "globalTransitions", v, io); },
           true)
+          .about("event to state: transitions taken from any state")
       .property(
           "start",
           [](const StateMachine& m) { return m.start_ >= 0 ? Json(m.states_[m.start_]->name) : Json(nullptr); },
           [](StateMachine& m, const Json& v, ValueIo& io) { return Reader::write(m, "start", v, io); }, true)
+          .about("the state entered when the machine starts")
       .property("state", [](const StateMachine& m) {
         const std::string* s = m.activeStateName();
         return s ? Json(*s) : Json(nullptr);
       })
+          .about("the active state's name (null before the machine starts)")
       .op<&StateMachine::SendEvent>("SendEvent");
 }
 

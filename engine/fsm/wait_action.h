@@ -18,7 +18,9 @@ class WaitAction : public FsmAction {
 
   static void describe(TypeBuilder<WaitAction>& t) {
     t.name("engine.fsm.WaitAction").category(kActionCategory).base<FsmAction>()
-        .field<&WaitAction::time>("time").field<&WaitAction::finishEvent>("finishEvent");
+        .field<&WaitAction::time>("time")
+            .about("how long to wait").unit("seconds").field<&WaitAction::finishEvent>("finishEvent")
+            .about("the event sent when the time is up");
   }
 
  private:

@@ -40,7 +40,8 @@ void DragTranslate::update() {
 void DragTranslate::describe(TypeBuilder<DragTranslate>& t) {
   t.name("engine.DragTranslate")
       .base<Component>()
-      .field<&DragTranslate::requiredFingerCount_>("requiredFingerCount");
+      .field<&DragTranslate::requiredFingerCount_>("requiredFingerCount")
+          .about("how many touches a drag needs");
 }
 
 }  // namespace exhibit

@@ -81,7 +81,9 @@ bool BoxCollider::intersect(const glm::vec3& origin, const glm::vec3& direction,
 }
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
-  t.name("engine.BoxCollider").base<Collider>().field<&BoxCollider::center>("center").field<&BoxCollider::size>("size");
+  t.name("engine.BoxCollider").base<Collider>().field<&BoxCollider::center>("center")
+      .about("the box centre in the object's local space").field<&BoxCollider::size>("size")
+      .about("the box size along local x, y and z");
 }
 
 }  // namespace exhibit

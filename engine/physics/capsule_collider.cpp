@@ -63,7 +63,10 @@ bool CapsuleCollider::intersect(const glm::vec3& origin, const glm::vec3& dir, S
 
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
   t.name("engine.CapsuleCollider").base<Collider>().field<&CapsuleCollider::center>("center")
-      .field<&CapsuleCollider::radius>("radius").field<&CapsuleCollider::height>("height")
+      .about("the capsule centre in the object's local space")
+      .field<&CapsuleCollider::radius>("radius")
+          .about("the radius of the capsule").field<&CapsuleCollider::height>("height")
+          .about("the full height, end to end")
       .property(
           "direction", [](const CapsuleCollider& c) { return Json(c.direction); },
           [](CapsuleCollider& c, const Json& v, ValueIo& io) {
@@ -74,7 +77,8 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
             c.direction = static_cast<int>(v.get<long long>());
             return true;
           },
-          true);
+          true)
+          .about("the axis it runs along: 0 x, 1 y, 2 z");
 }
 
 }  // namespace exhibit

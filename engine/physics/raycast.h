@@ -26,9 +26,14 @@ struct RaycastHit {
   float distance = 0.0f;
 
   static void describe(TypeBuilder<RaycastHit>& t) {
-    t.field<&RaycastHit::collider>("collider").field<&RaycastHit::owner>("owner")
-        .field<&RaycastHit::point>("point").field<&RaycastHit::normal>("normal")
-        .field<&RaycastHit::distance>("distance");
+    t.field<&RaycastHit::collider>("collider")
+        .about("the collider hit").field<&RaycastHit::owner>("owner")
+        .about("the object of the collider hit")
+        .field<&RaycastHit::point>("point")
+            .about("where the ray hit, world space").field<&RaycastHit::normal>("normal")
+            .about("the surface normal at that point")
+        .field<&RaycastHit::distance>("distance")
+            .about("how far along the ray the hit is");
   }
 };
 

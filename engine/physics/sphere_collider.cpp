@@ -42,7 +42,9 @@ bool SphereCollider::intersect(const glm::vec3& origin, const glm::vec3& directi
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
   t.name("engine.SphereCollider").base<Collider>().field<&SphereCollider::center>("center")
-      .field<&SphereCollider::radius>("radius");
+      .about("the sphere centre in the object's local space")
+      .field<&SphereCollider::radius>("radius")
+          .about("the radius of the sphere");
 }
 
 }  // namespace exhibit

@@ -103,13 +103,21 @@ Ray Camera::screenPointToRay(const glm::vec2& screen) const {
 void Camera::describe(TypeBuilder<Camera>& t) {
   t.name("engine.Camera").base<Component>()
       .field<&Camera::isMain>("main")
+          .about("candidate for the main camera")
       .field<&Camera::fieldOfView>("fieldOfView")
+          .about("vertical, degrees (used within 0.01..179)")
       .field<&Camera::nearClip>("near")
+          .about("the near clipping distance").unit("world units")
       .field<&Camera::farClip>("far")
+          .about("the far clipping distance").unit("world units")
       .field<&Camera::cullingMask>("cullingMask")
+          .about("layer mask (`cullingMask.value`, one bit per layer); the widget event camera also takes it as its raycast mask")
       .field<&Camera::clearFlags>("clearFlags")
+          .about("`CameraClearFlags`: \"Skybox\", \"SolidColor\", \"Depth\", \"Nothing\" (or 1..4)")
       .field<&Camera::background>("background")
-      .field<&Camera::minHorizontalFieldOfView>("minHorizontalFieldOfView").finite();
+          .about("clear colour")
+      .field<&Camera::minHorizontalFieldOfView>("minHorizontalFieldOfView")
+          .about("the least horizontal field of view: on a narrow (portrait) screen the vertical one widens to keep it (0: none)").finite();
 }
 
 }  // namespace exhibit

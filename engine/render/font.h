@@ -16,7 +16,9 @@ class Font : public Asset {
   static void describe(TypeBuilder<Font>& t) {
     t.name("engine.Font")
         .property("name", [](const Font& f) { return Json(f.name); })
-        .field<&Font::file>("file");
+            .about("the asset name")
+        .field<&Font::file>("file")
+            .about("the file it was read from, relative to the module folder (\"\" when none)");
   }
 };
 

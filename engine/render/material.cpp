@@ -42,6 +42,7 @@ Json materialJson(const Material* material) {
 void Material::describe(TypeBuilder<Material>& t) {
   t.name("engine.Material")
       .property("name", [](const Material& m) { return Json(m.name); })
+          .about("the asset name")
       .property(
           "shader", [](const Material& m) { return Json(m.shaderName()); },
           [](Material& m, const Json& v, ValueIo& io) {
@@ -56,7 +57,9 @@ void Material::describe(TypeBuilder<Material>& t) {
             return true;
           },
           true)
+          .about("a shader name; one the `shaders` table does not list is a shader the application lacks: the material keeps the name (`shaderName()`) with no shader...")
       .property("shaderMissing", [](const Material& m) { return Json(m.shaderMissing()); })
+          .about("true when the shader named was not found (the material keeps it as written)")
       .property(
           "renderQueue", [](const Material& m) { return Json(m.renderQueue()); },
           [](Material& m, const Json& v, ValueIo& io) {
@@ -70,7 +73,9 @@ void Material::describe(TypeBuilder<Material>& t) {
             return true;
           },
           true)
-      .field<&Material::color>("color");
+          .about("0 to 5000; -1 takes the shader's queue (2000 without a shader). `setRenderQueue` keeps a value within -1..5000")
+      .field<&Material::color>("color")
+          .about("the main colour, [r, g, b, a]");
 }
 
 }  // namespace exhibit

@@ -17,7 +17,9 @@ namespace exhibit {
 void MeshAsset::describe(TypeBuilder<MeshAsset>& t) {
   t.name("engine.MeshAsset")
       .property("name", [](const MeshAsset& m) { return Json(m.name); })
-      .field<&MeshAsset::file>("file");
+          .about("the asset name")
+      .field<&MeshAsset::file>("file")
+          .about("the file it was read from, relative to the module folder (\"\" when none)");
 }
 
 std::string checkAssetFile(const std::string& file, SceneLoadContext& ctx) {

@@ -142,6 +142,8 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
             return true;
           },
           true)
+          .about("a primitive mesh by name (Cube, Sphere, ...) or \"@Name\" of a model in assets.meshes")
+      .shows<MeshAsset*>()
       // Scene files give the shared materials slot by slot. Paths read each
       // slot's material as it is (a copy once one exists) without making one.
       .property(
@@ -152,6 +154,8 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
             return out;
           },
           [](Renderer& r, const Json& v, ValueIo& io) { return writeMaterials(r, v, io, true); }, true)
+          .about("the material of each slot (\"@Name\"); paths read a slot as it is, its own copy once one was made")
+      .shows<std::vector<Material*>>()
       .property(
           "sharedMaterials",
           [](const Renderer& r) {
@@ -159,7 +163,9 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
             for (const Material* m : r.sharedMaterials()) out.push_back(m ? Json("@" + m->name) : Json(nullptr));
             return out;
           },
-          [](Renderer& r, const Json& v, ValueIo& io) { return writeMaterials(r, v, io, false); });
+          [](Renderer& r, const Json& v, ValueIo& io) { return writeMaterials(r, v, io, false); })
+          .about("the shared material assets of the slots, never the copies")
+      .shows<std::vector<Material*>>();
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) { t.name("engine.MeshRenderer").base<Renderer>(); }

@@ -14,7 +14,9 @@ class SdfFont : public Asset {
   static void describe(TypeBuilder<SdfFont>& t) {
     t.name("engine.SdfFont")
         .property("name", [](const SdfFont& f) { return Json(f.name); })
-        .field<&SdfFont::file>("file");
+            .about("the asset name")
+        .field<&SdfFont::file>("file")
+            .about("the file it was read from, relative to the module folder (\"\" when none)");
   }
 };
 

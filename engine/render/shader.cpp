@@ -13,7 +13,9 @@ int Shader::defaultQueueFor(const std::string& name) {
 void Shader::describe(TypeBuilder<Shader>& t) {
   t.name("engine.Shader")
       .property("name", [](const Shader& s) { return Json(s.name); })
-      .field<&Shader::renderQueue>("renderQueue");
+          .about("the shader name, as listed in assets.shaders")
+      .field<&Shader::renderQueue>("renderQueue")
+          .about("0 to 5000; -1 takes the shader's queue (2000 without a shader). `setRenderQueue` keeps a value within -1..5000");
 }
 
 }  // namespace exhibit

@@ -17,8 +17,11 @@ class TextAsset : public Asset {
   static void describe(TypeBuilder<TextAsset>& t) {
     t.name("engine.TextAsset")
         .property("name", [](const TextAsset& a) { return Json(a.name); })
+            .about("the asset name")
         .field<&TextAsset::text>("text")
-        .field<&TextAsset::file>("file");
+            .about("the text")
+        .field<&TextAsset::file>("file")
+            .about("the file the text was read from, relative to the module folder (\"\" for inline text)");
   }
 };
 

@@ -21,8 +21,11 @@ class SdfText : public Component {
     t.name("engine.SdfText")
         .base<Component>()
         .field<&SdfText::text>("text")
+            .about("the text shown")
         .field<&SdfText::font>("font")
-        .field<&SdfText::color>("color");
+            .about("the distance-field font it is drawn with")
+        .field<&SdfText::color>("color")
+            .about("the text colour, [r, g, b, a]");
   }
 };
 

@@ -254,12 +254,19 @@ void Director::describe(TypeBuilder<Director>& t) {
   t.name("engine.Director")
       .base<Component>()
       .field<&Director::timeline>("timeline", [](Director* d) { d->setTimeline(d->timeline); })
+          .about("`\"@Name\"` of a timeline asset")
       .field<&Director::playOnAwake>("playOnAwake")
+          .about("play when the director is enabled for the first time")
       .field<&Director::wrapMode>("wrapMode")
+          .about("`\"Hold\"`, `\"Loop\"`, `\"None\"` (or 0, 1, 2)")
       .field<&Director::updateMode>("updateMode")
+          .about("`\"DSPClock\"`, `\"GameTime\"`, `\"UnscaledGameTime\"`, `\"Manual\"` (or 0..3)")
       .field<&Director::initialTime>("initialTime")
+          .about("seconds (double)")
       .field<&Director::bindings>("bindings")
+          .about("exposed-reference key → `\"#id\"` (the object) or `\"#id:Type\"` (that component of it)")
       .field<&Director::trackBindings>("trackBindings")
+          .about("track name → `\"#id\"` or `\"#id:Type\"`: the player data of the track's clips and mixer")
       .property(
           "time", [](const Director& d) { return Json(d.time()); },
           [](Director& d, const Json& v, ValueIo& io) {
@@ -268,13 +275,16 @@ void Director::describe(TypeBuilder<Director>& t) {
             d.setTime(t);
             return true;
           })
+          .about("the playback position; setting it moves without evaluating").unit("seconds")
       .property("state",
                 [](const Director& d) {
                   Json j;
                   ValueTraits<PlayState>::type().read(&d.state_, j);
                   return j;
                 })
+          .about("\"Paused\", \"Playing\" or \"Delayed\"")
       .property("duration", [](const Director& d) { return Json(d.duration()); })
+          .about("the timeline length").unit("seconds")
       .op<&Director::Play>("Play")
       .op<&Director::Pause>("Pause")
       .op<&Director::Resume>("Resume")

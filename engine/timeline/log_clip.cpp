@@ -43,9 +43,13 @@ void LogClip::describe(TypeBuilder<LogClip>& t) {
       .category(kClipAssetCategory)
       .base<BasicPlayableBehaviour>()
       .field<&LogClip::text>("text")
+          .about("the start of every line")
       .field<&LogClip::target>("target")
+          .about("exposed reference to an object, resolved at graph start")
       .field<&LogClip::frames>("frames")
-      .field<&LogClip::graphEvents>("graphEvents");
+          .about("also log every processed frame")
+      .field<&LogClip::graphEvents>("graphEvents")
+          .about("also log graph start and stop");
 }
 
 }  // namespace exhibit

@@ -21,7 +21,8 @@ int TimelineAsset::clipCount() const {
 
 void TimelineAsset::describe(TypeBuilder<TimelineAsset>& t) {
   t.name("engine.TimelineAsset").category(kOtherCategory).abstract().property(
-      "duration", [](const TimelineAsset& a) { return Json(a.duration); });
+      "duration", [](const TimelineAsset& a) { return Json(a.duration); })
+      .about("the timeline length: the end of its last clip").unit("seconds");
 }
 
 }  // namespace exhibit

@@ -27,7 +27,9 @@ void UiButton::describe(TypeBuilder<UiButton>& t) {
   t.name("engine.UiButton")
       .base<Component>()
       .field<&UiButton::onClick>("onClick")
+          .about("the calls made when the button is clicked")
       .field<&UiButton::view>("view")
+          .about("true: the button switches the module's view; its click makes it the current view, which the web player keeps across a reload")
       .op<&UiButton::OnPointerClick>("OnPointerClick")
       .op<&UiButton::OnSubmit>("OnSubmit");
 }

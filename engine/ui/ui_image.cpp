@@ -17,6 +17,7 @@ void UiImage::describe(TypeBuilder<UiImage>& t) {
   t.name("engine.UiImage")
       .base<Component>()
       .field<&UiImage::color>("color")
+          .about("the tint of the image, [r, g, b, a]")
       // A property, so that scene data and scenario writes clamp too.
       .property(
           "fillAmount",
@@ -33,8 +34,11 @@ void UiImage::describe(TypeBuilder<UiImage>& t) {
             return true;
           },
           true)
+          .about("the part of the image shown, 0 to 1")
       .field<&UiImage::material>("material")
-      .field<&UiImage::raycastTarget>("raycastTarget");
+          .about("the material it is drawn with")
+      .field<&UiImage::raycastTarget>("raycastTarget")
+          .about("true: the image catches pointer events");
 }
 
 }  // namespace exhibit

@@ -8,7 +8,9 @@ void UiInputSettings::describe(TypeBuilder<UiInputSettings>& t) {
   t.name("engine.UiInputSettings")
       .base<Component>()
       .field<&UiInputSettings::clickThreshold>("clickThreshold")
-      .field<&UiInputSettings::touchClickThreshold>("touchClickThreshold");
+          .about("how far (pixels) a pointer may move between press and release and still click")
+      .field<&UiInputSettings::touchClickThreshold>("touchClickThreshold")
+          .about("the same for a touch");
 }
 
 }  // namespace exhibit

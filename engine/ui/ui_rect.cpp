@@ -30,7 +30,9 @@ ScreenRect UiRect::screenRect() const {
 }
 
 void UiRect::describe(TypeBuilder<UiRect>& t) {
-  t.name("engine.UiRect").base<Component>().field<&UiRect::size>("size").field<&UiRect::pivot>("pivot");
+  t.name("engine.UiRect").base<Component>().field<&UiRect::size>("size")
+      .about("the width and height").field<&UiRect::pivot>("pivot")
+      .about("the point of the rectangle its position places, [0,0] bottom left to [1,1] top right");
 }
 
 }  // namespace exhibit

@@ -70,9 +70,13 @@ void UiSlider::describe(TypeBuilder<UiSlider>& t) {
   t.name("engine.UiSlider")
       .base<Component>()
       .field<&UiSlider::value>("value", [](UiSlider* s) { s->reapply(); })
+          .about("the current value, between min and max; setting it raises onValueChanged")
       .field<&UiSlider::min>("min", [](UiSlider* s) { s->reapply(); })
+          .about("the smallest value")
       .field<&UiSlider::max>("max", [](UiSlider* s) { s->reapply(); })
+          .about("the largest value")
       .field<&UiSlider::onValueChanged>("onValueChanged")
+          .about("the calls made when the value changes, with the new value")
       .op<&UiSlider::setValue>("SetValue")
       .op<&UiSlider::OnPointerDown>("OnPointerDown")
       .op<&UiSlider::OnDrag>("OnDrag");

@@ -9,10 +9,15 @@ void UiText::describe(TypeBuilder<UiText>& t) {
   t.name("engine.UiText")
       .base<Component>()
       .field<&UiText::text>("text")
+          .about("the text shown")
       .field<&UiText::font>("font")
+          .about("the font it is drawn with")
       .field<&UiText::color>("color")
+          .about("the text colour, [r, g, b, a]")
       .field<&UiText::raycastTarget>("raycastTarget")
-      .field<&UiText::fontSize>("fontSize").finite();
+          .about("true: the text catches pointer events")
+      .field<&UiText::fontSize>("fontSize")
+          .about("the font size in pixels").finite();
 }
 
 }  // namespace exhibit

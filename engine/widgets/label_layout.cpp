@@ -45,11 +45,16 @@ constexpr int kMoves = 2;  // how many of its heights tidying may move a label
 void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
   t.name("engine.WidgetLabelLayout")
       .base<Component>()
-      .field<&WidgetLabelLayout::minScale>("minScale").finite()
-      .field<&WidgetLabelLayout::maxScale>("maxScale").finite()
-      .field<&WidgetLabelLayout::minFontSize>("minFontSize").finite()
-      .field<&WidgetLabelLayout::minTapSize>("minTapSize").finite()
-      .field<&WidgetLabelLayout::tidy>("tidy");
+      .field<&WidgetLabelLayout::minScale>("minScale")
+          .about("per-axis lower bound of the target's local scale").finite()
+      .field<&WidgetLabelLayout::maxScale>("maxScale")
+          .about("per-axis upper bound of the target's local scale").finite()
+      .field<&WidgetLabelLayout::minFontSize>("minFontSize")
+          .about("the text is never smaller (screen pixels)").finite()
+      .field<&WidgetLabelLayout::minTapSize>("minTapSize")
+          .about("the label's rectangle is at least this wide and tall").finite()
+      .field<&WidgetLabelLayout::tidy>("tidy")
+          .about("labels are taken by `engine.WidgetLabel.priority` (higher first, then file order)");
 }
 
 void LabelPlacer::onLoaded(Scene& scene) {

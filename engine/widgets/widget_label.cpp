@@ -40,14 +40,23 @@ void WidgetLabel::describe(TypeBuilder<WidgetLabel>& t) {
   t.name("engine.WidgetLabel")
       .base<Component>()
       .field<&WidgetLabel::text>("text")
+          .about("the text shown")
       .field<&WidgetLabel::font>("font")
+          .about("the dynamic font it is drawn with")
       .field<&WidgetLabel::pivot_>("pivot", [](WidgetLabel* l) { l->reapplyPivot(); })
+          .about("the point of the label its position places (TopLeft ... BottomRight)")
       .field<&WidgetLabel::size>("size")
+          .about("the width and height")
       .field<&WidgetLabel::color>("color")
+          .about("the text colour, [r, g, b, a]")
       .field<&WidgetLabel::priority>("priority")
+          .about("which label keeps its place when labels overlap (the higher)")
       .field<&WidgetLabel::tidy>("tidy")
+          .about("labels are taken by `engine.WidgetLabel.priority` (higher first, then file order)")
       .field<&WidgetLabel::leader>("leader")
-      .field<&WidgetLabel::leaderEnd>("leaderEnd");
+          .about("draw a leader line from the label to leaderEnd")
+      .field<&WidgetLabel::leaderEnd>("leaderEnd")
+          .about("the leader line's far end, in the label object's local space");
 }
 
 }  // namespace exhibit

@@ -168,6 +168,15 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     console.error(`serve: cannot listen on 127.0.0.1:${port}: ${e.message}`);
     process.exit(1);
   });
+  // Ctrl-C is how a session ends: a normal end, not a failure of `make serve`.
+  // The handlers come before the line that says the server is up.
+  for (const signal of ['SIGINT', 'SIGTERM']) {
+    process.on(signal, () => {
+      console.log('stopped');
+      server.closeAllConnections?.();
+      server.close(() => process.exit(0));
+    });
+  }
   const { port: actual } = server.address();
   console.log(`Serving ${moduleFolder} at http://127.0.0.1:${actual}/ (Ctrl-C stops)`);
 }

@@ -1,0 +1,15 @@
+# Writes OUT, a C++ source holding every file below ROOT (the `exhibit new`
+# templates: ROOT/NAME/...) as text, so the command carries them.
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*)
+list(SORT files)
+set(text "// Generated from player/templates by player/embed_templates.cmake.\n#include \"player/templates.h\"\n\nnamespace exhibit {\n\nconst std::vector<TemplateFile>& templateFiles() {\n  static const std::vector<TemplateFile> files = {\n")
+foreach(f ${files})
+  string(FIND "${f}" "/" slash)
+  string(SUBSTRING "${f}" 0 ${slash} name)
+  math(EXPR rest "${slash} + 1")
+  string(SUBSTRING "${f}" ${rest} -1 path)
+  file(READ ${ROOT}/${f} content)
+  string(APPEND text "      {\"${name}\", \"${path}\", R\"exhibit_template(${content})exhibit_template\"},\n")
+endforeach()
+string(APPEND text "  };\n  return files;\n}\n\n}  // namespace exhibit\n")
+file(WRITE ${OUT} "${text}")
