@@ -9,7 +9,10 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-export const BUDGET = 450 * 1024;
+// Raised from 450 kB when the phone layout, the session recorder, the
+// hardened loader and the authoring checks landed together at 453 kB; the
+// aim stays well below it (docs/web.md, "What the download is made of").
+export const BUDGET = 460 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), later.js (fetched after the
