@@ -5,6 +5,7 @@
 
 #include "engine/core/registry.h"
 #include "player/commands.h"
+#include "player/learning_events.h"
 
 #ifndef EXHIBIT_VERSION
 #define EXHIBIT_VERSION "0.1.0"
@@ -56,6 +57,8 @@ int exhibitMain(int argc, char** argv) {
   run->add_option("--fps", fps, "frames per second (default 60)")
       ->check(numberOption("frames per second, a number above 0", [](double v) { return v > 0; }));
   run->add_flag("--strict", strict, "exit 1 when the engine logged a warning or an error");
+  bool events = false;
+  run->add_flag("--events", events, "print the learning events (answers, scores, views, completion) as they happen");
   run->footer(
       "Log lines: [frame N  t=T.TTTs] TEXT, with 'warning: ' or 'error: ' before the text of those levels.\n"
       "Exit codes: 0 the scene ran; 1 with --strict, warnings or errors were logged; 2 the scene could not be "
@@ -72,6 +75,7 @@ int exhibitMain(int argc, char** argv) {
   test->add_flag("--strict", testStrict,
                  "fail a scenario when the engine logs a warning or an error that it neither expects nor allows "
                  "(without it, they are reported on standard error)");
+  test->add_flag("--events", events, "print the learning events of each scenario as they happen");
   test->add_flag("--watch", watch, "run again whenever a file of the scenarios' modules changes (Ctrl-C ends it)");
   // For tests of the watch mode: end after this many runs.
   test->add_option("--watch-runs", watchRuns)->group("")->check(CLI::PositiveNumber);
@@ -118,6 +122,7 @@ int exhibitMain(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? kExitOk : kExitUnusable;
   }
+  setPrintLearningEvents(events);
   if (*run) return runCommand(runScene, seconds, fps, strict);
   if (*test) return testCommand(testPaths, verbose, testStrict, watch, watchRuns, transcript);
   if (*check) return checkCommand(checkPath);

@@ -45,7 +45,7 @@ struct AuthoredTouch {
 
 enum class StepKind {
   Wait, Frames, Call, Message, Set, Tap, Click, Press, Release, Drag, Pinch, Touches, Axis, Wheel, Fire1,
-  Language, Reload, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds
+  Language, Reload, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, ExpectEvent, ExpectNoEvent
 };
 
 struct Expectation {
@@ -94,6 +94,8 @@ struct Step {
   long count = 0;
   // expectSounds
   std::vector<SoundExpectation> sounds;
+  // expectEvent, expectNoEvent: the fields a learning event must have (comments dropped)
+  Json event;
 };
 
 struct Scenario {

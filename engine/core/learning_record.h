@@ -1,0 +1,98 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exhibit {
+
+// The optional "learning" block of a scene's settings: what makes the lesson
+// completed and passed. Without it, the first quiz completed completes the
+// lesson and there is no pass or fail.
+struct LearningSettings {
+  std::vector<std::string> quizzes;   // every one must be completed; empty: any one
+  std::optional<float> masteryScore;  // 0..1 of the completed quizzes' score
+  std::string title;                  // shown by a learning platform; "" : the module's folder name
+};
+
+enum class LearningEventKind { Answered, QuizStarted, QuizCompleted, ViewEntered, LessonCompleted };
+const char* learningEventKindName(LearningEventKind kind);
+
+// What a learner did, as a learning platform records it.
+struct LearningEvent {
+  LearningEventKind kind = LearningEventKind::Answered;
+  long frame = 0;
+  double time = 0.0;  // learner time in seconds since the record began
+  std::string quiz;   // answered, quiz events
+  std::string question, response;  // answered
+  bool correct = false;
+  int attempt = 0;
+  double latency = 0.0;  // seconds since the question was shown or last answered
+  int raw = 0, max = 0;  // quiz completed, lesson completed
+  double scaled = 0.0;
+  std::string view;    // view entered
+  std::string status;  // lesson completed: "completed", "passed" or "failed"
+};
+
+// The learning events of a run, reported by the behaviours that judge
+// answers and switch views. Only answers and view changes write here, never a
+// steady frame.
+class LearningRecord {
+ public:
+  void setSettings(const LearningSettings& settings) { settings_ = settings; }
+  const LearningSettings& settings() const { return settings_; }
+  // The scene's frame clock: learner time is unscaled time summed over frames.
+  void advance(long frame, double deltaTime) {
+    frame_ = frame;
+    now_ += deltaTime;
+  }
+  double now() const { return now_; }
+
+  // A quiz of `questions` questions begins (again): its answers so far are forgotten.
+  void quizStarted(std::string_view quiz, int questions);
+  // Latency of the next answer in the quiz is measured from here.
+  void questionShown(std::string_view quiz, std::string_view question);
+  void answered(std::string_view quiz, std::string_view question, std::string_view response, bool correct);
+  // Scores the quiz: raw is the questions right at the first attempt.
+  void quizCompleted(std::string_view quiz);
+  // Recorded when `view` differs from the current one.
+  void viewEntered(std::string_view view);
+
+  const std::vector<LearningEvent>& events() const { return events_; }
+  // "incomplete" until the lesson completed, then "completed", "passed" or "failed".
+  const std::string& status() const { return status_; }
+  // Called for every event as it is recorded.
+  void setEcho(void (*echo)(const LearningEvent&, void*), void* context) {
+    echo_ = echo;
+    echoContext_ = context;
+  }
+
+ private:
+  struct Quiz {
+    std::string name;
+    int questions = 0;
+    double shownAt = 0.0;
+    std::vector<std::pair<std::string, int>> attempts;  // question, answers so far
+    std::vector<std::string> firstRight;
+    bool completed = false;
+    int raw = 0, max = 0;
+  };
+  Quiz& quiz(std::string_view name);
+  void record(LearningEvent event);
+  void checkLesson();
+
+  LearningSettings settings_;
+  std::vector<LearningEvent> events_;
+  std::vector<Quiz> quizzes_;
+  std::string view_;
+  std::string status_ = "incomplete";
+  long frame_ = 0;
+  double now_ = 0.0;
+  void (*echo_)(const LearningEvent&, void*) = nullptr;
+  void* echoContext_ = nullptr;
+};
+
+// One line for `--events`: "answered locate Nucleus response=Vacuole wrong attempt=1 latency=1.60s".
+std::string learningEventText(const LearningEvent& event);
+
+}  // namespace exhibit
