@@ -100,6 +100,8 @@ void DragAndAssemble::MouseDrop() {
     }
   }
   GameObject* owner = found ? hit.owner.get() : nullptr;
+  scene().learning().answered(LabelsManager::kAssembleQuiz, gameObject().name, owner ? owner->name : "",
+                              owner && owner->name == gameObject().name);
   if (!owner || owner->name != gameObject().name) {
     ReSetPosition();
     return;
@@ -109,6 +111,7 @@ void DragAndAssemble::MouseDrop() {
   gameObject().setActive(false);
   int& count = LabelsManager::mdragcount;
   if (count <= kLastCountedAt) count += 1;
+  if (count == kDropsToSucceed) scene().learning().quizCompleted(LabelsManager::kAssembleQuiz);
   if (count >= kDropsToSucceed)
     if (LabelsManager* m = LabelsManager::Instance(scene()))
       if (m->Sucessmessage.size() > 1)

@@ -1,8 +1,10 @@
 #include "behaviour/learning/labels_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "behaviour/common/instance.h"
+#include "behaviour/learning/drag_and_assemble.h"
 #include "behaviour/learning/random_questions.h"
 #include "behaviour/learning/select_label.h"
 #include "behaviour/view/object_orbit.h"
@@ -88,6 +90,7 @@ void LabelsManager::SetAngle(float angle) {
 }
 
 void LabelsManager::ClickProcess(bool sbool) {
+  scene().learning().viewEntered(sbool ? "labels" : "process");
   setLabelColliders(sbool);
   toggle = false;
   rewindExplode();
@@ -102,6 +105,7 @@ void LabelsManager::ClickProcess(bool sbool) {
 }
 
 void LabelsManager::Clickfunction(bool sbool) {
+  scene().learning().viewEntered(sbool ? "process" : "labels");
   setLabelColliders(!sbool);
   toggle = false;
   rewindExplode();
@@ -116,6 +120,7 @@ void LabelsManager::Clickfunction(bool sbool) {
 }
 
 void LabelsManager::ClickExplode(bool sbool) {
+  scene().learning().viewEntered("exploded");
   hideDescriptions();
   setGroupActive(Labels, sbool);
   setGroupActive(Assemble, !sbool);
@@ -146,6 +151,10 @@ void LabelsManager::ClickExplode(bool sbool) {
 
 void LabelsManager::ClickDragDrop(bool sbool) {
   mdragcount = 0;
+  if (sbool) {
+    scene().learning().viewEntered(kAssembleQuiz);
+    scene().learning().quizStarted(kAssembleQuiz, DragAndAssemble::kDropsToSucceed);
+  }
   setGroupActive(Labels, !sbool);
   setGroupActive(Assemble, !sbool);
   setGroupActive(process, !sbool);
@@ -181,6 +190,11 @@ void LabelsManager::Locatelable(bool sbool) {
   mlocatecount = 0;
   turnTo(kLocateAngle);
   reshuffle();
+  if (sbool) {
+    const int questions = std::min(RandomQuestions::kQuestions, static_cast<int>(Locatelables.size()));
+    scene().learning().viewEntered(kLocateQuiz);
+    scene().learning().quizStarted(kLocateQuiz, questions);
+  }
   GameObject* first = Locatelables.empty() ? nullptr : Locatelables[0].get();
   if (!first) return;
   first->setActive(true);

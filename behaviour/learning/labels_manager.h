@@ -60,6 +60,10 @@ class LabelsManager : public Component {
   float orbitvalstore = 0.0f;
   float value = 0.0f;
 
+  // The names its quizzes and views have in the learning record.
+  static constexpr const char* kLocateQuiz = "locate";
+  static constexpr const char* kAssembleQuiz = "assemble";
+
   static LabelsManager* Instance(Scene& scene);
 
   void start() override;

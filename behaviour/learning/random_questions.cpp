@@ -21,6 +21,7 @@ void setElement(const ObjectGroup& group, size_t i, bool active) {
 
 void RandomQuestions::OnClick() {
   LabelsManager* m = LabelsManager::Instance(scene());
+  scene().learning().answered(LabelsManager::kLocateQuiz, mname, gameObject().name, gameObject().name == mname);
   if (gameObject().name == mname) {
     if (m) {
       int& count = LabelsManager::mlocatecount;
@@ -34,6 +35,7 @@ void RandomQuestions::OnClick() {
         hideGroup(m->Locatelables);
         if (GameObject* q = m->Locatelables[static_cast<size_t>(next)].get()) {
           q->setActive(true);
+          scene().learning().questionShown(LabelsManager::kLocateQuiz, q->name);
           for (size_t i = 0; i < m->mrandomcolliders.size(); ++i)
             if (RandomQuestions* target = m->mrandomcolliders[i].get()) target->mname = q->name;
         }
@@ -43,6 +45,7 @@ void RandomQuestions::OnClick() {
         setElement(m->checkanswers, 1, false);
         setElement(m->locate, 0, false);
         setElement(m->Sucessmessage, 0, true);
+        scene().learning().quizCompleted(LabelsManager::kLocateQuiz);
       }
     }
     playInterfaceSound(scene(), audioClipyes, volume, pitch);
