@@ -25,7 +25,7 @@ DEMO       ?= samples/plant-cell
 ASAN_OPTIONS  ?= detect_leaks=1:check_initialization_order=1:strict_init_order=1
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps deps-wasm deps-web deps-fuzz deps-narration narration build test demo docs asan bench wasm web web-test serve fuzz soak clean
+.PHONY: all deps deps-wasm deps-web deps-fuzz deps-narration narration build test demo docs asan bench wasm web web-test web-bench serve fuzz soak clean
 
 # Build progress is quiet: a step's output is kept and shown only when it
 # fails (then in full), and its compiler warnings are shown either way.
@@ -138,6 +138,13 @@ web: deps-web
 
 web-test: web
 	cd web && EXHIBIT_WEB_DIST=$(abspath $(WEB_BUILD))/dist node --test tests/
+
+# The web player beside <model-viewer> (a dev dependency) on the same
+# generated .glb, side by side: bytes on the wire, first model frame, orbit
+# frames, at 1x and 4x CPU throttling and on a slow network (RUNS runs each,
+# alternating; about two minutes at the default 5). Not part of make test.
+web-bench: web
+	node web/scripts/bench-peer.mjs $(WEB_BUILD)/dist $(if $(RUNS),--runs $(RUNS))
 
 # Serves the player with MODULE (a module folder, served as it is) on localhost.
 serve: web

@@ -26,11 +26,13 @@ fi
 
 # Link-time optimisation across the engine, the behaviour layer and the
 # bridge, at WEB_OPT (default -Oz); C++ exceptions as WebAssembly exceptions,
-# which cost neither size nor time where nothing is thrown.
+# which cost neither size nor time where nothing is thrown. glm's small
+# operators are always inlined: -Oz otherwise calls them out of line, which
+# made a frame many times slower than native for no smaller download.
 opt=${WEB_OPT:--Oz}
 emcmake cmake -G Ninja -S "$root" -B "$build" \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
-  "-DCMAKE_CXX_FLAGS_MINSIZEREL=$opt -DNDEBUG -flto -fwasm-exceptions" \
+  "-DCMAKE_CXX_FLAGS_MINSIZEREL=$opt -DNDEBUG -DGLM_FORCE_INLINE -flto -fwasm-exceptions" \
   "-DCMAKE_EXE_LINKER_FLAGS=$opt -flto -fwasm-exceptions" \
   -DEXHIBIT_TOOLS=OFF \
   -DEXHIBIT_EXTRA_INCLUDE="$include" >"$build/configure.log" 2>&1 \
@@ -47,6 +49,10 @@ if [[ ! -d "$web/node_modules" || "$web/package-lock.json" -nt "$web/node_module
 fi
 (cd "$web" && EXHIBIT_OUT="$out/dist" EXHIBIT_BRIDGE="$build/player/web/exhibit_web.mjs" \
   npx --no-install vite build --logLevel error)
+
+# Brotli and gzip copies beside the player's files, for servers that send
+# them (make serve does).
+node "$web/scripts/compressed.mjs" "$out/dist"
 
 # At the default optimisation the download must stay within its budget, so
 # the build fails over it; another WEB_OPT (-O2 trades size for speed) is

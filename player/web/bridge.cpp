@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_slider.h"
+#include "engine/core/game_object.h"
 #include "player/web/snapshot.h"
 
 namespace {
@@ -151,6 +152,42 @@ EMSCRIPTEN_KEEPALIVE double exhibit_bench(int frames, float dt) {
   const double start = emscripten_get_now();
   for (int i = 0; i < frames; ++i) p.scene->frame(dt);
   return emscripten_get_now() - start;
+}
+
+// The native plant-cell frame benchmarks' setup in the page: the scene
+// loaded again, 10 frames, the button with object id `button` pressed (none
+// when empty), 120 frames, a finger put down when `drag`; then `frames`
+// frames timed (the finger moving back and forth). Gives milliseconds, or -1
+// when the scene does not load or has no such button.
+EMSCRIPTEN_KEEPALIVE double exhibit_bench_view(const char* button, int drag, int frames, float dt) {
+  if (exhibit_reload() != 0) return -1.0;
+  Scene& scene = *player().scene;
+  for (int i = 0; i < 10; ++i) scene.frame(dt);
+  if (button && *button) {
+    GameObject* o = scene.objectById(button);
+    auto* b = o ? o->getComponent<UiButton>() : nullptr;
+    if (!b) return -1.0;
+    b->click();
+  }
+  for (int i = 0; i < 120; ++i) scene.frame(dt);
+  InputFeed& feed = scene.service<Input>()->feed();
+  if (drag) {
+    feed.touches = {Touch{0, TouchPhase::Began, {640, 420}, {}}};
+    scene.frame(dt);
+    feed.touches[0].phase = TouchPhase::Moved;
+  }
+  float dx = 0.5f;
+  const double start = emscripten_get_now();
+  for (int i = 0; i < frames; ++i) {
+    if (drag) {
+      feed.touches[0].position.x += dx;
+      if (feed.touches[0].position.x > 700 || feed.touches[0].position.x < 580) dx = -dx;
+    }
+    scene.frame(dt);
+  }
+  const double ms = emscripten_get_now() - start;
+  if (drag) feed.touches.clear();
+  return ms;
 }
 
 // A DOM control's action: a UI button's click, or a tap on a label target

@@ -1,5 +1,7 @@
 #include "player/web/snapshot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -137,6 +139,7 @@ void Snapshot::attach(Scene& scene) {
   info_ = info.dump();
   soundsSeen_ = 0;  // sounds started while loading (play on awake) are heard too
   logsSeen_ = 0;
+  fresh_ = true;
 }
 
 int Snapshot::fontIndex(const void* font) const {
@@ -190,6 +193,57 @@ void Snapshot::build(Scene& scene) {
   header_[kSounds] = address(sounds_.data());
   header_[kLogCount] = static_cast<uint32_t>(logs_.size() / kGStride);
   header_[kLogs] = address(logs_.data());
+  header_[kChanged] = changes();
+}
+
+namespace {
+
+// Poses and colours that moved by less than this (relative) since the last
+// change told are the same picture: an eased orbit creeps towards its end in
+// ever smaller steps for seconds, all far below a pixel. The comparison is
+// with the last change told, so a slow drift adds up until it is told.
+bool nearly(uint32_t a, uint32_t b) {
+  if (a == b) return true;
+  float x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return std::fabs(x - y) <= 1e-5f * (1.0f + std::max(std::fabs(x), std::fabs(y)));
+}
+
+bool rendererFloat(uint32_t w) { return w >= kRColor && w < kRLayer; }
+
+bool cameraFloat(uint32_t w) {
+  return (w >= kCamPosition && w < kCamClearFlags) || (w >= kCamBackground && w < kTime);
+}
+
+bool sameRenderers(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (rendererFloat(static_cast<uint32_t>(i % kRStride)) ? !nearly(a[i], b[i]) : a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+// Compares the sections with the last snapshot's and keeps them (copies into
+// storage already grown: nothing is allocated once the scene's size is reached).
+uint32_t Snapshot::changes() {
+  // The header words that the drawing reads: flags, screen and camera.
+  const auto viewWord = [](uint32_t w) { return w == kFlags || (w >= kScreenWidth && w <= kCamCullingMask && w != kTime); };
+  bool view = fresh_ || !sameRenderers(renderers_, lastRenderers_);
+  for (uint32_t w = 0; w < kHeaderWords && !view; ++w)
+    view = viewWord(w) && (cameraFloat(w) ? !nearly(header_[w], lastView_[w]) : header_[w] != lastView_[w]);
+  const bool overlay = fresh_ || ui_ != lastUi_ || labels_ != lastLabels_;
+  fresh_ = false;
+  if (view) {
+    lastRenderers_ = renderers_;
+    std::memcpy(lastView_, header_, sizeof header_);
+  }
+  if (overlay) {
+    lastUi_ = ui_;
+    lastLabels_ = labels_;
+  }
+  return (view ? 1u : 0u) | (overlay ? 2u : 0u);
 }
 
 void Snapshot::buildRenderers(Scene& scene) {

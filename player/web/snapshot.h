@@ -49,6 +49,11 @@ enum HeaderWord : uint32_t {
   kCamBackground,  // 4 floats
   kTime = kCamBackground + 4,  // float, seconds of scaled time
   kCamCullingMask,
+  // Bits: 1 what is drawn (the renderers, the main camera, the screen)
+  // differs from the last snapshot built, 2 the UI records or the labels do.
+  // The first snapshot after attach has both. A page that skips a snapshot
+  // keeps its bits until it has drawn.
+  kChanged,
   kHeaderWords
 };
 constexpr uint32_t kVersionNumber = 1;
@@ -158,6 +163,7 @@ class Snapshot {
   void buildLabels(Scene& scene);
   void buildSounds(Scene& scene);
   void buildLogs(Scene& scene);
+  uint32_t changes();
   int fontIndex(const void* font) const;
   int clipIndex(const std::string& name) const;
 
@@ -167,6 +173,10 @@ class Snapshot {
   std::vector<const void*> meshes_;       // MeshAsset*
   std::vector<std::string> clips_;        // audio clip names
   std::vector<Handle> playing_;           // sources whose sound the page is playing
+  // The last snapshot's drawn and overlay sections, to tell what changed.
+  std::vector<uint32_t> lastRenderers_, lastUi_, lastLabels_;
+  uint32_t lastView_[layout::kHeaderWords] = {};
+  bool fresh_ = true;
   size_t soundsSeen_ = 0;
   size_t logsSeen_ = 0;
   std::string info_;

@@ -12,6 +12,7 @@
 #include "engine/render/mesh_asset.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdf_font.h"
+#include "engine/ui/ui_text.h"
 #include "player/web/snapshot.h"
 #include "test_support/allocation_counter.h"
 
@@ -212,6 +213,49 @@ TEST_F(WebModule, SnapshotHoldsWhatThePageDraws) {
   snap.build(scene);
   EXPECT_EQ(snap.header()[kRendererCount], 0u);
   EXPECT_EQ(snap.header()[kUiCount], 0u);
+}
+
+// The changed bits: the first snapshot has both; one that repeats the last
+// has none, whatever the time; a moved renderer or camera sets bit 1 alone,
+// a changed UI text bit 2 alone, and a hidden renderer bit 1. Moves far
+// below a pixel count once they add up.
+TEST_F(WebModule, SnapshotTellsWhetherTheDrawingOrTheOverlayChanged) {
+  LoadResult r = load("{}",
+                      R"([{"name": "Cam", "id": "cam", "position": [0, 1, -6], "components": [{"type": "engine.Camera", "main": true}]},
+          {"name": "Ball", "id": "ball", "components": [{"type": "engine.MeshRenderer", "mesh": "sphere"}]},
+          {"name": "Title", "id": "title", "position": [100, 50, 0],
+           "components": [{"type": "engine.UiRect", "size": [120, 40]}, {"type": "engine.UiText", "text": "Cell"}]}])");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  Scene& scene = *r.scene;
+  web::Snapshot snap;
+  snap.attach(scene);
+  const auto changed = [&] {
+    scene.frame(1.0f / 60);
+    snap.build(scene);
+    return snap.header()[kChanged];
+  };
+  EXPECT_EQ(changed(), 3u);
+  EXPECT_EQ(changed(), 0u);
+  EXPECT_EQ(changed(), 0u);
+  scene.objectById("ball")->transform().setPosition({0, 0.5f, 0});
+  EXPECT_EQ(changed(), 1u);
+  EXPECT_EQ(changed(), 0u);
+  scene.objectById("cam")->transform().setPosition({0, 1, -5});
+  EXPECT_EQ(changed(), 1u);
+  scene.objectById("title")->getComponent<UiText>()->text = std::string("Nucleus");
+  EXPECT_EQ(changed(), 2u);
+  EXPECT_EQ(changed(), 0u);
+  // A creep far below a pixel is the same picture until it adds up.
+  for (int i = 1; i <= 5; ++i) {
+    scene.objectById("ball")->transform().setPosition({0, 0.5f + i * 1e-6f, 0});
+    EXPECT_EQ(changed(), 0u) << i;
+  }
+  scene.objectById("ball")->transform().setPosition({0, 0.5f + 40e-6f, 0});
+  EXPECT_EQ(changed(), 1u);
+  scene.objectById("ball")->setActive(false);
+  EXPECT_EQ(changed(), 1u);
+  snap.attach(scene);  // a scene loaded again: everything is new to the page
+  EXPECT_EQ(changed(), 3u);
 }
 
 // A page left open for a long session: each snapshot carries the lines and

@@ -1,11 +1,13 @@
 // A small static server for the web player: the built page at "/" and a
 // module folder, served as it is, at "/module/". Listens on 127.0.0.1 only.
+// Compressed when the browser takes it (compressed.mjs).
 //
 //   node web/scripts/serve.mjs DIST MODULE_FOLDER [--port N]
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { compressedVariant } from './compressed.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
@@ -36,14 +38,18 @@ export function serve(mounts, { port = 8080, host = '127.0.0.1' } = {}) {
       const real = await fs.realpath(file);
       const realRoot = await fs.realpath(root);
       if (real !== realRoot && !real.startsWith(realRoot + path.sep)) return fail(403, 'forbidden');
+      const coded = await compressedVariant(real, stat, req.headers['accept-encoding']);
       res.writeHead(200, {
         'content-type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'content-length': stat.size,
+        'content-length': coded ? coded.size : stat.size,
         'cache-control': 'no-cache',
         'x-content-type-options': 'nosniff',
+        ...(coded && { 'content-encoding': coded.encoding }),
+        vary: 'accept-encoding',
       });
       if (req.method === 'HEAD') return res.end();
-      createReadStream(real).pipe(res);
+      if (coded && coded.body) return res.end(coded.body);
+      createReadStream(coded ? coded.path : real).pipe(res);
     } catch {
       fail(404, 'not found');
     }

@@ -29,6 +29,7 @@ export class Engine {
     this.step_ = m._exhibit_step;
     this.snapshot_ = m._exhibit_snapshot;
     this.bench_ = m._exhibit_bench;
+    this.benchView_ = m.cwrap('exhibit_bench_view', 'number', ['string', 'number', 'number', 'number']);
     this.activate = m._exhibit_activate;
     this.setSlider = m._exhibit_set_slider;
     this.decoder = new TextDecoder();
@@ -91,4 +92,8 @@ export class Engine {
   text(address, length) { return this.decoder.decode(this.u8.subarray(address, address + length)); }
   read(path) { return JSON.parse(this.read_(path)); }
   bench(frames, dt) { return this.bench_(frames, dt); }
+  // The scene loaded again and a view opened by the button with object id
+  // `button` ('' for the start), as the native frame benchmarks do; gives
+  // milliseconds for `frames` frames, or -1.
+  benchView(button, drag, frames, dt = 1 / 60) { return this.benchView_(button, drag ? 1 : 0, frames, dt); }
 }

@@ -7,7 +7,7 @@ export const H = {
   soundCount: 9, sounds: 10, logCount: 11, logs: 12,
   screenWidth: 13, screenHeight: 14,
   camPosition: 15, camRotation: 18, camFov: 22, camNear: 23, camFar: 24,
-  camClearFlags: 25, camBackground: 26, time: 30, camCullingMask: 31,
+  camClearFlags: 25, camBackground: 26, time: 30, camCullingMask: 31, changed: 32,
 };
 export const VERSION = 1;
 

@@ -11,7 +11,9 @@ import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
 import { G, H } from './layout.js';
+import { Models } from './models.js';
 import { Overlay } from './overlay.js';
+import { Redraw } from './redraw.js';
 import { View } from './view.js';
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
@@ -141,6 +143,12 @@ export class Player {
   async start() {
     const enginePromise = Engine.create();
     enginePromise.catch(() => {});
+    // The renderer is made while the module and the engine load.
+    this.models = new Models();
+    this.redraw = new Redraw();
+    this.view = new View(this.canvas, (index) => this.model(index));
+    this.view.onChange = () => this.redraw.invalidate();
+    this.layout();
     const files = new Map();
     try {
       const sceneUrl = new URL('scene.json', this.moduleUrl).href;
@@ -153,13 +161,16 @@ export class Player {
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
       const names = filesNamed(parsed);
+      this.models.expect(names);
       const done = new Map();
       const totals = new Map();
       const report = () => {
         let got = 0, total = 0;
         for (const n of names) { got += done.get(n) || 0; total += totals.get(n) || 0; }
-        this.progressBar.value = total ? got / total : 1;
-        this.progressText.textContent = `Loading the module… ${names.length ? Math.round((100 * got) / (total || 1)) : 100}%`;
+        // A compressed file's length is the length sent: what arrives decoded runs past it.
+        const part = total ? Math.min(1, got / total) : 1;
+        this.progressBar.value = part;
+        this.progressText.textContent = `Loading the module… ${names.length ? Math.round(100 * part) : 100}%`;
       };
       report();
       await Promise.all(names.map(async (name) => {
@@ -169,7 +180,10 @@ export class Player {
           totals.set(name, total);
           report();
         }).catch(() => ({ bytes: null }));
-        if (r.bytes) files.set(name, r.bytes);
+        if (r.bytes) {
+          files.set(name, r.bytes);
+          this.models.arrived(name, r.bytes);
+        }
       }));
     } catch (e) {
       this.showError(`${this.moduleUrl}: cannot fetch the module: ${e.message}`);
@@ -198,21 +212,8 @@ export class Player {
     const info = engine.moduleInfo();
     this.screen = info.screen;
     this.fontFamilies = this.fonts(info.fonts);
-    const models = new Map();
-    const meshes = info.meshes;
-    const loadModel = (index) => {
-      if (!meshes[index]) return null;
-      if (!models.has(index)) {
-        const bytes = this.files.get(meshes[index].file);
-        models.set(index, bytes
-          ? import('three/examples/jsm/loaders/GLTFLoader.js').then(({ GLTFLoader }) =>
-            new GLTFLoader().parseAsync(bytes.slice().buffer, ''))
-            .catch((e) => { console.error(`exhibit: cannot draw the model '${meshes[index].file}': ${e.message}`); throw e; })
-          : Promise.reject(new Error('no file')));
-      }
-      return models.get(index);
-    };
-    this.view = new View(this.canvas, loadModel);
+    this.meshes = info.meshes;
+    this.modelsAsked = new Map();
     this.overlay = new Overlay(this.overlayRoot, (i) => this.fontFamilies[i] || this.fontFamilies.fallback, {
       activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
@@ -252,12 +253,27 @@ export class Player {
     return families;
   }
 
+  // The glTF scene of the module's mesh `index` (a promise), or null.
+  model(index) {
+    const mesh = this.meshes && this.meshes[index];
+    if (!mesh) return null;
+    if (!this.modelsAsked.has(index)) {
+      this.modelsAsked.set(index, this.models.get(mesh.file, this.files.get(mesh.file))
+        .catch((e) => { console.error(`exhibit: cannot draw the model '${mesh.file}': ${e.message}`); throw e; }));
+    }
+    return this.modelsAsked.get(index);
+  }
+
   // Draws, places the overlay and plays the sounds of the snapshot at word h.
   apply(h, draw) {
     const engine = this.engine;
     if (h < 0) return;
     this.logs(engine, h);
-    if (draw) this.view.draw(engine, h);
+    this.redraw.note(engine, h);
+    if (draw && this.redraw.take()) {
+      this.view.draw(engine, h);
+      this.redraw.drew(this.view);
+    }
     this.overlay.update(engine, h);
     this.audio.update(engine, h);
     if (draw && this.firstFrameMs === null) {

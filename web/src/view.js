@@ -46,9 +46,17 @@ export class View {
     this.models = models;    // mesh index -> Promise of a glTF scene, or null
     this.frame = 0;
     this.color = new Color();
+    this.loading = 0;             // models asked for and not yet arrived
+    this.onChange = () => {};     // what the canvas shows changed outside a snapshot
+    // A restored context or a tab shown again may have lost the last frame.
+    canvas.addEventListener('webglcontextrestored', () => this.onChange());
+    document.addEventListener('visibilitychange', () => { if (!document.hidden) this.onChange(); });
   }
 
-  resize(width, height) { this.renderer.setSize(width, height, false); }
+  resize(width, height) {
+    this.renderer.setSize(width, height, false);
+    this.onChange();
+  }
 
   geometry(kind) {
     let g = this.geometries.get(kind);
@@ -63,6 +71,8 @@ export class View {
       holder.matrixAutoUpdate = false;
       const item = { object: holder, materials: [], base: [] };
       const loading = this.models(model);
+      if (loading) this.loading++;
+      if (loading) loading.finally(() => { this.loading--; this.onChange(); }).catch(() => {});
       if (loading) loading.then((gltf) => {
         if (!this.items.has(item.key)) return;
         const copy = gltf.scene.clone(true);
