@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 #include "player/commands.h"
 #include "player/learning_events.h"
+#include "player/package_command.h"
 
 #ifndef EXHIBIT_VERSION
 #define EXHIBIT_VERSION "0.1.0"
@@ -30,7 +31,7 @@ CLI::Validator numberOption(const std::string& expected, bool (*fits)(double)) {
       "NUMBER");
 }
 
-const std::vector<std::string> kCommands = {"run", "test", "check", "types", "help"};
+const std::vector<std::string> kCommands = {"run", "test", "check", "types", "package", "help"};
 
 }  // namespace
 
@@ -100,6 +101,9 @@ int exhibitMain(int argc, char** argv) {
   types->add_flag("--markdown", markdown, "print the catalogue as markdown (docs/components.md is made this way)");
   types->footer("Exit codes: 0 listed; 2 no type has that NAME, or the command line is wrong.");
 
+  PackageOptions packageOptions;
+  CLI::App* package = addPackageCommand(app, packageOptions);
+
   std::string helpTopic;
   CLI::App* help = app.add_subcommand("help", "Show the usage, or one command's options and exit codes");
   help->add_option("COMMAND", helpTopic, "run, test, check or types");
@@ -127,13 +131,14 @@ int exhibitMain(int argc, char** argv) {
   if (*test) return testCommand(testPaths, verbose, testStrict, watch, watchRuns, transcript);
   if (*check) return checkCommand(checkPath);
   if (*types) return typesCommand(typeName, markdown);
+  if (*package) return packageCommand(packageOptions);
   if (*help) {
     if (helpTopic.empty() || helpTopic == "help") {
       app.clear();  // else the help shown is the selected subcommand's
       std::cout << app.help();
       return kExitOk;
     }
-    for (CLI::App* sub : {run, test, check, types})
+    for (CLI::App* sub : {run, test, check, types, package})
       if (sub->get_name() == helpTopic) {
         std::cout << sub->help();
         return kExitOk;

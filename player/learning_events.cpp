@@ -15,38 +15,6 @@ void echoEvent(const LearningEvent& e, void*) {
 
 }  // namespace
 
-Json learningEventJson(const LearningEvent& e) {
-  Json j = {{"kind", learningEventKindName(e.kind)}, {"time", e.time}};
-  switch (e.kind) {
-    case LearningEventKind::Answered:
-      j["quiz"] = e.quiz;
-      j["question"] = e.question;
-      j["response"] = e.response;
-      j["correct"] = e.correct;
-      j["attempt"] = e.attempt;
-      j["latency"] = e.latency;
-      break;
-    case LearningEventKind::QuizStarted:
-      j["quiz"] = e.quiz;
-      j["max"] = e.max;
-      break;
-    case LearningEventKind::QuizCompleted:
-      j["quiz"] = e.quiz;
-      j["raw"] = e.raw;
-      j["max"] = e.max;
-      j["scaled"] = e.scaled;
-      break;
-    case LearningEventKind::ViewEntered: j["view"] = e.view; break;
-    case LearningEventKind::LessonCompleted:
-      j["status"] = e.status;
-      j["raw"] = e.raw;
-      j["max"] = e.max;
-      j["scaled"] = e.scaled;
-      break;
-  }
-  return j;
-}
-
 void setPrintLearningEvents(bool print) { printEvents = print; }
 bool printsLearningEvents() { return printEvents; }
 

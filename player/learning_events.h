@@ -1,13 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/json.h"
 #include "engine/core/learning_record.h"
 
 namespace exhibit {
-
-// An event's fields by the names scenarios expect them (only those its kind has).
-Json learningEventJson(const LearningEvent& event);
 
 // `--events`: print each learning event as it is recorded, as
 // "[frame N  t=T.TTTs] event: answered locate Nucleus response=Nucleus right attempt=1 latency=1.60s".

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev cmake ninja-build g++ make)
+          libbenchmark-dev libzip-dev pkgconf cmake ninja-build g++ make)
 for arg in "$@"; do
   case "$arg" in
     --wasm) packages+=(emscripten) ;;

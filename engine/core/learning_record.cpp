@@ -1,7 +1,10 @@
 #include "engine/core/learning_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "engine/core/json.h"
 
 namespace exhibit {
 
@@ -130,6 +133,109 @@ void LearningRecord::viewEntered(std::string_view view) {
   e.kind = LearningEventKind::ViewEntered;
   e.view = view_;
   record(std::move(e));
+}
+
+namespace {
+constexpr const char* kStateMark = "exhibit-learning/1";
+}
+
+std::string LearningRecord::saveState(size_t limit) const {
+  for (int detail = 2; detail >= 0; --detail) {
+    Json quizzes = Json::array();
+    for (const Quiz& q : quizzes_) {
+      if (detail == 0 && !q.completed) continue;
+      Json j = {{"n", q.name}, {"q", q.questions}, {"c", q.completed}, {"r", q.raw}, {"m", q.max}};
+      if (detail == 2) {
+        Json answers = Json::array();
+        for (const auto& [question, count] : q.attempts) {
+          const bool right = std::find(q.firstRight.begin(), q.firstRight.end(), question) != q.firstRight.end();
+          answers.push_back(Json::array({question, count, right}));
+        }
+        j["a"] = std::move(answers);
+      }
+      quizzes.push_back(std::move(j));
+    }
+    Json state = {{"x", kStateMark}, {"t", std::round(now_ * 100.0) / 100.0}, {"v", view_}, {"s", status_},
+                  {"z", std::move(quizzes)}};
+    std::string text = state.dump();
+    if (text.size() <= limit) return text;
+  }
+  return Json{{"x", kStateMark}, {"s", status_}}.dump();
+}
+
+bool LearningRecord::restoreState(const std::string& text, std::string& why) {
+  Json state = Json::parse(text, nullptr, false);
+  if (state.is_discarded()) {
+    why = "not JSON (cut short, or written by other content)";
+    return false;
+  }
+  if (!state.is_object() || state.value("x", Json()) != kStateMark) {
+    why = "not a state this player wrote";
+    return false;
+  }
+  std::vector<Quiz> quizzes;
+  try {
+    for (const Json& j : state.value("z", Json::array())) {
+      Quiz q;
+      q.name = j.at("n").get<std::string>();
+      q.questions = j.value("q", 0);
+      q.completed = j.value("c", false);
+      q.raw = j.value("r", 0);
+      q.max = j.value("m", 0);
+      for (const Json& a : j.value("a", Json::array())) {
+        q.attempts.emplace_back(a.at(0).get<std::string>(), a.at(1).get<int>());
+        if (a.at(2).get<bool>()) q.firstRight.push_back(a.at(0).get<std::string>());
+      }
+      quizzes.push_back(std::move(q));
+    }
+    const std::string status = state.value("s", std::string("incomplete"));
+    if (status != "incomplete" && status != "completed" && status != "passed" && status != "failed") {
+      why = "an unknown status '" + status + "'";
+      return false;
+    }
+    const double t = state.value("t", 0.0);
+    resumeView_ = state.value("v", std::string());
+    view_ = resumeView_;
+    status_ = status;
+    now_ = std::isfinite(t) && t > 0 ? t : 0.0;
+  } catch (const std::exception& e) {
+    why = std::string("a field of the wrong kind (") + e.what() + ")";
+    return false;
+  }
+  quizzes_ = std::move(quizzes);
+  return true;
+}
+
+Json learningEventJson(const LearningEvent& e) {
+  Json j = {{"kind", learningEventKindName(e.kind)}, {"time", e.time}};
+  switch (e.kind) {
+    case LearningEventKind::Answered:
+      j["quiz"] = e.quiz;
+      j["question"] = e.question;
+      j["response"] = e.response;
+      j["correct"] = e.correct;
+      j["attempt"] = e.attempt;
+      j["latency"] = e.latency;
+      break;
+    case LearningEventKind::QuizStarted:
+      j["quiz"] = e.quiz;
+      j["max"] = e.max;
+      break;
+    case LearningEventKind::QuizCompleted:
+      j["quiz"] = e.quiz;
+      j["raw"] = e.raw;
+      j["max"] = e.max;
+      j["scaled"] = e.scaled;
+      break;
+    case LearningEventKind::ViewEntered: j["view"] = e.view; break;
+    case LearningEventKind::LessonCompleted:
+      j["status"] = e.status;
+      j["raw"] = e.raw;
+      j["max"] = e.max;
+      j["scaled"] = e.scaled;
+      break;
+  }
+  return j;
 }
 
 std::string learningEventText(const LearningEvent& e) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <optional>
+
+#include "engine/core/json.h"
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace exhibit {
@@ -58,6 +61,18 @@ class LearningRecord {
   // Recorded when `view` differs from the current one.
   void viewEntered(std::string_view view);
 
+  // The state a learning platform keeps between sessions (SCORM's
+  // suspend_data): the quizzes' answers and scores, the view, the status and
+  // the learner time, as compact JSON of at most `limit` characters (the
+  // answers are left out first, then everything but the scores). Events are
+  // not part of it: they were reported when they happened.
+  std::string saveState(size_t limit = 4096) const;
+  // Takes a state saveState wrote; false (and nothing changed, `why` set)
+  // for text that is not one, such as another content's or a cut one.
+  bool restoreState(const std::string& text, std::string& why);
+  // The view a restored state was in, once: the host re-enters it.
+  std::string takeResumeView() { return std::exchange(resumeView_, std::string()); }
+
   const std::vector<LearningEvent>& events() const { return events_; }
   // "incomplete" until the lesson completed, then "completed", "passed" or "failed".
   const std::string& status() const { return status_; }
@@ -85,12 +100,16 @@ class LearningRecord {
   std::vector<LearningEvent> events_;
   std::vector<Quiz> quizzes_;
   std::string view_;
+  std::string resumeView_;
   std::string status_ = "incomplete";
   long frame_ = 0;
   double now_ = 0.0;
   void (*echo_)(const LearningEvent&, void*) = nullptr;
   void* echoContext_ = nullptr;
 };
+
+// An event's fields by the names scenarios and the web player use (only those its kind has).
+Json learningEventJson(const LearningEvent& event);
 
 // One line for `--events`: "answered locate Nucleus response=Vacuole wrong attempt=1 latency=1.60s".
 std::string learningEventText(const LearningEvent& event);

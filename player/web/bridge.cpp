@@ -28,6 +28,8 @@ struct Player {
   web::Snapshot snapshot;
   std::string errors;
   std::string text;  // the last string handed back
+  // Kept across loads and reloads, as a learner's results are.
+  std::shared_ptr<LearningRecord> learning = std::make_shared<LearningRecord>();
 };
 
 Player& player() {
@@ -67,6 +69,7 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
   LoadOptions options;
   options.settings = Json{{"platform", "WebGLPlayer"}};
   options.log = std::make_shared<Log>();
+  options.learning = p.learning;
   LoadResult loaded = loadScene(p.scenePath, options);
   if (!loaded.ok()) {
     sortByPlace(loaded.errors);
@@ -226,6 +229,38 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_read(const char* path) {
   else if (!parseValuePath(path, parsed, why) || !readValuePath(*p.scene, parsed, out, why))
     out = Json{{"error", why}};
   p.text = out.dump();
+  return p.text.c_str();
+}
+
+// Learning events, for a learning platform. The count is cheap: the page asks
+// for the events themselves only when it has grown.
+EMSCRIPTEN_KEEPALIVE int exhibit_learning_count() { return static_cast<int>(player().learning->events().size()); }
+
+// The events from index `from` on, as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_events(int from) {
+  Player& p = player();
+  Json out = Json::array();
+  const auto& events = p.learning->events();
+  for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < events.size(); ++i) out.push_back(learningEventJson(events[i]));
+  p.text = out.dump();
+  return p.text.c_str();
+}
+
+// {"time": learner seconds, "status": ..., "state": the restorable state of at most `limit` characters}.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_summary(int limit) {
+  Player& p = player();
+  p.text = Json{{"time", p.learning->now()}, {"status", p.learning->status()},
+                {"state", p.learning->saveState(limit > 0 ? static_cast<size_t>(limit) : 4096)}}
+               .dump();
+  return p.text.c_str();
+}
+
+// Restores a state the summary gave (before the scene's first frame, so the
+// scene re-enters its view); "" when taken, else why not.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_restore(const char* state) {
+  Player& p = player();
+  std::string why;
+  p.text = p.learning->restoreState(state ? state : "", why) ? "" : why;
   return p.text.c_str();
 }
 

@@ -85,5 +85,53 @@ TEST(LearningRecord, AttemptsLatencyAndScores) {
   EXPECT_EQ(r.events().size(), before + 2);
 }
 
+TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
+  LearningRecord r;
+  r.quizStarted("locate", 2);
+  r.answered("locate", "Nucleus", "Vacuole", false);
+  r.answered("locate", "Nucleus", "Nucleus", true);
+  r.answered("locate", "Cell Wall", "Cell Wall", true);
+  r.quizCompleted("locate");
+  r.viewEntered("locate");
+  r.advance(10, 12.5);
+  const std::string state = r.saveState();
+
+  LearningRecord back;
+  std::string why;
+  ASSERT_TRUE(back.restoreState(state, why)) << why;
+  EXPECT_EQ(back.status(), "completed");
+  EXPECT_DOUBLE_EQ(back.now(), 12.5);
+  EXPECT_EQ(back.takeResumeView(), "locate");
+  EXPECT_EQ(back.takeResumeView(), "") << "the view is re-entered once";
+  EXPECT_EQ(back.saveState(), state);
+  // An answer after the restore counts the attempts before it.
+  back.answered("locate", "Nucleus", "Nucleus", true);
+  EXPECT_EQ(back.events().back().attempt, 3);
+
+  const std::vector<std::string> refused = {
+      "", "{\"lesson\": 3}", state.substr(0, state.size() / 2), "[1, 2]",
+      "{\"x\": \"exhibit-learning/1\", \"s\": \"won\"}", "{\"x\": \"exhibit-learning/1\", \"z\": [{\"n\": 4}]}"};
+  for (const std::string& text : refused) {
+    LearningRecord other;
+    other.advance(1, 2.0);
+    EXPECT_FALSE(other.restoreState(text, why)) << text;
+    EXPECT_FALSE(why.empty()) << text;
+    EXPECT_DOUBLE_EQ(other.now(), 2.0) << "nothing changed: " << text;
+    EXPECT_EQ(other.status(), "incomplete");
+  }
+
+  // Over the limit: the answers go first, then all but the scores.
+  LearningRecord big;
+  big.quizStarted("q", 400);
+  for (int i = 0; i < 400; ++i) big.answered("q", "question number " + std::to_string(i), "x", true);
+  big.quizCompleted("q");
+  const std::string small = big.saveState(4096);
+  EXPECT_LE(small.size(), 4096u);
+  LearningRecord again;
+  ASSERT_TRUE(again.restoreState(small, why)) << why;
+  EXPECT_EQ(again.status(), "completed");
+  EXPECT_LE(big.saveState(40).size(), 60u);
+}
+
 }  // namespace
 }  // namespace exhibit
