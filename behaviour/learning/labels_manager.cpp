@@ -53,6 +53,13 @@ Routine LabelsManager::gatherLabels() {
   hideDescriptions();
   orbit = Ref<ObjectOrbitClamped>(s.findFirst<ObjectOrbitClamped>());
   orbit1 = Ref<ObjectOrbit>(s.findFirst<ObjectOrbit>());
+  // A learner who comes back (a platform's suspended state) returns to the
+  // view they left; a quiz left unfinished starts again.
+  const std::string view = s.learning().takeResumeView();
+  if (view == "process") Clickfunction(true);
+  else if (view == "exploded") ClickExplode(true);
+  else if (view == kLocateQuiz) Locatelable(true);
+  else if (view == kAssembleQuiz) ClickDragDrop(true);
 }
 
 void LabelsManager::setLabelColliders(bool enabled) {
