@@ -210,6 +210,16 @@ EMSCRIPTEN_KEEPALIVE int exhibit_activate(uint32_t index, uint32_t generation) {
   return 1;
 }
 
+// The same, for the object of a scene id (the page's test hook, and hosts
+// that script a module).
+EMSCRIPTEN_KEEPALIVE int exhibit_activate_id(const char* id) {
+  Player& p = player();
+  GameObject* object = p.scene && id ? p.scene->objectById(id) : nullptr;
+  if (!object) return 0;
+  const Handle h = object->handle();
+  return exhibit_activate(h.index, h.generation);
+}
+
 // A slider's DOM control moved: the slider takes the value (and raises its event).
 EMSCRIPTEN_KEEPALIVE int exhibit_set_slider(uint32_t index, uint32_t generation, float value) {
   GameObject* object = objectOf(index, generation);
