@@ -136,6 +136,10 @@ web: deps-web
 	JOBS=$(JOBS) bash scripts/build-web.sh $(WEB_BUILD)
 	@if command -v chromium >/dev/null 2>&1; then node web/scripts/measure.mjs $(WEB_BUILD)/dist $(BUILD); fi
 
+# The browser tests: those written with playwright's API in Chromium; those
+# written with the harness's page API (engines, offline) in Chromium, Firefox
+# ESR and WebKitGTK where installed (an engine that is not says why it was
+# skipped); EXHIBIT_ENGINES=firefox,webkit limits those.
 web-test: web
 	cd web && EXHIBIT_WEB_DIST=$(abspath $(WEB_BUILD))/dist node --test tests/
 

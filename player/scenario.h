@@ -45,7 +45,7 @@ struct AuthoredTouch {
 
 enum class StepKind {
   Wait, Frames, Call, Message, Set, Tap, Click, Press, Release, Drag, Pinch, Touches, Axis, Wheel, Fire1,
-  Language, Reload, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, ExpectEvent, ExpectNoEvent
+  Language, Reload, Screen, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, ExpectEvent, ExpectNoEvent
 };
 
 struct Expectation {
@@ -85,6 +85,8 @@ struct Step {
   bool fire1 = false;
   // language
   std::string text;
+  // screen
+  glm::ivec2 screen{0};
   // expect
   std::vector<Expectation> expects;
   // expectLog, expectNoLog: each of `matches` (an array may list several);

@@ -70,7 +70,7 @@ class StepChecker {
       object(t.id, pointer);
       return true;
     }
-    const glm::vec2 size = glm::vec2(scene_.settings().screen);
+    const glm::vec2 size = screen_.x > 0 ? glm::vec2(screen_) : glm::vec2(scene_.settings().screen);
     if (t.point.x >= 0 && t.point.y >= 0 && t.point.x <= size.x && t.point.y <= size.y) return true;
     note(pointer, what + "the point [" + number(t.point.x) + ", " + number(t.point.y) + "] is off the screen, which is " +
                       number(size.x) + " x " + number(size.y) + " pixels (origin bottom-left); it is used as written");
@@ -122,6 +122,7 @@ class StepChecker {
     const std::string& at = step.pointer;
     switch (step.kind) {
       case StepKind::Call: call(step); break;
+      case StepKind::Screen: screen_ = step.screen; break;
       case StepKind::Message: object(step.id, pointerChild(at, "message")); break;
       case StepKind::Set: path(step.path, pointerChild(at, "set"), false); break;
       case StepKind::Expect:
@@ -171,6 +172,7 @@ class StepChecker {
   std::vector<std::string> ids_;
   std::vector<LoadError> errors_;
   std::vector<LoadError>* notes_;
+  glm::ivec2 screen_{0};  // the size the last screen step set
 };
 
 }  // namespace

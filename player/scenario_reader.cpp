@@ -45,6 +45,7 @@ const std::vector<KindInfo>& kinds() {
       {"fire1", StepKind::Fire1, {}},
       {"language", StepKind::Language, {}},
       {"reload", StepKind::Reload, {}},
+      {"screen", StepKind::Screen, {}},
       {"expect", StepKind::Expect, {}},
       {"expectLog", StepKind::ExpectLog, {}},
       {"expectNoLog", StepKind::ExpectNoLog, {}},
@@ -246,6 +247,11 @@ class ScenarioReader {
         break;
       case StepKind::Reload:
         if (v != true) error(at, "expected true");
+        break;
+      case StepKind::Screen:
+        if (!v.is_array() || v.size() != 2 || !whole(v[0], 1, 16384) || !whole(v[1], 1, 16384))
+          error(at, "expected the screen's size in pixels, [width, height], each a whole number from 1 to 16384");
+        else step.screen = {static_cast<int>(v[0].get<double>()), static_cast<int>(v[1].get<double>())};
         break;
       case StepKind::Expect: readExpect(v, at, step); break;
       case StepKind::ExpectLog:

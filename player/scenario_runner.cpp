@@ -189,6 +189,10 @@ class Run {
         break;
       case StepKind::Language: language(step); break;
       case StepKind::Reload: return reload(step);
+      case StepKind::Screen:
+        screen_ = step.screen;
+        scene.setScreen(step.screen);
+        break;
       case StepKind::Expect: expect(step); break;
       case StepKind::ExpectLog:
       case StepKind::ExpectNoLog:
@@ -283,6 +287,8 @@ class Run {
       return false;
     }
     scene_ = std::move(loaded.scene);
+    // The device keeps its size across a reload, as a page does.
+    if (screen_.x > 0) scene_->setScreen(screen_);
     return true;
   }
 
@@ -452,6 +458,7 @@ class Run {
   LoadOptions options_;
   std::unique_ptr<Scene> scene_;
   InputDriver input_;
+  glm::ivec2 screen_{0};  // the size a screen step set, kept across reloads
   ScenarioOutcome out_;
   size_t logCursor_ = 0;
   int windowStep_ = -1;     // the log expectation that began the current window

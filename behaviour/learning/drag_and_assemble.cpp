@@ -100,12 +100,26 @@ void DragAndAssemble::MouseDrop() {
     }
   }
   GameObject* owner = found ? hit.owner.get() : nullptr;
-  scene().learning().answered(LabelsManager::kAssembleQuiz, gameObject().name, owner ? owner->name : "",
-                              owner && owner->name == gameObject().name);
+  drops_ += 1;
+  if (DragAndAssemble* last = lastWrong_.get()) {
+    hideGroup(last->WrongObjects);
+    lastWrong_ = Ref<DragAndAssemble>();
+  }
   if (!owner || owner->name != gameObject().name) {
+    bool moved = false;
+    if (cam) {
+      const glm::vec3 now = cam->worldToScreen(transform().position());
+      moved = glm::length(glm::vec2(now) - glm::vec2(screenSpace)) >= wrongDistance;
+    }
     ReSetPosition();
+    // A piece let go where it was picked up is no answer.
+    if (moved) {
+      scene().learning().answered(LabelsManager::kAssembleQuiz, gameObject().name, owner ? owner->name : "", false);
+      sayWrong();
+    }
     return;
   }
+  scene().learning().answered(LabelsManager::kAssembleQuiz, gameObject().name, owner->name, true);
   scene().log().info(owner->name);
   VisibleObjects();
   gameObject().setActive(false);
@@ -128,6 +142,21 @@ void DragAndAssemble::VisibleObjects() {
   showGroup(TrueObjects);
   hideGroup(FalseObjects);
   playInterfaceSound(scene(), audioDragyes, volume, pitch);
+}
+
+void DragAndAssemble::sayWrong() {
+  if (WrongObjects.empty() && !playDragNo) return;
+  showGroup(WrongObjects);
+  lastWrong_ = Ref<DragAndAssemble>(this);
+  if (playDragNo) playInterfaceSound(scene(), audioDragno, volume, pitch);
+  if (!WrongObjects.empty()) startRoutine(hideWrong(drops_));
+}
+
+Routine DragAndAssemble::hideWrong(unsigned drop) {
+  co_await WaitSeconds{wrongTime};
+  if (drop != drops_) co_return;
+  hideGroup(WrongObjects);
+  if (lastWrong_.get() == this) lastWrong_ = Ref<DragAndAssemble>();
 }
 
 void DragAndAssemble::ReSetPosition() {
@@ -155,6 +184,10 @@ void DragAndAssemble::describe(TypeBuilder<DragAndAssemble>& t) {
       .field<&C::audioDragno>("audioDragno")
       .field<&C::volume>("volume")
       .field<&C::pitch>("pitch")
+      .field<&C::WrongObjects>("WrongObjects")
+      .field<&C::wrongTime>("wrongTime")
+      .field<&C::playDragNo>("playDragNo")
+      .field<&C::wrongDistance>("wrongDistance")
       .op<&C::MouseDown>("MouseDown")
       .op<&C::MouseDrag>("MouseDrag")
       .op<&C::MouseDrop>("MouseDrop")

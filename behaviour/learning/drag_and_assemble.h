@@ -3,6 +3,7 @@
 
 #include "behaviour/common/object_group.h"
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/physics/ray.h"
@@ -41,6 +42,13 @@ class DragAndAssemble : public Component {
   AudioClip* audioDragno = nullptr;
   float volume = 1.0f;
   float pitch = 1.0f;
+  // A wrong drop of a piece that was moved: these are shown for `wrongTime`
+  // seconds (or until the next drop of any piece) and `audioDragno` plays
+  // when `playDragNo` is set. A press and release on the spot is no drop.
+  ObjectGroup WrongObjects;
+  float wrongTime = 1.5f;
+  bool playDragNo = false;
+  float wrongDistance = 8.0f;  // screen pixels the piece must have moved
 
   static constexpr float kRayLength = 1000.0f;
   // Correct drops after which the drag success message shows, and the
@@ -62,13 +70,21 @@ class DragAndAssemble : public Component {
 
   void VisibleObjects();
   void ReSetPosition();
+  // Hides WrongObjects `wrongTime` seconds after the drop numbered `drop`.
+  Routine hideWrong(unsigned drop);
 
   static void describe(TypeBuilder<DragAndAssemble>& t);
 
  private:
   Camera* camera();
   void setColliderEnabled(bool enabled);
+  void sayWrong();
   const Input* input_ = nullptr;
+  // Drops judged, so that a later drop's message outlives an earlier drop's
+  // clear; and the piece whose WrongObjects show, which the next drop of
+  // any piece hides.
+  static inline unsigned drops_ = 0;
+  static inline Ref<DragAndAssemble> lastWrong_;
 };
 
 }  // namespace exhibit

@@ -195,6 +195,9 @@ void LabelsManager::Locatelable(bool sbool) {
   mrandomcolliders.clear();
   for (RandomQuestions* q : scene().findAll<RandomQuestions>()) mrandomcolliders.emplace_back(q);
   mlocatecount = 0;
+  locateScore = 0;
+  locateMissed = false;
+  locateComplete = false;
   turnTo(kLocateAngle);
   reshuffle();
   if (sbool) {
@@ -207,6 +210,12 @@ void LabelsManager::Locatelable(bool sbool) {
   first->setActive(true);
   for (size_t i = 0; i < mrandomcolliders.size(); ++i)
     if (RandomQuestions* q = mrandomcolliders[i].get()) q->mname = first->name;
+}
+
+int LabelsManager::quizLength() const {
+  const int asked = questionCount < 1 ? 1 : questionCount;
+  const int present = static_cast<int>(Locatelables.size());
+  return asked < present ? asked : present;
 }
 
 void LabelsManager::reshuffle() {
@@ -253,6 +262,10 @@ void LabelsManager::describe(TypeBuilder<LabelsManager>& t) {
       .field<&C::fullheartanim>("fullheartanim")
       .field<&C::orbitvalstore>("orbitvalstore")
       .field<&C::value>("value")
+      .field<&C::questionCount>("questionCount")
+      .field<&C::locateScore>("locateScore")
+      .field<&C::locateMissed>("locateMissed")
+      .field<&C::locateComplete>("locateComplete")
       .op<&C::ClickProcess>("ClickProcess")
       .op<&C::Clickfunction>("Clickfunction")
       .op<&C::ClickExplode>("ClickExplode")

@@ -59,6 +59,19 @@ class LabelsManager : public Component {
   Ref<GameObject> fullheartanim;
   float orbitvalstore = 0.0f;
   float value = 0.0f;
+  // Questions a locate quiz asks (the first ones after the shuffle).
+  int questionCount = 12;
+  // The current locate quiz: questions answered right at the first tap, a
+  // wrong tap made on the question shown, the last question answered.
+  int locateScore = 0;
+  bool locateMissed = false;
+  bool locateComplete = false;
+  // Counts answers, so that a clear can tell whether a later one came.
+  unsigned answerSerial = 0;
+
+  // Questions the current quiz asks: questionCount (at least 1), or fewer
+  // when there are fewer question objects.
+  int quizLength() const;
 
   // The names its quizzes and views have in the learning record.
   static constexpr const char* kLocateQuiz = "locate";

@@ -3,6 +3,7 @@
 #include "behaviour/learning/drag_and_assemble.h"
 #include "behaviour/learning/labels_manager.h"
 #include "behaviour/learning/mode_buttons.h"
+#include "behaviour/learning/quiz_progress.h"
 #include "behaviour/learning/random_questions.h"
 #include "behaviour/learning/select_label.h"
 #include "behaviour/learning/translate_act.h"
@@ -16,6 +17,7 @@ void registerLearningTypes(Registry& registry) {
   registry.add<TextHighlight>();
   registry.add<Description>();
   registry.add<RandomQuestions>();
+  registry.add<QuizProgress>();
   registry.add<LabelsManager>();
   registry.add<DragAndAssemble>();
   registry.add<CilckEvaluate>();

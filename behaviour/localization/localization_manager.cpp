@@ -11,6 +11,7 @@
 #include "engine/render/sdf_font.h"
 #include "engine/render/text_asset.h"
 #include "engine/text/sdf_text.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_text.h"
 
 namespace exhibit {
@@ -60,6 +61,8 @@ void LocalizationManager::SetLanguage(const std::string& pair) {
   if (CurrentLanguage == kRightToLeftCode || SecondaryLanguage == kRightToLeftCode) IsRTL = true;
 
   if (!loadCurrentLanguage()) return;
+  // The UI mirrors for a right-to-left language where the module asks for it.
+  if (UiLayout* layout = scene().service<UiLayout>()) layout->setLanguage(scene(), CurrentLanguage);
 
   if (loadOnce) {
     OnLocalizeEvent.raise(CurrentFont);

@@ -33,6 +33,14 @@ ObjectOrbitClamped* ObjectOrbitClamped::Instance(Scene& scene) { return instance
 void ObjectOrbitClamped::start() {
   if (!target) target = Ref<Transform>(&transform());
   input_ = scene().service<Input>();
+  startSide_ = cameraRotSide;
+  startUp_ = cameraRotUp;
+}
+
+void ObjectOrbitClamped::ResetView() {
+  cameraRotSide = cameraRotSideCur = startSide_;
+  cameraRotUp = cameraRotUpCur = startUp_;
+  if (Transform* tr = target.get()) tr->setLocalEulerAngles({cameraRotUpCur, cameraRotSideCur, 0.0f});
 }
 
 void ObjectOrbitClamped::lateUpdate() { orbitStep(input_, scene().time().deltaTime); }
@@ -53,6 +61,11 @@ void ObjectOrbitClamped::orbitStep(const Input* input, float deltaTime) {
     if (pointerButtonDrives(input->platform()) && input->getMouseButton(0)) {
       cameraRotSide += input->axis(InputAxis::MouseX) * speed;
       cameraRotUp -= input->axis(InputAxis::MouseY) * speed;
+    }
+    if (keySpeed != 0.0f) {
+      // Right turns like a drag to the right; up tilts like a drag upward.
+      cameraRotSide += input->axis(InputAxis::Horizontal) * keySpeed * deltaTime;
+      cameraRotUp -= input->axis(InputAxis::Vertical) * keySpeed * deltaTime;
     }
   }
 
@@ -86,7 +99,9 @@ void ObjectOrbitClamped::describe(TypeBuilder<ObjectOrbitClamped>& t) {
       .field<&C::isRistrictRoteUp>("isRistrictRoteUp")
       .field<&C::minRoteUp>("minRoteUp").finite()
       .field<&C::maxRoteUp>("maxRoteUp").finite()
-      .field<&C::speed>("speed").finite();
+      .field<&C::speed>("speed").finite()
+      .field<&C::keySpeed>("keySpeed").finite()
+      .op<&C::ResetView>("ResetView");
 }
 
 }  // namespace exhibit

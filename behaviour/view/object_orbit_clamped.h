@@ -32,8 +32,14 @@ class ObjectOrbitClamped : public Component {
   float minRoteUp = 0.0f;
   float maxRoteUp = 0.0f;
   float speed = 0.0f;
+  // Degrees per second the "Horizontal" and "Vertical" axes (arrow keys)
+  // turn the requested angles; 0, the default, leaves the keys alone.
+  float keySpeed = 0.0f;
 
   static ObjectOrbitClamped* Instance(Scene& scene);
+  // Back to the angles it started with, at once (no easing): the player's
+  // "reset view".
+  void ResetView();
 
   void start() override;
   void lateUpdate() override;
@@ -44,6 +50,7 @@ class ObjectOrbitClamped : public Component {
 
  private:
   const Input* input_ = nullptr;
+  float startSide_ = 0.0f, startUp_ = 0.0f;
 };
 
 }  // namespace exhibit

@@ -63,7 +63,7 @@ void ZoomScript::zoomStep(const Input* input, float deltaTime) {
   if (!input) return;
   Transform* target = targetObject.get();
 
-  if (wheelZooms(input->platform())) {
+  if (wheelZooms(input->platform()) || (wheelInBrowser && input->platform() == RuntimePlatform::WebGLPlayer)) {
     const float w = input->axis(InputAxis::MouseScrollWheel);
     if (target) {
       target->localScale += glm::vec3(w * deltaTime * zoomSpeed);
@@ -119,6 +119,7 @@ void ZoomScript::describe(TypeBuilder<ZoomScript>& t) {
       .field<&C::scaleFactor>("scaleFactor")
       .field<&C::zoomSpeed>("zoomSpeed")
       .field<&C::targetObject>("targetObject")
+      .field<&C::wheelInBrowser>("wheelInBrowser")
       .op<&C::ResetZoom>("ResetZoom")
       .op<&C::CursorOnMe>("CursorOnMe");
 }

@@ -32,6 +32,9 @@ class ZoomScript : public Component {
   float scaleFactor = 0.0f;
   float zoomSpeed = 3.0f;
   Ref<Transform> targetObject;
+  // The wheel zooms in the web player too (a desktop browser has one); off
+  // by default.
+  bool wheelInBrowser = false;
 
   static ZoomScript* Instance(Scene& scene);
 

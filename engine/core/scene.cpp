@@ -40,6 +40,13 @@ void Scene::addService(std::type_index type, std::unique_ptr<SceneService> servi
   services_.push_back(std::move(service));
 }
 
+void Scene::setScreen(glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  if (size == settings_.screen) return;
+  settings_.screen = size;
+  for (auto& s : services_) s->onScreenChanged(*this);
+}
+
 void Scene::notifyLoaded() {
   for (auto& s : services_) s->onLoaded(*this);
 }

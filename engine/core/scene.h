@@ -32,6 +32,10 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const SceneSettings& settings() const { return settings_; }
+  // The screen becomes `size` pixels (each side at least 1): cameras project
+  // through the new size from now on and services lay out again. Nothing
+  // happens when the size is the same.
+  void setScreen(glm::ivec2 size);
   Log& log() { return *log_; }
   std::shared_ptr<Log> sharedLog() const { return log_; }
   // The learning events of the run; a host may share one record across

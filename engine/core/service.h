@@ -22,6 +22,8 @@ class SceneService {
   virtual void onPhase(FramePhase, Scene&) {}
   // After a scene file has been loaded and before creation hooks.
   virtual void onLoaded(Scene&) {}
+  // After the screen size changed (Scene::setScreen), outside the frame.
+  virtual void onScreenChanged(Scene&) {}
 };
 
 }  // namespace exhibit

@@ -15,6 +15,9 @@ struct SceneSettings {
   glm::ivec2 screen{1280, 720};
   RuntimePlatform platform = RuntimePlatform::Android;
   int seed = 1;
+  // A player that starts a learner's session seeds the generator from the
+  // clock instead of `seed`; headless runs and scenarios always use `seed`.
+  bool sessionSeed = false;
   float fixedTimeStep = 0.02f;
   float axisSensitivity = 0.1f;
   float wheelScale = 1.0f;

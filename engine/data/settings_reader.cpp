@@ -13,7 +13,7 @@ namespace {
 const std::vector<std::string>& settingKeys() {
   static const std::vector<std::string> keys = {"screen",     "platform",         "seed",        "fixedTimeStep",
                                                 "axisSensitivity", "wheelScale", "pointerFromTouch", "soundVolume",
-                                                "playMode", "learning"};
+                                                "playMode",   "sessionSeed", "learning"};
   return keys;
 }
 
@@ -129,9 +129,9 @@ void readSettings(const Json& settings, SceneSettings& out, SceneLoadContext& ct
       readNumber(v, ctx, out.wheelScale, false);
     } else if (key == "soundVolume") {
       readNumber(v, ctx, out.soundVolume, false);
-    } else if (key == "pointerFromTouch" || key == "playMode") {
+    } else if (key == "pointerFromTouch" || key == "playMode" || key == "sessionSeed") {
       if (!v.is_boolean()) ctx.error("expected a bool");
-      else (key == "playMode" ? out.playMode : out.pointerFromTouch) = v.get<bool>();
+      else (key == "playMode" ? out.playMode : key == "sessionSeed" ? out.sessionSeed : out.pointerFromTouch) = v.get<bool>();
     } else if (key == "learning") {
       readLearning(v, out.learning, ctx);
     } else {

@@ -52,8 +52,15 @@ float Camera::aspect() const {
 
 float Camera::tanHalfFov() const {
   const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 0.01f, 179.0f) : 60.0f;
-  return std::tan(glm::radians(fov) * 0.5f);
+  const float vertical = std::tan(glm::radians(fov) * 0.5f);
+  if (!(minHorizontalFieldOfView > 0.0f) || !std::isfinite(minHorizontalFieldOfView)) return vertical;
+  // A narrow screen widens the vertical angle so that the horizontal one
+  // stays at least the minimum.
+  const float horizontal = std::tan(glm::radians(std::min(minHorizontalFieldOfView, 179.0f)) * 0.5f) / aspect();
+  return std::max(vertical, horizontal);
 }
+
+float Camera::effectiveFieldOfView() const { return glm::degrees(2.0f * std::atan(tanHalfFov())); }
 
 glm::vec3 Camera::worldToScreen(const glm::vec3& world) const {
   const Transform& t = transform();
@@ -100,7 +107,8 @@ void Camera::describe(TypeBuilder<Camera>& t) {
       .field<&Camera::farClip>("far")
       .field<&Camera::cullingMask>("cullingMask")
       .field<&Camera::clearFlags>("clearFlags")
-      .field<&Camera::background>("background");
+      .field<&Camera::background>("background")
+      .field<&Camera::minHorizontalFieldOfView>("minHorizontalFieldOfView").finite();
 }
 
 }  // namespace exhibit

@@ -29,6 +29,12 @@ class Camera : public Component {
   LayerMask cullingMask{-1};
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   glm::vec4 background{0.19f, 0.30f, 0.47f, 1.0f};
+  // Degrees; 0 (the default) for none. On a screen so narrow that the
+  // horizontal angle would be smaller, the vertical angle widens to keep it
+  // (a portrait phone still sees the whole model); fieldOfView itself is
+  // unchanged, effectiveFieldOfView() is what projects.
+  float minHorizontalFieldOfView = 0.0f;
+  float effectiveFieldOfView() const;
 
   // The scene's main camera: the first enabled camera with `main` set on an
   // object active in the hierarchy, in scene order; null when there is none.

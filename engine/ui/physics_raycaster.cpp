@@ -8,10 +8,6 @@
 
 namespace exhibit {
 
-namespace {
-constexpr int kIgnoreRaycastLayer = 2;
-}  // namespace
-
 GameObject* cameraRaycast(const Scene& scene, const Camera& camera, glm::vec2 point) {
   const LayerMask mask{camera.cullingMask.value & ~(1 << kIgnoreRaycastLayer)};
   const float range = camera.farClip - camera.nearClip;

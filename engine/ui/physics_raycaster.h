@@ -8,6 +8,9 @@
 
 namespace exhibit {
 
+// Layer 2, "Ignore Raycast": never met by a camera's raycast.
+constexpr int kIgnoreRaycastLayer = 2;
+
 // The collider's object that a screen point's ray through `camera` meets
 // first: the ray from the camera's near plane up to its far plane, against
 // the layers of its culling mask except layer 2 ("Ignore Raycast"). Null

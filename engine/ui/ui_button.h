@@ -12,6 +12,9 @@ namespace exhibit {
 class UiButton : public Component {
  public:
   AuthoredEvent onClick;
+  // The button switches the module's view: its click makes it the current
+  // view (UiLayout::view), which the web player keeps across a reload.
+  bool view = false;
 
   // A listener added by code, called after the authored calls, for as long
   // as `owner` lives.

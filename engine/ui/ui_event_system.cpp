@@ -1,11 +1,14 @@
 #include "engine/ui/ui_event_system.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/physics_raycaster.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_input_settings.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
@@ -187,6 +190,8 @@ void UiEventSystem::process(Scene& scene, PointerRecord& r, const FramePointer& 
     return;
   }
   if (trackHover) moveHover(r, hit);
+  // A press that went too far is a drag, not a tap, whatever handles it.
+  if (r.eligibleForClick && pastClickThreshold(r.touch, r.data.pressPosition, r.data.position)) r.eligibleForClick = false;
   if (GameObject* dragTarget = r.data.pointerDrag.get()) {
     const glm::vec2 moved = r.data.position - r.data.pressPosition;
     if (!r.dragging && glm::dot(moved, moved) >= dragThreshold * dragThreshold) {
@@ -229,7 +234,21 @@ void UiEventSystem::submit(glm::vec2 at) {
   handlers_.sendUp(target, UiEvent::Submit, data);
 }
 
+bool UiEventSystem::pastClickThreshold(bool touch, glm::vec2 from, glm::vec2 to) const {
+  const float limit = clickThresholdFor(touch);
+  const glm::vec2 moved = to - from;
+  return limit > 0.0f && glm::dot(moved, moved) > limit * limit;
+}
+
 void UiEventSystem::onLoaded(Scene& scene) {
+  if (TypeOf<UiInputSettings>::info)
+    for (Component* c : scene.componentsOf<UiInputSettings>()) {
+      const auto* settings = static_cast<const UiInputSettings*>(c);
+      const auto usable = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+      clickThreshold = usable(settings->clickThreshold);
+      touchClickThreshold = usable(settings->touchClickThreshold);
+      break;
+    }
   if (!TypeOf<UiSlider>::info) return;
   for (Component* c : scene.componentsOf<UiSlider>()) static_cast<UiSlider*>(c)->syncLoaded();
 }

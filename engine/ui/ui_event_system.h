@@ -20,6 +20,14 @@ class UiEventSystem : public SceneService {
   static constexpr float kDefaultDragThreshold = 10.0f;  // pixels
   // How far a pressed pointer moves before a drag begins.
   float dragThreshold = kDefaultDragThreshold;
+  // How far a pressed pointer may move from its press position and still
+  // click (the UI's click and the widget event camera's "OnClick"); 0: any
+  // distance. The scene's engine.UiInputSettings sets them at load.
+  float clickThreshold = 0.0f;
+  float touchClickThreshold = 0.0f;
+  float clickThresholdFor(bool touch) const { return touch ? touchClickThreshold : clickThreshold; }
+  // Whether a press from `from` now at `to` has gone past the click threshold.
+  bool pastClickThreshold(bool touch, glm::vec2 from, glm::vec2 to) const;
 
   // The topmost raycast target under a screen point: an object active in the
   // hierarchy with a UiRect containing the point and an enabled UiImage with

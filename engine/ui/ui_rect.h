@@ -5,6 +5,8 @@
 
 namespace exhibit {
 
+class UiLayout;
+
 // An axis-aligned rectangle in screen pixels (origin bottom-left, y up).
 struct ScreenRect {
   glm::vec2 min{0.0f};
@@ -25,14 +27,21 @@ class UiRect : public Component {
   glm::vec2 size{100.0f, 30.0f};
   glm::vec2 pivot{0.5f, 0.5f};
 
-  // The rectangle on screen: size scaled by the object's world scale (x, y).
+  // The rectangle on screen: size scaled by the object's world scale (x, y),
+  // then mapped by the UI layout.
   ScreenRect screenRect() const;
+  // The same before the UI layout's map (reference pixels).
+  ScreenRect referenceRect() const;
   glm::vec2 center() const { return screenRect().center(); }
   bool contains(glm::vec2 screenPoint) const { return screenRect().contains(screenPoint); }
   // The pivot point (the object's world x, y).
   glm::vec2 pivotPoint() const;
 
   static void describe(TypeBuilder<UiRect>& t);
+
+ private:
+  mutable const UiLayout* layout_ = nullptr;
+  mutable bool looked_ = false;
 };
 
 }  // namespace exhibit

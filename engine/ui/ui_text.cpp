@@ -11,7 +11,8 @@ void UiText::describe(TypeBuilder<UiText>& t) {
       .field<&UiText::text>("text")
       .field<&UiText::font>("font")
       .field<&UiText::color>("color")
-      .field<&UiText::raycastTarget>("raycastTarget");
+      .field<&UiText::raycastTarget>("raycastTarget")
+      .field<&UiText::fontSize>("fontSize").finite();
 }
 
 }  // namespace exhibit

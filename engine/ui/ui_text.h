@@ -17,6 +17,10 @@ class UiText : public Component {
   Font* font = nullptr;
   glm::vec4 color{0.196f, 0.196f, 0.196f, 1.0f};
   bool raycastTarget = true;
+  // The text's height in the UI's reference pixels; 0 (the default) fills
+  // 0.6 of its rect's height. A size smaller than the rect lets a drawer
+  // wrap a long text within the rect.
+  float fontSize = 0.0f;
 
   static void describe(TypeBuilder<UiText>& t);
 };

@@ -5,7 +5,10 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_input_settings.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scaler.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 
@@ -18,6 +21,10 @@ void registerUiTypes(Registry& registry) {
   registry.add<UiButton>();
   registry.add<UiSlider>();
   registry.add<PhysicsRaycaster>();
+  registry.add<UiScaler>();
+  registry.add<UiPortrait>();
+  registry.add<UiInputSettings>();
+  registry.addService<UiLayout>();
   // Runs before the widget event camera in the pointer-events phase.
   registry.addService<UiEventSystem>();
 }

@@ -8,6 +8,10 @@
 #include "engine/ui/physics_raycaster.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/widgets/event_camera.h"
+#include "engine/widgets/label_layout.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/raycast.h"
+#include "engine/ui/physics_raycaster.h"
 
 namespace exhibit {
 
@@ -17,7 +21,26 @@ const std::string kOnClick = "OnClick";
 }  // namespace
 
 GameObject* EventCameraService::hitAt(Scene& scene, glm::vec2 point) const {
-  return firstCameraHit<EventCamera>(scene, point);
+  LabelPlacer* labels = scene.service<LabelPlacer>();
+  if (!labels || !labels->active()) return firstCameraHit<EventCamera>(scene, point);
+  // Legible labels are hit where they are drawn and nowhere else.
+  if (GameObject* label = labels->labelAt(scene, point)) return label;
+  for (Component* c : scene.componentsOf<EventCamera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    const Camera* camera = static_cast<EventCamera*>(c)->camera();
+    if (!camera || !camera->isActiveAndEnabled()) continue;
+    const LayerMask mask{camera->cullingMask.value & ~(1 << kIgnoreRaycastLayer)};
+    const float range = camera->farClip - camera->nearClip;
+    raycastAll(scene, camera->screenPointToRay(point), hits_, range > 0.0f ? range : 0.0f, mask);
+    for (const RaycastHit& hit : hits_) {
+      const Collider* collider = hit.collider.get();
+      if (!collider) continue;
+      GameObject& object = collider->gameObject();
+      if (labels->placedFor(object)) continue;
+      return &object;
+    }
+  }
+  return nullptr;
 }
 
 GameObject* EventCameraService::pressed(int pointerId) const {
@@ -44,6 +67,9 @@ void EventCameraService::press(Scene& scene, const FramePointer& p) {
   GameObject* hit = ui && ui->pointerOverUi(scene, p.id, p.position) ? nullptr : hitAt(scene, p.position);
   slot->inUse = true;
   slot->id = p.id;
+  slot->touch = p.touch;
+  slot->moved = false;
+  slot->at = p.position;
   slot->object = hit;
   if (hit) scene.sendMessage(*hit, kOnPress, true);
 }
@@ -54,7 +80,7 @@ void EventCameraService::release(Scene& scene, Press& press, const FramePointer*
   press.object = nullptr;
   if (!object) return;
   scene.sendMessage(*object, kOnPress, false);
-  if (!p || p->canceled) return;  // a vanished or canceled touch is no click
+  if (!p || p->canceled || press.moved) return;  // a vanished or canceled touch, or a drag, is no click
   const UiEventSystem* ui = scene.service<UiEventSystem>();
   if (ui && ui->pointerOverUi(scene, p->id, p->position)) return;
   if (hitAt(scene, p->position) == object) scene.sendMessage(*object, kOnClick);
@@ -77,6 +103,9 @@ void EventCameraService::onPhase(FramePhase phase, Scene& scene) {
     const FramePointer& p = pointers_[i];
     if (p.button != 0) continue;
     Press* existing = find(p.id);
+    if (existing && !existing->moved && !p.pressed)
+      if (const UiEventSystem* ui = scene.service<UiEventSystem>())
+        existing->moved = ui->pastClickThreshold(existing->touch, existing->at, p.position);
     if (p.pressed) {
       if (existing) release(scene, *existing, nullptr);
       press(scene, p);

@@ -43,7 +43,11 @@ void WidgetLabel::describe(TypeBuilder<WidgetLabel>& t) {
       .field<&WidgetLabel::font>("font")
       .field<&WidgetLabel::pivot_>("pivot", [](WidgetLabel* l) { l->reapplyPivot(); })
       .field<&WidgetLabel::size>("size")
-      .field<&WidgetLabel::color>("color");
+      .field<&WidgetLabel::color>("color")
+      .field<&WidgetLabel::priority>("priority")
+      .field<&WidgetLabel::tidy>("tidy")
+      .field<&WidgetLabel::leader>("leader")
+      .field<&WidgetLabel::leaderEnd>("leaderEnd");
 }
 
 }  // namespace exhibit

@@ -21,6 +21,15 @@ class WidgetLabel : public Component {
   Font* font = nullptr;  // the dynamic (TrueType) font
   glm::vec2 size{100.0f, 30.0f};
   glm::vec4 color{1.0f};
+  // Under a WidgetLabelLayout: tidying keeps labels of higher priority.
+  int priority = 0;
+  // False: tidying never moves or hides this label (a drag handle or drop
+  // target laid out in 3D); other labels give way to it.
+  bool tidy = true;
+  // The point the label's leader line ends on, in the label's parent's
+  // space (the model's, for a label on a model), when `leader` is set.
+  bool leader = false;
+  glm::vec3 leaderEnd{0.0f};
 
   WidgetPivot pivot() const { return pivot_; }
   void setPivot(WidgetPivot pivot);
@@ -43,6 +52,8 @@ class WidgetLabel : public Component {
   void reapplyPivot();
   WidgetPivot pivot_ = WidgetPivot::Center;
   WidgetPivot applied_ = WidgetPivot::Center;  // the pivot the position is placed for
+  friend class LabelPlacer;
+  float frontHeight_ = 0.0f;  // front-view height / screen height, once placed
 };
 
 }  // namespace exhibit

@@ -4,6 +4,7 @@
 #include "engine/widgets/event_camera.h"
 #include "engine/widgets/event_camera_service.h"
 #include "engine/widgets/interface_sound.h"
+#include "engine/widgets/label_layout.h"
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/widget_event_trigger.h"
 #include "engine/widgets/widget_label.h"
@@ -16,6 +17,8 @@ void registerWidgetTypes(Registry& registry) {
   registry.add<Sprite>();
   registry.add<EventCamera>();
   registry.add<WidgetEventTrigger>();
+  registry.add<WidgetLabelLayout>();
+  registry.addService<LabelPlacer>();
   registry.addService<WidgetLoadSync>();
   registry.addService<InterfaceSound>();
   // After the UI event system, which takes the pointers over UI elements.

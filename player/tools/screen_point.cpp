@@ -2,7 +2,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/widgets/label_layout.h"
+#include "engine/widgets/widget_label.h"
 
 namespace exhibit {
 
@@ -14,6 +17,7 @@ bool screenPointOf(Scene& scene, const GameObject& object, glm::vec2& out, std::
       const glm::vec3 world = object.transform().position();
       const glm::vec3 scale = object.transform().lossyScale();
       out = glm::vec2(world) + (glm::vec2(0.5f) - rect->pivot) * rect->size * glm::vec2(scale);
+      if (const UiLayout* layout = scene.service<UiLayout>()) out = layout->toScreen(out);
       return true;
     }
   const Camera* camera = Camera::main(scene);
@@ -21,6 +25,15 @@ bool screenPointOf(Scene& scene, const GameObject& object, glm::vec2& out, std::
     why = "no main camera sees '" + object.name + "' (give a camera \"main\": true)";
     return false;
   }
+  // A legible label is tapped at the centre of its drawn rectangle.
+  if (TypeOf<WidgetLabel>::info && object.getComponent<WidgetLabel>())
+    if (LabelPlacer* placer = scene.service<LabelPlacer>(); placer && placer->active()) {
+      placer->place(scene);
+      if (const PlacedLabel* p = placer->placedFor(object); p && p->depth > 0.0f) {
+        out = p->rect.center();
+        return true;
+      }
+    }
   const glm::vec3 screen = camera->worldToScreen(object.transform().position());
   if (screen.z <= 0.0f) {
     why = "'" + object.name + "' is behind the main camera";

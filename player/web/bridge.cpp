@@ -5,6 +5,8 @@
 // returns one. Nothing here runs per frame but step and the input setters.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,8 +15,10 @@
 #include "player/tools/path_access.h"
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_slider.h"
+#include "player/web/view_state.h"
 #include "engine/core/game_object.h"
 #include "player/web/snapshot.h"
 
@@ -28,6 +32,10 @@ struct Player {
   web::Snapshot snapshot;
   std::string errors;
   std::string text;  // the last string handed back
+  glm::ivec2 screen{0};  // the page's size once it gave one, kept across reloads
+  Ref<Transform> camera;  // the main camera at load, and its pose then
+  glm::vec3 cameraPosition{0.0f};
+  glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
   // Kept across loads and reloads, as a learner's results are.
   std::shared_ptr<LearningRecord> learning = std::make_shared<LearningRecord>();
 };
@@ -77,6 +85,17 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
     return static_cast<int>(loaded.errors.size());
   }
   p.scene = std::move(loaded.scene);
+  // A learner's session gets its own quiz orders; headless runs keep the seed.
+  if (p.scene->settings().sessionSeed)
+    p.scene->random().setSeed(static_cast<int>(static_cast<long long>(emscripten_get_now()) ^
+                                               static_cast<long long>(emscripten_random() * 2147483647.0)));
+  if (p.screen.x > 0) p.scene->setScreen(p.screen);
+  p.camera = nullptr;
+  if (Camera* camera = Camera::main(*p.scene)) {
+    p.camera = Ref<Transform>(&camera->transform());
+    p.cameraPosition = camera->transform().localPosition;
+    p.cameraRotation = camera->transform().localRotation;
+  }
   p.snapshot.attach(*p.scene);
   p.snapshot.build(*p.scene);
   return 0;
@@ -86,6 +105,49 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
 EMSCRIPTEN_KEEPALIVE int exhibit_reload() {
   std::string path = player().scenePath;
   return exhibit_load(path.c_str());
+}
+
+// The stage is `width` x `height` CSS pixels now: cameras project through
+// that size and the UI scaler lays the UI out again. Sizes that are not
+// finite or below one pixel are one pixel.
+EMSCRIPTEN_KEEPALIVE void exhibit_resize(float width, float height) {
+  const auto side = [](float v) { return std::isfinite(v) && v >= 1.0f ? static_cast<int>(std::lround(std::min(v, 16384.0f))) : 1; };
+  Player& p = player();
+  p.screen = {side(width), side(height)};
+  if (p.scene) p.scene->setScreen(p.screen);
+}
+
+// The view as it was at load, without a reload: the main camera's pose,
+// every clamped orbit's angles and every zoom's scale. Progress, language
+// and the current view stay. Returns 1 (0 without a scene).
+EMSCRIPTEN_KEEPALIVE int exhibit_reset_view() {
+  Player& p = player();
+  if (!p.scene) return 0;
+  if (Transform* camera = p.camera.get()) {
+    camera->localPosition = p.cameraPosition;
+    camera->localRotation = p.cameraRotation;
+  }
+  web::resetViewControllers(*p.scene);
+  return 1;
+}
+
+// What survives a reload, as JSON: {"language": "CURRENT?SECONDARY" (or
+// null before the module set one), "view": the id of the view button
+// clicked last (or null), "answered": {"locate": N, "assembly": N}}.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_progress() {
+  Player& p = player();
+  p.text = p.scene ? web::progressOf(*p.scene).dump() : std::string("{}");
+  return p.text.c_str();
+}
+
+// Restores what exhibit_progress gave: the language, then the view (its
+// button is clicked). Unknown fields are ignored; anything malformed (not
+// JSON, a language that is not a pair of codes, a view that is no view
+// button of the scene) changes nothing and gives 0. 1 when restored.
+EMSCRIPTEN_KEEPALIVE int exhibit_restore(const char* json) {
+  Player& p = player();
+  if (!p.scene || !json) return 0;
+  return web::restoreProgress(*p.scene, json) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* exhibit_errors() { return player().errors.c_str(); }

@@ -18,9 +18,11 @@
 #include "engine/text/sdf_text.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
+#include "engine/widgets/label_layout.h"
 #include "engine/widgets/widget_label.h"
 
 namespace exhibit::web {
@@ -162,6 +164,13 @@ void Snapshot::build(Scene& scene) {
   header_[kScreenWidth] = floatWord(static_cast<float>(scene.settings().screen.x));
   header_[kScreenHeight] = floatWord(static_cast<float>(scene.settings().screen.y));
   header_[kTime] = floatWord(static_cast<float>(scene.time().time));
+  header_[kUiScale] = floatWord(1.0f);
+  if (const UiLayout* layout = scene.service<UiLayout>()) {
+    header_[kUiScale] = floatWord(layout->scale());
+    header_[kLayoutFlags] = (layout->mirrored() ? 1u : 0u) | (layout->portrait() ? 2u : 0u);
+    header_[kLanguage] = address(layout->language().data());
+    header_[kLanguageLength] = static_cast<uint32_t>(layout->language().size());
+  }
   if (Camera* camera = Camera::main(scene)) {
     header_[kFlags] |= 1u;
     glm::vec3 position;
@@ -171,7 +180,7 @@ void Snapshot::build(Scene& scene) {
     putFloats(header_ + kCamPosition, glm::value_ptr(position), 3);
     const float q[4] = {rotation.x, rotation.y, rotation.z, rotation.w};
     putFloats(header_ + kCamRotation, q, 4);
-    header_[kCamFov] = floatWord(camera->fieldOfView);
+    header_[kCamFov] = floatWord(camera->minHorizontalFieldOfView > 0.0f ? camera->effectiveFieldOfView() : camera->fieldOfView);
     header_[kCamNear] = floatWord(camera->nearClip);
     header_[kCamFar] = floatWord(camera->farClip);
     header_[kCamClearFlags] = static_cast<uint32_t>(camera->clearFlags);
@@ -278,6 +287,8 @@ void Snapshot::buildRenderers(Scene& scene) {
 
 void Snapshot::buildUi(Scene& scene) {
   ui_.clear();
+  const UiLayout* layout = scene.service<UiLayout>();
+  const float uiScale = layout ? layout->scale() : 1.0f;
   for (Component* c : scene.componentsOf<UiRect>()) {
     const auto* rect = static_cast<const UiRect*>(c);
     if (!rect->isActiveAndEnabled()) continue;
@@ -298,7 +309,9 @@ void Snapshot::buildUi(Scene& scene) {
     const ScreenRect sr = rect->screenRect();
     const float r4[4] = {sr.min.x, sr.min.y, sr.size().x, sr.size().y};
     putFloats(rec + kURect, r4, 4);
-    putFloats(rec + kUPivot, glm::value_ptr(rect->pivot), 2);
+    // A mirrored layout mirrors the pivot with the rect.
+    const glm::vec2 pivot = layout && layout->mirrored() ? glm::vec2(1.0f - rect->pivot.x, rect->pivot.y) : rect->pivot;
+    putFloats(rec + kUPivot, glm::value_ptr(pivot), 2);
     if (image) {
       putFloats(rec + kUImageColor, glm::value_ptr(image->color), 4);
       rec[kUFill] = floatWord(image->fillAmount());
@@ -308,8 +321,8 @@ void Snapshot::buildUi(Scene& scene) {
       if (object.getComponentInParent<UiButton>()) kind |= 16u;
       putFloats(rec + kUTextColor, glm::value_ptr(text->color), 4);
       rec[kUFont] = static_cast<uint32_t>(fontIndex(text->font));
-      // UI texts carry no size of their own: they fill most of their rect's height.
-      rec[kUFontSize] = floatWord(sr.size().y * 0.6f);
+      // A UI text without a size of its own fills most of its rect's height.
+      rec[kUFontSize] = floatWord(text->fontSize > 0.0f ? text->fontSize * uiScale : sr.size().y * 0.6f);
       if (text->text) {
         putText(rec + kUText, *text->text);
         rec[kUDirection] = firstStrongIsRightToLeft(*text->text) ? 1u : 0u;
@@ -338,7 +351,31 @@ void Snapshot::buildLabels(Scene& scene) {
   Camera* camera = Camera::main(scene);
   if (!camera) return;
   const float screenHeight = static_cast<float>(scene.settings().screen.y);
+  LabelPlacer* placer = scene.service<LabelPlacer>();
+  if (placer && placer->active()) {
+    for (const PlacedLabel& p : placer->place(scene)) {
+      const WidgetLabel& label = *p.label;
+      uint32_t* rec = appendRecord(labels_, kLStride);
+      putHandle(rec + kLId, label.gameObject().handle());
+      rec[kLKind] = 1;
+      rec[kLOrder] = static_cast<uint32_t>(scene.orderOf(label.gameObject()));
+      const float r4[4] = {p.rect.min.x, p.rect.min.y, p.rect.size().x, p.rect.size().y};
+      putFloats(rec + kLRect, r4, 4);
+      rec[kLDepth] = floatWord(p.depth);
+      putFloats(rec + kLColor, glm::value_ptr(label.color), 4);
+      rec[kLFont] = static_cast<uint32_t>(fontIndex(label.font));
+      rec[kLFontSize] = floatWord(p.fontSize);
+      const float centre[2] = {0.5f, 0.5f};
+      putFloats(rec + kLPivot, centre, 2);
+      rec[kLDirection] = firstStrongIsRightToLeft(*label.text) ? 1u : 0u;
+      putText(rec + kLText, *label.text);
+      rec[kLTappable] = p.tappable ? 1u : 0u;
+      putFloats(rec + kLAnchor, glm::value_ptr(p.anchor), 2);
+      rec[kLFlags] = p.hidden ? 1u : 0u;
+    }
+  }
   for (Component* c : scene.componentsOf<WidgetLabel>()) {
+    if (placer && placer->active()) break;
     const auto* label = static_cast<const WidgetLabel*>(c);
     if (!label->isActiveAndEnabled() || !label->text) continue;
     const auto corners = label->worldCorners();
@@ -365,6 +402,8 @@ void Snapshot::buildLabels(Scene& scene) {
     rec[kLDirection] = firstStrongIsRightToLeft(*label->text) ? 1u : 0u;
     putText(rec + kLText, *label->text);
     rec[kLTappable] = label->gameObject().getComponent<Collider>() ? 1u : 0u;
+    const glm::vec2 centre = (lo + hi) * 0.5f;
+    putFloats(rec + kLAnchor, glm::value_ptr(centre), 2);
   }
   for (Component* c : scene.componentsOf<SdfText>()) {
     const auto* text = static_cast<const SdfText*>(c);
@@ -387,6 +426,7 @@ void Snapshot::buildLabels(Scene& scene) {
     rec[kLDirection] = firstStrongIsRightToLeft(*text->text) ? 1u : 0u;
     putText(rec + kLText, *text->text);
     rec[kLTappable] = text->gameObject().getComponent<Collider>() ? 1u : 0u;
+    putFloats(rec + kLAnchor, r4, 2);
   }
 }
 

@@ -54,9 +54,13 @@ enum HeaderWord : uint32_t {
   // The first snapshot after attach has both. A page that skips a snapshot
   // keeps its bits until it has drawn.
   kChanged,
+  kUiScale,      // float: the UI scaler's factor (1 without a scaler)
+  kLayoutFlags,  // bit 0: UI mirrored for a right-to-left language, bit 1: portrait layout in use
+  kLanguage,     // byte address and length of the current language code's UTF-8 text ("" before any)
+  kLanguageLength,
   kHeaderWords
 };
-constexpr uint32_t kVersionNumber = 1;
+constexpr uint32_t kVersionNumber = 2;
 
 // Renderer records.
 enum RendererWord : uint32_t {
@@ -116,6 +120,8 @@ enum LabelWord : uint32_t {
   kLTextLength,
   kLTextHash,
   kLTappable,  // 1 when the object has a collider: a tap target with a DOM control
+  kLAnchor,    // 2 floats: the screen point the label points at (its leader line ends there)
+  kLFlags = kLAnchor + 2,  // bit 0: hidden by tidying (it collides with a label of higher priority)
   kLStride
 };
 

@@ -74,13 +74,14 @@ TEST_F(ContractTest, SettingsHaveTheirDefaultsAndTheirEffects) {
   EXPECT_TRUE(d.pointerFromTouch);
   EXPECT_FLOAT_EQ(d.soundVolume, 1.0f);
   EXPECT_TRUE(d.playMode);
+  EXPECT_FALSE(d.sessionSeed);
   Random seededWithOne(1);
   EXPECT_EQ(plain.scene->random().next(), seededWithOne.next());
 
   LoadResult r = load(R"({"settings": {
       "screen": [800, 600.0], "platform": "LinuxPlayer", "seed": 7, "fixedTimeStep": 0.01,
       "axisSensitivity": 0.5, "wheelScale": 2, "pointerFromTouch": false, "soundVolume": 0.25,
-      "playMode": false, "_why": "every key once"}})");
+      "playMode": false, "sessionSeed": true, "_why": "every key once"}})");
   ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
   Scene& scene = *r.scene;
   const SceneSettings& s = scene.settings();
@@ -91,7 +92,9 @@ TEST_F(ContractTest, SettingsHaveTheirDefaultsAndTheirEffects) {
   EXPECT_FLOAT_EQ(s.wheelScale, 2.0f);
   EXPECT_FALSE(s.pointerFromTouch);
   EXPECT_FLOAT_EQ(s.soundVolume, 0.25f);
-  // Their effects: the fixed step, the shared random generator's seed, and
+  EXPECT_TRUE(s.sessionSeed);
+  // Their effects (a session seed is the web player's to apply: the loader
+  // still seeds from `seed`, as headless runs do): the fixed step, the shared random generator's seed, and
   // what input reports.
   EXPECT_FLOAT_EQ(scene.time().fixedDeltaTime, 0.01f);
   Random seededWithSeven(7);

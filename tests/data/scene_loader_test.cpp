@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/data/json_document.h"
 #include "load_fixture.h"
@@ -15,8 +18,10 @@ using namespace testing_data;
 struct LoaderTest : testing::Test {
   void SetUp() override {
     registerProbes();
-    // A folder of its own per test: CTest runs tests in parallel.
-    folder = fs::temp_directory_path() / "exhibit-load" / testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A folder of its own per test and process: CTest runs tests in parallel,
+    // and other checkouts on the same machine run the same tests.
+    folder = fs::temp_directory_path() / ("exhibit-load-" + std::to_string(::getpid())) /
+             testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder / "lang");
     std::ofstream(folder / "lang" / "en.txt") << "hello";
   }

@@ -91,7 +91,8 @@ export async function compressedVariant(file, stat, acceptEncoding) {
   if (!encoding) return null;
   const copy = `${file}${EXTENSION[encoding]}`;
   try {
-    const s = await fs.stat(copy);
+    // A copy that is a symbolic link is not followed: it could lead out of the served folder.
+    const s = await fs.lstat(copy);
     if (s.isFile() && s.mtimeMs >= stat.mtimeMs) return { encoding, size: s.size, path: copy };
   } catch { /* none: make one */ }
   if (stat.size > CACHE_BYTES / 4) return null;

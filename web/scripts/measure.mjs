@@ -44,7 +44,8 @@ try {
     await page.waitForFunction(() => window.exhibit && window.exhibit.firstFrameMs !== null, null, { timeout: 30000 });
     for (const [name, button, drag] of VIEWS) {
       const times = [];
-      for (let k = 0; k < 3; k++) {
+      // The best of seven short runs: the machine's other work only ever adds.
+      for (let k = 0; k < 7; k++) {
         times.push(await page.evaluate(([b, d, n]) => window.exhibit.engine.benchView(b, d, n), [button, drag, LESSON_FRAMES]));
       }
       wasmUs[`PlantCellFrame_${name}`] = times.some((t) => t < 0) ? null : (Math.min(...times) * 1000) / LESSON_FRAMES;

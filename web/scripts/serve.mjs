@@ -17,8 +17,10 @@ const TYPES = {
   '.jpg': 'image/jpeg', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
-// mounts: [[urlPrefix, folder], ...], the longest prefix first.
-export function serve(mounts, { port = 8080, host = '127.0.0.1' } = {}) {
+// mounts: [[urlPrefix, folder], ...], the longest prefix first. `inject`
+// (the tests' hook): a function giving HTML to put at the start of every
+// served page's <head>, or nothing.
+export function serve(mounts, { port = 8080, host = '127.0.0.1', inject = null } = {}) {
   const roots = mounts.map(([prefix, folder]) => [prefix, path.resolve(folder)]).sort((a, b) => b[0].length - a[0].length);
   const server = createServer(async (req, res) => {
     const fail = (code, text) => { res.writeHead(code, { 'content-type': 'text/plain; charset=utf-8' }); res.end(text); };
@@ -38,12 +40,19 @@ export function serve(mounts, { port = 8080, host = '127.0.0.1' } = {}) {
       const real = await fs.realpath(file);
       const realRoot = await fs.realpath(root);
       if (real !== realRoot && !real.startsWith(realRoot + path.sep)) return fail(403, 'forbidden');
+      const type = TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
+      const headers = { 'content-type': type, 'cache-control': 'no-cache', 'x-content-type-options': 'nosniff' };
+      const extra = inject && type.startsWith('text/html') ? inject(pathname) : '';
+      if (extra) {
+        const page = (await fs.readFile(real, 'utf8')).replace(/<head[^>]*>/i, (head) => head + extra);
+        const body = Buffer.from(page);
+        res.writeHead(200, { ...headers, 'content-length': body.length });
+        return res.end(req.method === 'HEAD' ? undefined : body);
+      }
       const coded = await compressedVariant(real, stat, req.headers['accept-encoding']);
       res.writeHead(200, {
-        'content-type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
+        ...headers,
         'content-length': coded ? coded.size : stat.size,
-        'cache-control': 'no-cache',
-        'x-content-type-options': 'nosniff',
         ...(coded && { 'content-encoding': coded.encoding }),
         vary: 'accept-encoding',
       });

@@ -12,10 +12,11 @@ import { gzipSync } from 'node:zlib';
 export const BUDGET = 450 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
-// (fetched only for a module with models), the learning-platform run-times
-// (lms-*.js, fetched only when a platform launched the player) and the page itself.
+// (fetched only for a module with models), the offline worker (registered
+// after the start), the learning-platform run-times (lms-*.js, fetched only
+// when a platform launched the player) and the page itself.
 export function downloadSizes(dist) {
-  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && !/^lms-/.test(f));
+  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && f !== 'exhibit-offline.js' && !/^lms-/.test(f));
   return files.map((f) => {
     const bytes = readFileSync(path.join(dist, f));
     return { file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };

@@ -8,8 +8,10 @@ export const H = {
   screenWidth: 13, screenHeight: 14,
   camPosition: 15, camRotation: 18, camFov: 22, camNear: 23, camFar: 24,
   camClearFlags: 25, camBackground: 26, time: 30, camCullingMask: 31, changed: 32,
+  uiScale: 33, layoutFlags: 34, language: 35, languageLength: 36,
 };
-export const VERSION = 1;
+export const VERSION = 2;
+export const LAYOUT_MIRRORED = 1, LAYOUT_PORTRAIT = 2;
 
 export const R = {
   id: 0, gen: 1, mesh: 2, meshAsset: 3, queue: 4, flags: 5, color: 6, matrix: 10, layer: 26, stride: 27,
@@ -25,8 +27,10 @@ export const UI_IMAGE = 1, UI_TEXT = 2, UI_BUTTON = 4, UI_SLIDER = 8, UI_IN_BUTT
 
 export const L = {
   id: 0, gen: 1, kind: 2, order: 3, rect: 4, depth: 8, color: 9, font: 13, fontSize: 14,
-  pivot: 15, direction: 17, text: 18, textLength: 19, textHash: 20, tappable: 21, stride: 22,
+  pivot: 15, direction: 17, text: 18, textLength: 19, textHash: 20, tappable: 21, anchor: 22, flags: 24,
+  stride: 25,
 };
+export const LABEL_HIDDEN = 1;
 
 export const S = { event: 0, clip: 1, volume: 2, pitch: 3, sourceId: 4, sourceGen: 5, flags: 6, stride: 7 };
 

@@ -13,8 +13,10 @@ import { InputState } from './input.js';
 import { connectPlatform } from './lms/platform.js';
 import { G, H } from './layout.js';
 import { Models } from './models.js';
+import { keepOffline } from './offline.js';
 import { Overlay } from './overlay.js';
 import { Redraw } from './redraw.js';
+import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
 import { View } from './view.js';
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
@@ -141,19 +143,60 @@ export class Player {
     console.error(text);
   }
 
+  // Every way the start can fail ends in a message to the learner and the
+  // console, never in a progress bar left standing.
   async start() {
-    const enginePromise = Engine.create();
-    enginePromise.catch(() => {});
-    // The renderer is made while the module and the engine load.
+    try {
+      await this.load();
+    } catch (e) {
+      this.cannotStart(failureKind(e), `${e && e.message ? e.message : e}`);
+    }
+  }
+
+  // What is missing and what to try, in the module's language; the details
+  // (for a teacher) under it and in the console.
+  cannotStart(kind, details) {
+    const m = startupMessage(kind, this.language || moduleLanguage(null));
+    this.errorBox.textContent = '';
+    this.errorBox.lang = m.language;
+    this.errorBox.dir = m.dir;
+    this.errorBox.dataset.problem = kind;
+    el('strong', null, this.errorBox).textContent = m.title;
+    el('p', 'exhibit-hint', this.errorBox).textContent = m.hint;
+    if (details) el('code', null, this.errorBox).textContent = details;
+    this.errorBox.hidden = false;
+    this.progress.hidden = true;
+    console.error(`exhibit: ${m.title}${details ? `: ${details}` : ''}`);
+  }
+
+  async load() {
+    let missing = missingFeature();
+    const enginePromise = missing === 'webassembly' ? null : Engine.create();
+    enginePromise?.catch(() => {});
+    // The renderer is made while the module and the engine load; a renderer
+    // that cannot be made is told once the module's language is known.
     this.models = new Models();
     this.redraw = new Redraw();
-    this.view = new View(this.canvas, (index) => this.model(index));
-    this.view.onChange = () => this.redraw.invalidate();
+    let viewError = '';
+    if (!missing) {
+      try {
+        this.view = new View(this.canvas, (index) => this.model(index));
+        this.view.onChange = () => this.redraw.invalidate();
+      } catch (e) {
+        if (failureKind(e) !== 'webgl') throw e;
+        missing = 'webgl';
+        viewError = e.message;
+      }
+    }
     this.layout();
     const files = new Map();
     try {
       const sceneUrl = new URL('scene.json', this.moduleUrl).href;
       const scene = await fetchBytes(sceneUrl, () => {});
+      if (!scene.bytes && missing) {
+        this.cannotStart(missing, viewError);
+        return;
+      }
       if (!scene.bytes) {
         this.showError(`${sceneUrl}: cannot fetch the module's scene file (HTTP ${scene.status})`);
         return;
@@ -161,6 +204,11 @@ export class Player {
       files.set('scene.json', scene.bytes);
       let parsed = null;
       try { parsed = JSON.parse(new TextDecoder().decode(scene.bytes)); } catch { /* the loader says where */ }
+      this.language = moduleLanguage(parsed);
+      if (missing) {
+        this.cannotStart(missing, viewError);
+        return;
+      }
       const names = filesNamed(parsed);
       this.models.expect(names);
       const done = new Map();
@@ -194,7 +242,7 @@ export class Player {
     try {
       engine = await enginePromise;
     } catch (e) {
-      this.showError(`The player's engine could not start: ${e.message}`);
+      this.cannotStart(failureKind(e), `The player's engine could not start: ${e.message}`);
       return;
     }
     this.engine = engine;
@@ -349,6 +397,7 @@ function mountAll() {
     host.exhibitPlayer = player;
     players.push(player);
     player.ready = player.start();
+    if (host.hasAttribute('data-exhibit-offline')) player.offline = keepOffline(player);
   });
   if (players.length && !window.exhibit) window.exhibit = players[0];
 }

@@ -148,3 +148,30 @@ test('the sample lesson loads, draws and takes a tap without console errors', { 
   await frames(page, 30);
   assert.deepEqual(problems, []);
 });
+
+test('the lesson\'s locate quiz answers a tap just above the part tapped and keeps the answer up for 1.5 s', { skip: !existsSync(path.join(repo, 'samples/plant-cell/scene.json')) }, async () => {
+  const { page, problems } = await open(env, '?module=samples/plant-cell/');
+  await firstFrame(page);
+  const fingers = await touch(page);
+  const locate = await page.getByRole('button', { name: 'Locate quiz' }).boundingBox();
+  await fingers.tap([locate.x + locate.width / 2, locate.y + locate.height / 2]);
+  await page.waitForFunction(() => window.exhibit.read('#locate-ui.active') === true, null, { timeout: 5000 });
+  // The model turns to the quiz's side angle first.
+  await page.waitForTimeout(1200);
+  const canvas = await page.locator('canvas').boundingBox();
+  const at = [canvas.x + canvas.width * 0.5, canvas.y + canvas.height * 0.55];
+  await fingers.tap(at);
+  const [right, wrong] = await page.evaluate(() => [window.exhibit.read('#right.active'), window.exhibit.read('#wrong.active')]);
+  assert.ok(right || wrong, 'a tap on the cell gave no answer');
+  const indicator = page.getByText(right ? 'Correct!' : 'Try again', { exact: true }).locator('visible=true').first();
+  await indicator.waitFor({ state: 'visible', timeout: 2000 });
+  const box = await indicator.boundingBox();
+  const cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+  assert.ok(Math.abs(cx - at[0]) < canvas.width * 0.2 && at[1] - cy > 0 && at[1] - cy < canvas.height * 0.3,
+    `the answer (${cx}, ${cy}) is not just above the tap (${at})`);
+  await page.waitForTimeout(1100);
+  assert.ok(await indicator.isVisible(), 'the answer went before 1.5 s');
+  // The engine's clock, not the wall's: a loaded machine draws fewer frames.
+  await page.waitForFunction(() => !window.exhibit.read('#right.active') && !window.exhibit.read('#wrong.active'), null, { timeout: 15000 });
+  assert.deepEqual(problems, []);
+});

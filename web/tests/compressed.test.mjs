@@ -1,7 +1,7 @@
 // Compressed serving: the coding an Accept-Encoding header takes, and what
-// the server sends for precompressed, stale and plain files.
+// the server sends for precompressed, stale, linked and plain files.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -48,6 +48,13 @@ test('the server sends the precompressed copy the browser takes, or compresses a
   const later = new Date(Date.now() + 5000);
   utimesSync(path.join(dir, 'stale.json'), later, later);
   writeFileSync(path.join(dir, 'photo.png'), Buffer.alloc(4000, 7));
+  // A "copy" that links to a file outside the folder is not sent.
+  const outside = mkdtempSync(path.join(os.tmpdir(), 'exhibit-outside-'));
+  t.after(() => rmSync(outside, { recursive: true, force: true }));
+  writeFileSync(path.join(outside, 'secret'), 'not for the web');
+  const linked = Buffer.from('{"linked": false}\n'.repeat(100));
+  writeFileSync(path.join(dir, 'linked.json'), linked);
+  symlinkSync(path.join(outside, 'secret'), path.join(dir, 'linked.json.br'));
   const server = await serve([['/', dir]], { port: 0 });
   t.after(() => new Promise((r) => server.close(r)));
   const { port } = server.address();
@@ -59,6 +66,7 @@ test('the server sends the precompressed copy the browser takes, or compresses a
     ['/stale.json', 'br', 'br', stale],
     ['/stale.json', 'gzip', 'gzip', stale],
     ['/photo.png', 'br, gzip', undefined, Buffer.alloc(4000, 7)],
+    ['/linked.json', 'br', 'br', linked],
   ]) {
     const r = await get(port, file, accept);
     assert.equal(r.status, 200, file);

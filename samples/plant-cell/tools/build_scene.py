@@ -80,10 +80,10 @@ PARTS = [
         dict(id="cellwall-right", mesh="cube", pos=[4.0, 0, 0], scale=[0.2, 5.1, 2.2], target=box([1.6, 1, 1])),
     ]),
     dict(key="membrane", name="Cell Membrane", color=[0.98, 0.85, 0.30, 1], pieces=[
-        dict(id="membrane-top", mesh="cube", pos=[0, 2.28, -0.05], scale=[7.6, 0.08, 2.0], target=box([1, 3.5, 1], [0, -1.2, 0])),
-        dict(id="membrane-bottom", mesh="cube", pos=[0, -2.28, -0.05], scale=[7.6, 0.08, 2.0], target=box([1, 3.5, 1], [0, 1.2, 0])),
-        dict(id="membrane-left", mesh="cube", pos=[-3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([3.5, 1, 1], [1.2, 0, 0])),
-        dict(id="membrane-right", mesh="cube", pos=[3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([3.5, 1, 1], [-1.2, 0, 0])),
+        dict(id="membrane-top", mesh="cube", pos=[0, 2.28, -0.05], scale=[7.6, 0.08, 2.0], target=box([1, 2.0, 1], [0, -0.3, 0])),
+        dict(id="membrane-bottom", mesh="cube", pos=[0, -2.28, -0.05], scale=[7.6, 0.08, 2.0], target=box([1, 2.0, 1], [0, 0.3, 0])),
+        dict(id="membrane-left", mesh="cube", pos=[-3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([2.0, 1, 1], [0.3, 0, 0])),
+        dict(id="membrane-right", mesh="cube", pos=[3.83, 0, -0.05], scale=[0.08, 4.5, 2.0], target=box([2.0, 1, 1], [-0.3, 0, 0])),
     ]),
     dict(key="cytoplasm", name="Cytoplasm", color=[0.85, 0.95, 0.85, 1], pieces=[
         # The layer behind the vacuole, seen in the margin around it.
@@ -134,7 +134,7 @@ PARTS = [
                    for k, dy in enumerate((-0.24, -0.08, 0.08, 0.24))]),
     ]),
     dict(key="rougher", name="Rough ER", color=[0.95, 0.60, 0.70, 1], pieces=[
-        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]),
+        dict(id="rougher", mesh=None, pos=[-0.55, 0.75, ORGANELLE_Z], scale=[1, 1, 1], target=box([0.9, 1.6, 0.4]), tap=[-0.08, 0],
              deco=[dict(mesh="cube", pos=[dx, 0, 0], rot=[0, 0, 6 * k - 6], scale=[0.1, 1.4 - 0.15 * k, 0.3], color="rougher")
                    for k, dx in enumerate((-0.28, 0, 0.28))]
                   + [dict(mesh="sphere", pos=[dx + 0.07, dy, -0.16], scale=RIBOSOME, color="ribosome")
@@ -176,9 +176,17 @@ LABEL_X = 6.0          # label centres, model space
 LABEL_W, LABEL_H = 3.0, 0.34
 LABEL_Z = -1.35
 
-# Locate quiz: twelve parts asked (the cytoplasm and plasmodesmata are not).
-QUIZ = ["cellwall", "membrane", "nucleus", "nucleolus", "chloroplast", "mitochondrion", "vacuole",
-        "ribosome", "golgi", "rougher", "smoother", "peroxisome"]
+# Locate quiz: every labelled part asked by name, then six parts asked by
+# what they do; all of them in one quiz, in an order drawn for the session.
+QUIZ = ["cellwall", "membrane", "cytoplasm", "nucleus", "nucleolus", "chloroplast", "mitochondrion", "vacuole",
+        "ribosome", "golgi", "rougher", "smoother", "plasmodesmata", "peroxisome"]
+FUNCTION_QUIZ = ["mitochondrion", "chloroplast", "vacuole", "membrane", "nucleus", "ribosome"]
+# Two questions compare the cell with an animal cell: any part of the right
+# group answers (the central vacuole counts as plant-only: an animal cell's
+# vacuoles are small and temporary).
+COMPARE_QUIZ = [("plantonly", "Plant Cells Only", ["cellwall", "chloroplast", "vacuole", "plasmodesmata"]),
+                ("both", "Both Cells", ["membrane", "cytoplasm", "nucleus", "nucleolus", "mitochondrion", "ribosome",
+                                        "golgi", "rougher", "smoother", "peroxisome"])]
 
 # Assembly: the parts the learner drags into the cell, with their tray slot.
 ASSEMBLY = [("nucleus", -1, 2.0), ("chloroplast", -1, 0.8), ("mitochondrion", -1, -0.4), ("vacuole", -1, -1.6),
@@ -238,11 +246,22 @@ def hidden(component):
 def loc(key):
     return {"type": "Vendrake.Localization.LocalizationLabel", "key": key}
 
-def ui_text(name, id, key, x, y, w, h, color=(0.1, 0.12, 0.15, 1), active=True, children=None, extra=None):
+def portrait(at, size=None, font=None):
+    """Where an element goes in the portrait layout (pixels of the 390 x 844 portrait reference)."""
+    c = {"type": "engine.UiPortrait", "position": list(at)}
+    if size:
+        c["size"] = list(size)
+    if font:
+        c["fontSize"] = font
+    return c
+
+def ui_text(name, id, key, x, y, w, h, color=(0.1, 0.12, 0.15, 1), active=True, children=None, extra=None, tall=None):
     comps = [{"type": "engine.UiRect", "size": [w, h]},
              {"type": "engine.UiText", "color": list(color), "raycastTarget": False}, loc(key)]
     if extra:
         comps = extra + comps
+    if tall:
+        comps.append(portrait(*tall))
     return obj(name, id, comps, children, active=active, pos=[x, y, 0])
 
 def call(target, op, arg=None):
@@ -251,14 +270,19 @@ def call(target, op, arg=None):
         c["arg"] = arg
     return c
 
-def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=None, children=None, active=True):
+def button(name, id, key, x, y, w, h, calls, color=(0.16, 0.42, 0.32, 1), extra=None, children=None, active=True,
+           tall=None, view=False):
     comps = [{"type": "engine.UiRect", "size": [w, h]}, {"type": "engine.UiImage", "color": list(color)}]
     comps += extra or []
-    comps.append({"type": "engine.UiButton", "onClick": calls})
+    comps.append({"type": "engine.UiButton", "onClick": calls, **({"view": True} if view else {})})
     # The web player sizes a text's font from its rectangle's height (0.6 x).
-    kids = [obj(name + " Text", id + "-text",
-                [{"type": "engine.UiRect", "size": [w - 8, min(h - 6, 26)]},
-                 {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)])]
+    text = [{"type": "engine.UiRect", "size": [w - 8, min(h - 6, 26)]},
+            {"type": "engine.UiText", "color": [1, 1, 1, 1], "raycastTarget": False}, loc(key)]
+    if tall:
+        comps.append(portrait(*tall))
+        pw, ph = tall[1]
+        text.append(portrait([0, 0], [pw - 8, min(ph - 6, 26)]))
+    kids = [obj(name + " Text", id + "-text", text)]
     kids += children or []
     return obj(name, id, comps, kids, active=active, pos=[x, y, 0])
 
@@ -277,6 +301,11 @@ def assets():
     materials.update({
         "ChloroplastLit": {"shader": "Standard", "color": [0.55, 1.0, 0.35, 1]},
         "Ghost": {"shader": "Transparent/Diffuse", "color": [0.6, 0.6, 0.65, 0.35], "renderQueue": -1},
+        "RightGlow": {"shader": "Transparent/Diffuse", "color": [1.0, 0.85, 0.1, 0.45], "renderQueue": -1},
+        "EqBoard": {"shader": "Unlit/Color", "color": [0.98, 0.98, 1.0, 1]},
+        "EqSlot": {"shader": "Unlit/Color", "color": [0.84, 0.87, 0.95, 1]},
+        "EqWord": {"shader": "Unlit/Color", "color": [1.0, 0.93, 0.7, 1]},
+        "EqPlaced": {"shader": "Unlit/Color", "color": [0.78, 0.94, 0.78, 1]},
         "LeaderLine": {"shader": "Unlit/Color", "color": [0.25, 0.27, 0.3, 1]},
         "Sunlight": {"shader": "Unlit/Color", "color": [1.0, 0.78, 0.1, 1]},
         "Water": {"shader": "Unlit/Color", "color": [0.15, 0.45, 0.95, 1]},
@@ -347,6 +376,103 @@ def front_collider(collider, tap=None):
     c["center"] = center
     return c, [tx, ty, round(z, 4)]
 
+# --- the locate quiz's answer targets ------------------------------------------
+# A sub-part that a teacher accepts for its whole answers for it too: the
+# nucleolus is part of the nucleus, a plasmodesma is a channel through the
+# cell wall, and the ribosomes on the rough ER are both ribosomes and what
+# makes that ER rough. The other way round is wrong: asked for the nucleolus,
+# the rest of the nucleus is not it.
+ALSO_ANSWERS = {"nucleolus": ["Nucleus"], "plasmodesmata": ["Cell Wall"]}
+BOUND_RIBOSOMES_ANSWER = ["Rough ER"]
+
+# How long an answer's indicator stays (or until the next answer), and where:
+# above the tapped part.
+INDICATOR = {"indicatorTime": 1.5, "untilNextAnswer": True, "indicatorAtPart": True, "indicatorOffset": [0, 64]}
+
+def highlight(collider):
+    """A see-through glow over a target's collider: shown on the right part
+    after a wrong tap."""
+    if collider["type"] == "engine.SphereCollider":
+        d = 2 * collider["radius"] * 1.05
+        return obj("Right Part Glow", None, [renderer("sphere", "RightGlow")], pos=collider.get("center", [0, 0, 0]),
+                   scale=[d, d, d])
+    return obj("Right Part Glow", None, [renderer("cube", "RightGlow")], pos=collider.get("center", [0, 0, 0]),
+               scale=[v * 1.05 for v in collider["size"]])
+
+def glow_object(collider, id):
+    """A highlight, hidden until an exercise shows where an answer belongs."""
+    glow = highlight(collider)
+    glow["id"] = id
+    glow["active"] = False
+    return glow
+
+def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
+    key = key or part["key"]
+    rq = {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no",
+          "mhighlight": ["#" + id + "-glow"], "mwhy": ["#why-" + key]}
+    answers = (also or ALSO_ANSWERS.get(key, [])) + [q for _, q, keys in COMPARE_QUIZ if key in keys]
+    if answers:
+        rq["alsoAnswers"] = answers
+    rq.update(INDICATOR)
+    return obj(name, id, [collider, rq], [glow_object(collider, id + "-glow")], active=False, pos=pos)
+
+def bound_ribosome_targets(part, pc):
+    """The ribosomes drawn on the rough ER: a narrow target in front of each
+    column of them, named (and marked) as ribosomes."""
+    if part["key"] != "rougher":
+        return []
+    xs = sorted({round(d["pos"][0], 3) for d in pc["deco"] if d["color"] == "ribosome"})
+    return [locate_target(PART["ribosome"], pc, PART["ribosome"]["name"], "rougher-ribosomes-%d" % (i + 1),
+                          box([0.08, 1.1, 0.1]), [x + 0.01, 0, -0.26], key="ribosome", also=BOUND_RIBOSOMES_ANSWER)
+            for i, x in enumerate(xs)]
+
+def cytoplasm_rim_targets(part, pc):
+    """The cytoplasm a learner sees: the rim between the vacuole and the
+    membrane. Four strips in front of the cell (the back plate's own target
+    lies behind everything once the cell is turned), clear of the membrane's
+    targets (world sizes turned into the plate's own space)."""
+    if part["key"] != "cytoplasm":
+        return []
+    sx, sy, sz = pc["scale"]
+    z = (-0.6 - pc["pos"][2]) / sz
+    strips = [(-3.59, 0, 0.28, 3.8), (3.59, 0, 0.28, 3.8), (0, 2.04, 6.9, 0.28), (0, -2.04, 6.9, 0.28)]
+    return [locate_target(part, pc, part["name"], "cytoplasm-rim-%d" % (i + 1),
+                          box([round(w / sx, 4), round(h / sy, 4), round(0.1 / sz, 4)]), [x / sx, y / sy, z])
+            for i, (x, y, w, h) in enumerate(strips)]
+
+def locate_target_refs():
+    """Every answer target of the locate quiz, as the views show and hide them."""
+    refs = []
+    for p in PARTS:
+        for pc in p["pieces"]:
+            refs.append("#" + pc["id"] + "-target")
+            refs += ["#" + t["id"] for t in bound_ribosome_targets(p, pc) + cytoplasm_rim_targets(p, pc)]
+    return refs
+
+def names_slot(part, pc):
+    """The names quiz's drop slot on a piece, and the name shown there once
+    placed. Every piece of a part takes its name; the first piece's ids are
+    the part's own (slot-nucleus), the others are numbered (slot-chloroplast-2)."""
+    n = part["pieces"].index(pc)
+    suffix = "" if n == 0 else "-%d" % (n + 1)
+    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"]],
+                [glow_object({"type": "engine.BoxCollider", "size": pc["target"].get("size", [1, 1, 1]),
+                              "center": pc["target"].get("center", [0, 0, 0])}
+                             if pc["target"]["type"] == "engine.BoxCollider" else pc["target"],
+                             "names-glow-" + part["key"] + suffix)], active=False),
+            obj("Placed " + part["name"], "placed-" + part["key"] + suffix,
+                [{"type": "engine.WidgetLabel", "size": [2.2, 0.4], "color": [0.05, 0.2, 0.1, 1]},
+                 {"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}, loc("label." + part["key"])],
+                active=False, pos=[0, 0, -0.9], scale=[1 / s for s in pc["scale"]])]
+
+def slot_ids(key):
+    part = PART[key]
+    return ["slot-" + key + ("" if n == 0 else "-%d" % (n + 1)) for n in range(len(part["pieces"]))]
+
+def placed_ids(key):
+    return ["placed" + i[len("slot"):] for i in slot_ids(key)]
+
+
 def piece_object(part, pc):
     comps = []
     if pc["mesh"]:
@@ -359,15 +485,10 @@ def piece_object(part, pc):
     # It sits on the front face of the piece (its collider still covers the
     # whole piece), so that a tap on its point reaches this piece first.
     target, front = front_collider(pc["target"], pc.get("tap"))
-    kids.append(obj(part["name"], pc["id"] + "-target",
-                    [target, {"type": "KV_Data.RandomQuestions", "audioClipyes": "@yes", "audioClipNo": "@no"}],
-                    active=False, pos=front))
-    if part["key"] in NAMES_QUIZ and pc is part["pieces"][0]:
-        kids.append(obj("Slot " + part["name"], "slot-" + part["key"], [pc["target"]], active=False))
-        kids.append(obj("Placed " + part["name"], "placed-" + part["key"],
-                        [{"type": "engine.WidgetLabel", "size": [2.2, 0.4], "color": [0.05, 0.2, 0.1, 1]},
-                         {"type": "engine.Sprite", "color": [0.85, 1, 0.85, 1]}, loc("label." + part["key"])],
-                        active=False, pos=[0, 0, -0.9], scale=[1 / s for s in pc["scale"]]))
+    kids.append(locate_target(part, pc, part["name"], pc["id"] + "-target", target, front))
+    kids += bound_ribosome_targets(part, pc) + cytoplasm_rim_targets(part, pc)
+    if part["key"] in NAMES_QUIZ:
+        kids += names_slot(part, pc)
     return obj(part["name"], pc["id"], comps, kids, pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"])
 
 def place_objects():
@@ -382,6 +503,7 @@ def place_objects():
             kids = [] if pc["mesh"] else [obj(part["name"] + " Outline", None, [renderer(d["mesh"], "Ghost")],
                                                pos=d["pos"], rot=d.get("rot"), scale=d["scale"])
                                            for d in pc.get("deco", [])]
+            kids.append(glow_object(pc["target"], pc["id"] + "-place-glow"))
             places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], kids, active=False,
                               pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"]))
     return places
@@ -395,14 +517,16 @@ def label_objects():
              "color": [1, 1, 1, 1], "color1": [1, 0.86, 0.35, 1]},
             {"type": "engine.Sprite", "color": [1, 1, 1, 1]},
             {"type": "engine.BoxCollider", "size": [LABEL_W, 0.5, 0.05]},
-            {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1],
+             "leader": True, "leaderEnd": [anchor[0], anchor[1], LABEL_Z]},
             loc("label." + key)], pos=[x, y, LABEL_Z]))
-        # A leader line from the label's inner edge to the part.
+        # A leader line from the label's inner edge to the part: the player draws it from the label as it
+        # is drawn (camera-facing, see the layout object) to its leaderEnd, so the 3D line stays hidden.
         sx, sy = x - side * LABEL_W / 2, y
         ax, ay = anchor
         length = math.hypot(ax - sx, ay - sy)
         angle = math.degrees(math.atan2(ay - sy, ax - sx))
-        lines.append(obj("Leader " + PART[key]["name"], None, [renderer("cube", "LeaderLine")],
+        lines.append(obj("Leader " + PART[key]["name"], None, [hidden(renderer("cube", "LeaderLine"))],
                          pos=[(sx + ax) / 2, (sy + ay) / 2, LABEL_Z + 0.05], rot=[0, 0, angle],
                          scale=[length, 0.025, 0.025]))
     return labels + lines
@@ -439,7 +563,7 @@ def model():
                     [arrow(n, i, s, e, m, k, l) for n, i, s, e, m, k, l, _ in ARROWS], active=False)
     labels3d = obj("Labels", "labels3d", None, label_objects())
     pivot = obj("Cell", "pivot", [
-        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "isRistrictRoteSide": True, "minRoteSide": -40,
+        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "keySpeed": 60, "isRistrictRoteSide": True, "minRoteSide": -40,
          "maxRoteSide": 50, "isRistrictRoteUp": True, "minRoteUp": -20, "maxRoteUp": 25},
         {"type": "engine.Animation", "clips": ["@EXLOAD", "@ASSEMBLED"]},
     ], parts + [labels3d, process3d, obj("Assembly Places", "places", None, place_objects())])
@@ -465,7 +589,9 @@ def assembly_tray():
         comps += [{"type": "engine.BoxCollider", "size": [1, 1, 1] if pc["mesh"] else [1.1, 1.2, 0.4]},
                   {"type": "KV_Data.DragAndAssemble", "TrueObjects": true_objs,
                    "FalseObjects": ["#" + q["id"] + "-place" for q in p["pieces"]],
-                   "audioDragyes": "@yes"}]
+                   "audioDragyes": "@yes", "audioDragno": "@no", "playDragNo": True,
+                   "WrongObjects": ["#assembly-wrong"] + ["#" + q["id"] + "-place-glow" for q in p["pieces"]],
+                   "wrongTime": FEEDBACK_TIME}]
         kids = [obj(p["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
                     pos=d["pos"], rot=d.get("rot"), scale=d["scale"]) for d in pc.get("deco", [])]
         scale = [v * k for v in pc["scale"]]
@@ -479,37 +605,192 @@ def names_quiz_tags():
         tags.append(obj("Tag " + PART[key]["name"], "tag-" + key, [
             {"type": "engine.BoxCollider", "size": [2.2, 0.45, 0.05]},
             {"type": "engine.Sprite", "color": [1, 0.95, 0.75, 1]},
-            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1]},
+            {"type": "engine.WidgetLabel", "size": [2.2, 0.45], "color": [0.1, 0.1, 0.12, 1], "priority": 5, "tidy": False},
             loc("label." + key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
-            tag_machine(key)], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
+            tag_machine(key, wrong="WRONG_" + key.upper())], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
     return obj("Name Tags", "tags", None, tags, active=False)
 
-def tag_machine(key):
-    return {"type": "engine.StateMachine", "name": "tag " + key,
+def tag_machine(key, slots=None, placed=None, quiz="names quiz", feedback="names feedback", wrong="WRONG", name=None):
+    """Carries a name tag, then compares the drop with each slot of the part
+    in turn (every piece of a part takes its name): a match places the name
+    on that piece, no match sends the tag back and says so (the feedback
+    machine gets `wrong`)."""
+    slots = slots or slot_ids(key)
+    placed = placed or placed_ids(key)
+    states = {
+        "Waiting": {"transitions": {"GRAB": "Carried"}},
+        "Carried": {"actions": [{"type": "KV_DragAndDrop", "drag_Object": "owner",
+                                 "storeResult": {"var": "hit"}, "Reset_Position": True,
+                                 "mFinish": "DROPPED"}],
+                    "transitions": {"DROPPED": "Judged"}},
+        "Missed": {"actions": [{"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@no"},
+                               {"type": "engine.fsm.SendEventAction", "event": wrong, "toMachine": feedback}],
+                   "transitions": {"FINISHED": "Waiting"}},
+    }
+    for n, (slot, shown) in enumerate(zip(slots, placed)):
+        judged = "Judged" if n == 0 else "Judged %d" % (n + 1)
+        place = "Placed" if n == 0 else "Placed %d" % (n + 1)
+        miss = "Missed" if n == len(slots) - 1 else "Judged %d" % (n + 2)
+        states[judged] = {"actions": [{"type": "KVObjectCompare", "gameObjectVariable": {"var": "hit"},
+                                       "compareTo": "#" + slot, "equalEvent": "RIGHT", "notEqualEvent": "WRONG"}],
+                          "transitions": {"RIGHT": place, "WRONG": miss}}
+        states[place] = {"actions": [
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#" + shown], "activate": True},
+            {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
+            {"type": "engine.fsm.SendEventAction", "event": "RIGHT", "toMachine": feedback},
+            {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": quiz},
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#" + slot, "owner"], "activate": False}]}
+    return {"type": "engine.StateMachine", "name": name or "tag " + key,
             "variables": {"hit": {"type": "sceneObject"}},
             "start": "Waiting",
-            "states": {
-                "Waiting": {"transitions": {"GRAB": "Carried"}},
-                "Carried": {"actions": [{"type": "KV_DragAndDrop", "drag_Object": "owner",
-                                         "storeResult": {"var": "hit"}, "Reset_Position": True,
-                                         "mFinish": "DROPPED"}],
-                            "transitions": {"DROPPED": "Judged"}},
-                "Judged": {"actions": [{"type": "KVObjectCompare", "gameObjectVariable": {"var": "hit"},
-                                        "compareTo": "#slot-" + key, "equalEvent": "RIGHT",
-                                        "notEqualEvent": "WRONG"}],
-                           "transitions": {"RIGHT": "Placed", "WRONG": "Missed"}},
-                "Missed": {"actions": [{"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@no"}],
-                           "transitions": {"FINISHED": "Waiting"}},
-                "Placed": {"actions": [
-                    {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#placed-" + key], "activate": True},
-                    {"type": "KVAudioPlay", "gameObject": "#quiz-sound", "oneShotClip": "@yes"},
-                    {"type": "engine.fsm.SendEventAction", "event": "PLACED", "toMachine": "names quiz"},
-                    {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#slot-" + key, "owner"], "activate": False}]},
-            },
+            "states": states,
             # A new round of the quiz sends RESET: a tag placed in the last round
             # (its machine stopped in Placed when its object was hidden) waits again.
             "globalTransitions": {"RESET": "Waiting"}}
+
+def feedback_machine(name, id, shown):
+    """Says right or wrong for each drop of a tag, for FEEDBACK_TIME seconds
+    or until the next drop. `shown`: event -> the objects it shows (each in a
+    state of its own, named like the event)."""
+    def showing(ids):
+        return {"actions": [
+            {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": [i], "activate": True, "resetOnExit": True}
+            for i in ids] + [{"type": "engine.fsm.WaitAction", "time": FEEDBACK_TIME}],
+            "transitions": {"FINISHED": "Quiet"}}
+    states = {"Quiet": {}}
+    states.update({event.title(): showing(ids) for event, ids in shown.items()})
+    glob = {event: event.title() for event in shown}
+    glob["STOP"] = "Quiet"
+    return obj(name, id, [{"type": "engine.StateMachine", "name": name.lower(), "start": "Quiet",
+                           "states": states, "globalTransitions": glob}])
+
+def names_feedback_machine():
+    """A wrong drop also shows where that name belongs: every piece of its part glows."""
+    shown = {"RIGHT": ["#names-right"], "WRONG": ["#names-wrong"]}
+    for key in NAMES_QUIZ:
+        shown["WRONG_" + key.upper()] = ["#names-wrong"] + ["#names-glow" + i[len("slot"):] for i in slot_ids(key)]
+    return feedback_machine("Names Feedback", "names-feedback", shown)
+
+FEEDBACK_TIME = 1.5
+
+
+# --- the photosynthesis word equation -------------------------------------------
+# The four words dragged into "_ + _ -> _ + _": the two reactants take either
+# slot before the arrow, the two products either slot after it. A word in the
+# wrong half says why (it is used up, or it is made).
+EQ_WORDS = [("oxygen", "process.oxygen", "products"), ("water", "process.water", "reactants"),
+            ("glucose", "process.glucose", "products"), ("co2", "process.co2", "reactants")]
+EQ_SLOTS = {"reactants": [(-3.6, 1), (-1.3, 2)], "products": [(1.7, 3), (4.0, 4)]}
+EQ_Y, EQ_Z = 0.45, -2.4
+EQ_W, EQ_H = 2.0, 0.42
+
+def eq_label(name, id, key, x, y, w, h=0.36, color=(0.1, 0.12, 0.15, 1), text=None, extra=None, z=EQ_Z - 0.08):
+    comps = [{"type": "engine.WidgetLabel", "size": [w, h], "color": list(color), "priority": 5, "tidy": False}]
+    comps[0].update({"text": text} if text else {})
+    return obj(name, id, comps + ([loc(key)] if key else []) + (extra or []), pos=[x, y, z])
+
+def backing(material, w, h):
+    """A flat box behind a text (the web player draws no sprites)."""
+    return obj("Backing", None, [renderer("cube", material)], pos=[0, 0, 0.04], scale=[w, h, 0.03])
+
+def equation_board():
+    """In front of the cell: "_ + _ -> _ + _" under its headings, the four
+    words below it."""
+    kids = [obj("Equation Board", None, [renderer("cube", "EqBoard")], pos=[0.2, EQ_Y + 0.05, EQ_Z + 0.05], scale=[10.2, 2.75, 0.04]),
+            eq_label("Equation Title", "eq-title", "eq.title", 0.2, EQ_Y + 1.1, 8, 0.4, color=(0.1, 0.3, 0.2, 1)),
+            eq_label("Reactants", "eq-reactants", "eq.reactants", -2.45, EQ_Y + 0.55, 4.4, 0.3, color=(0.25, 0.27, 0.35, 1)),
+            eq_label("Products", "eq-products", "eq.products", 2.85, EQ_Y + 0.55, 4.4, 0.3, color=(0.25, 0.27, 0.35, 1)),
+            eq_label("Plus 1", None, None, -2.45, EQ_Y, 0.3, text="+"),
+            eq_label("Plus 2", None, None, 2.85, EQ_Y, 0.3, text="+"),
+            eq_label("Arrow Label", "eq-arrow-label", "eq.arrow", 0.2, EQ_Y + 0.25, 1.9, 0.22, color=(0.6, 0.45, 0.05, 1)),
+            obj("Arrow Shaft", None, [renderer("cube", "LeaderLine")], pos=[0.15, EQ_Y, EQ_Z - 0.02], scale=[0.8, 0.05, 0.03]),
+            obj("Arrow Head", None, [renderer("cube", "LeaderLine")], pos=[0.55, EQ_Y, EQ_Z - 0.02], rot=[0, 0, 45],
+                scale=[0.14, 0.14, 0.03])]
+    for half, slots in EQ_SLOTS.items():
+        for x, n in slots:
+            kids.append(obj("Equation Slot %d" % n, "eq-slot-%d" % n, [
+                {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.2]},
+                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1], "priority": 5, "tidy": False}],
+                [backing("EqSlot", EQ_W, EQ_H),
+                 glow_object({"type": "engine.BoxCollider", "size": [EQ_W + 0.1, EQ_H + 0.1, 0.1]}, "eq-glow-%d" % n)],
+                pos=[x, EQ_Y, EQ_Z - 0.06]))
+            for word, key, h in EQ_WORDS:
+                if h == half:
+                    placed = eq_label("Placed " + word, "eq-placed-%s-%d" % (word, n), key, x, EQ_Y, EQ_W, EQ_H,
+                                      color=(0.05, 0.2, 0.1, 1), z=EQ_Z - 0.12)
+                    placed["children"] = [backing("EqPlaced", EQ_W, EQ_H)]
+                    placed["active"] = False
+                    kids.append(placed)
+    for i, (word, key, half) in enumerate(EQ_WORDS):
+        slots = ["eq-slot-%d" % n for _, n in EQ_SLOTS[half]]
+        kids.append(obj("Word " + word, "eq-tag-" + word, [
+            {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.05]},
+            {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "color": [0.1, 0.1, 0.12, 1], "priority": 5, "tidy": False},
+            loc(key),
+            {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
+            tag_machine(word, slots=slots, placed=["eq-placed-%s-%d" % (word, n) for _, n in EQ_SLOTS[half]],
+                        quiz="equation", feedback="equation feedback", wrong="WRONG_" + word.upper(), name="word " + word)],
+            [backing("EqWord", EQ_W, EQ_H)], pos=[-3.3 + 2.3 * i, EQ_Y - 0.8, EQ_Z - 0.2]))
+    kids.append(ui_text("Equation Hint", "eq-hint", "eq.hint", 610, 250, 720, 30, tall=([195, 250], [370, 40], 14)))
+    kids.append(progress("Equation Progress", "eq-progress", "eq.progress", 1080, 640, "variable", tall=([195, 596], [300, 30]),
+                         machine="#equation:engine.StateMachine", countVariable="placed", totalVariable="total"))
+    kids.append(ui_text("Equation Right", "eq-right", "eq.right", 610, 210, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False,
+                        tall=([195, 636], [370, 36], 14)))
+    for word, _, _ in EQ_WORDS:
+        kids.append(ui_text("Equation Why " + word, "eq-why-" + word, "eq.why." + word, 610, 210, 900, 30,
+                            color=(0.8, 0.15, 0.1, 1), active=False, tall=([195, 636], [370, 36], 14)))
+    kids.append(ui_text("Equation Success", "eq-success", "eq.success", 640, 560, 800, 40, color=(0.1, 0.5, 0.2, 1), active=False,
+                        tall=([195, 672], [370, 36]),
+                        children=[try_again("eq-retry", [call("#equation", "engine.StateMachine.SendEvent", "START")], 0, 520,
+                                            tall=([0, -130], [200, 44]))]))
+    return obj("Word Equation", "eq-board", None, kids, active=False)
+
+def equation_machines():
+    n = len(EQ_WORDS)
+    placed = ["#eq-placed-%s-%d" % (w, k) for w, _, h in EQ_WORDS for _, k in EQ_SLOTS[h]]
+    slots = ["#eq-slot-%d" % k for half in EQ_SLOTS.values() for _, k in half]
+    tags = ["#eq-tag-" + w for w, _, _ in EQ_WORDS]
+    quiz = obj("Equation Flow", "equation", [{
+        "type": "engine.StateMachine", "name": "equation",
+        "variables": {"placed": {"type": "int", "value": 0}, "total": {"type": "int", "value": n}},
+        "start": "Off",
+        "states": {
+            "Off": {},
+            "Closing": {"actions": [
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#eq-board"], "activate": False},
+                {"type": "engine.fsm.SendEventAction", "event": "STOP", "toMachine": "equation feedback"}],
+                "transitions": {"FINISHED": "Off"}},
+            "Opening": {"actions": [
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#eq-success", "#process3d"],
+                 "activate": False},
+                {"type": "engine.fsm.SetIntAction", "intVariable": {"var": "placed"}, "intValue": 0},
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#eq-board"] + tags + slots, "activate": True}]
+                + [{"type": "engine.fsm.SendEventAction", "event": "RESET", "toMachine": "word " + w} for w, _, _ in EQ_WORDS],
+                "transitions": {"FINISHED": "Playing"}},
+            "Playing": {"transitions": {"PLACED": "Counting"}},
+            "Counting": {"actions": [
+                {"type": "simpleLoopCounter", "maxCount": {"var": "total"}, "currentCount": {"var": "placed"},
+                 "lessThan": "MORE", "equal": "ALL", "greaterThan": "ALL"}],
+                "transitions": {"MORE": "Playing", "ALL": "Done"}},
+            "Done": {"actions": [
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#eq-success"], "activate": True}]},
+        },
+        "globalTransitions": {"START": "Opening", "STOP": "Closing"}}])
+    shown = {"RIGHT": ["#eq-right"]}
+    # A word in the wrong half says why, and the slots of its half light up.
+    shown.update({"WRONG_" + w.upper(): ["#eq-why-" + w] + ["#eq-glow-%d" % n for _, n in EQ_SLOTS[h]] for w, _, h in EQ_WORDS})
+    # Replay brings back the arrows the board hid.
+    restore = obj("Equation Restore", "eq-restore", [{"type": "ForAssetbundle", "objtrue": ["#process3d"]}])
+    return [quiz, feedback_machine("Equation Feedback", "equation-feedback", shown), restore]
+
+def equation_button():
+    """On the last photosynthesis step: the word equation."""
+    b = button("Equation Button", "btn-equation", "eq.button", 0, 0, 170, 40,
+               [call("#equation", "engine.StateMachine.SendEvent", "START")], color=(0.16, 0.42, 0.32, 1),
+               tall=([-60, 81], [170, 44]))
+    b["position"] = [170, 65, 0]
+    return b
 
 
 # --- machines ----------------------------------------------------------------
@@ -527,11 +808,11 @@ def names_quiz_machine():
     views = ["#labels3d", "#labels-ui", "#caption-holder", "#process3d", "#process-ui", "#locate-ui",
              "#assembly-ui", "#tray", "#cell-hint", "#locate-success", "#assemble-success"]
     # The other exercises' tap and drop targets, which only their own view switches hide.
-    views += ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
+    views += locate_target_refs()
     views += ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
     tags = ["#tag-" + k for k in NAMES_QUIZ]
-    slots = ["#slot-" + k for k in NAMES_QUIZ]
-    placed = ["#placed-" + k for k in NAMES_QUIZ]
+    slots = ["#" + i for k in NAMES_QUIZ for i in slot_ids(k)]
+    placed = ["#" + i for k in NAMES_QUIZ for i in placed_ids(k)]
     return obj("Names Quiz Flow", "namesquiz", [{
         "type": "engine.StateMachine", "name": "names quiz",
         "variables": {"placed": {"type": "int", "value": 0}, "total": {"type": "int", "value": n}},
@@ -540,7 +821,9 @@ def names_quiz_machine():
             "Off": {},
             "Closing": {"actions": [
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-ui", "#names-success", "#tags"] + slots + placed,
-                 "activate": False}], "transitions": {"FINISHED": "Off"}},
+                 "activate": False},
+                {"type": "engine.fsm.SendEventAction", "event": "STOP", "toMachine": "names feedback"}],
+                "transitions": {"FINISHED": "Off"}},
             "Opening": {"actions": [
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": views, "activate": False},
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#names-success"], "activate": False},
@@ -619,6 +902,7 @@ def photosynthesis_director():
 # photosynthesis timeline and its narration.
 VIEW_LEAVE = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
               call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
+              call("#equation", "engine.StateMachine.SendEvent", "STOP"),
               call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
               call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
 
@@ -629,108 +913,178 @@ ASSEMBLE_NOW = call("#pivot", "engine.Animation.Play", "ASSEMBLED")
 def view_calls(first):
     return [first, ASSEMBLE_NOW] + VIEW_LEAVE
 
+# --- the exercises' screen texts ------------------------------------------------
+def question_objects():
+    """The locate quiz's questions: "where is" for every labelled part, then
+    the function questions. Each is named like the part it asks for."""
+    questions = []
+    for key in QUIZ:
+        questions.append(obj(PART[key]["name"], "q-" + key, [
+            {"type": "engine.UiRect", "size": [520, 32]},
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix"),
+            portrait([195, 672], [370, 30])],
+            [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
+                     color=(0.1, 0.3, 0.6, 1), tall=([0, -36], [370, 36]))], active=False, pos=[640, 640, 0]))
+    for key in FUNCTION_QUIZ:
+        questions.append(obj(PART[key]["name"], "qf-" + key, [
+            {"type": "engine.UiRect", "size": [520, 32]},
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.function"),
+            portrait([195, 672], [370, 30])],
+            [ui_text("Question Function", "qf-" + key + "-part", "question.fn." + key, 0, -40, 620, 40,
+                     color=(0.1, 0.3, 0.6, 1), tall=([0, -36], [370, 36], 14))], active=False, pos=[640, 640, 0]))
+    for key, name, _ in COMPARE_QUIZ:
+        questions.append(obj(name, "qc-" + key, [
+            {"type": "engine.UiRect", "size": [520, 32]},
+            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.compare"),
+            portrait([195, 672], [370, 30])],
+            [ui_text("Question Compare", "qc-" + key + "-part", "question.compare." + key, 0, -40, 620, 40,
+                     color=(0.1, 0.3, 0.6, 1), tall=([0, -36], [370, 36], 14))], active=False, pos=[640, 640, 0]))
+    return questions
+
+def try_again(id, calls, y, x=0, tall=None):
+    """A "Try again" button by a success message (placed relative to it)."""
+    return button("Try Again", id, "button.tryagain", x, y, 200, 44, calls, color=(0.9, 0.55, 0.1, 1), tall=tall)
+
+def progress(name, id, key, x, y, counts, tall=None, **fields):
+    return obj(name, id, [{"type": "engine.UiRect", "size": [300, 30]},
+                          {"type": "engine.UiText", "color": [0.2, 0.22, 0.3, 1], "raycastTarget": False},
+                          dict({"type": "KV_Data.QuizProgress", "key": key, "counts": counts}, **fields)]
+               + ([portrait(*tall)] if tall else []), pos=[x, y, 0])
+
+def exercise_ui():
+    items = []
+    # Locate quiz: questions, progress, indicators (moved above the tapped
+    # part), a sentence on what a wrongly tapped part is, then the score.
+    whys = [ui_text("Why " + PART[key]["name"], "why-" + key, "why." + key, 610, 160, 900, 30,
+                    color=(0.55, 0.12, 0.08, 1), active=False, tall=([195, 250], [370, 40], 14)) for key in PART]
+    items.append(obj("Locate UI", "locate-ui", None, question_objects() + [
+        progress("Locate Progress", "locate-progress", "quiz.progress", 1080, 640, "question", tall=([195, 596], [300, 30])),
+        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False,
+                tall=([195, 560], [220, 36])),
+        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False,
+                tall=([195, 560], [220, 36])),
+    ] + whys, active=False))
+    retry = button("Try Again", "locate-retry", "button.tryagain", 0, -110, 200, 44,
+                   [call("#manager", "KV_Data.LabelsManager.Locatelable", True), ASSEMBLE_NOW] + VIEW_LEAVE,
+                   color=(0.9, 0.55, 0.1, 1))
+    items.append(ui_text("Locate Success", "locate-success", "locate.done", 640, 620, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]), children=[
+                             progress("Locate Score", "locate-score", "locate.score", 0, -50, "score"), retry]))
+
+    # Assembly and names quiz: hint, progress, what a drop did, success.
+    items.append(obj("Assembly UI", "assembly-ui", None, [
+        ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16)),
+        progress("Assembly Progress", "assembly-progress", "assemble.progress", 1080, 640, "assembled", total=len(ASSEMBLY),
+                 tall=([195, 596], [300, 30])),
+        ui_text("Assembly Wrong", "assembly-wrong", "assemble.wrong", 610, 160, 720, 30,
+                color=(0.8, 0.15, 0.1, 1), active=False, tall=([195, 250], [370, 40], 14))], active=False))
+    summary = [ui_text("Summary %d" % k, "summary-%d" % k, "summary.%d" % k, 0, -50 - 34 * k, 760, 28,
+                       color=(0.1, 0.25, 0.2, 1), tall=([0, -46 - 32 * k], [370, 30], 14)) for k in range(1, 5)]
+    items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]), children=[
+                             ui_text("Summary Title", "summary-title", "summary.title", 0, -50, 760, 30,
+                                     color=(0.1, 0.25, 0.2, 1), tall=([0, -44], [370, 30], 15))] + summary))
+    items.append(obj("Names UI", "names-ui", None, [
+        ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16)),
+        progress("Names Progress", "names-progress", "names.progress", 1080, 640, "variable",
+                 machine="#namesquiz:engine.StateMachine", countVariable="placed", totalVariable="total",
+                 tall=([195, 596], [300, 30])),
+        ui_text("Names Right", "names-right", "names.right", 610, 160, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False,
+                tall=([195, 250], [370, 40], 14)),
+        ui_text("Names Wrong", "names-wrong", "names.wrong", 610, 160, 720, 30, color=(0.8, 0.15, 0.1, 1), active=False,
+                tall=([195, 250], [370, 40], 14)),
+    ], active=False))
+    items.append(ui_text("Names Success", "names-success", "names.success", 640, 620, 700, 44,
+                         color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]),
+                         children=[try_again("names-retry", [call("#namesquiz", "engine.StateMachine.SendEvent", "START")], -50)]))
+    # Shown with the whole cell (the exploded view); the lesson opens on the labels.
+    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False, tall=([195, 170], [370, 100], 16)))
+    return items
+
+
 def ui():
     items = []
-    items.append(ui_text("Title", "title", "title", 170, 690, 300, 40))
+    items.append(ui_text("Title", "title", "title", 170, 690, 300, 40, tall=([195, 820], [360, 36])))
     items.append(obj("Banner EN", "banner-en", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "Biology · ages 12 to 15", "raycastTarget": False},
-                 loc("subtitle"), {"type": "EnglishLang"}], pos=[1080, 695, 0]))
+                 loc("subtitle"), {"type": "EnglishLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
     # The model's proportions are chosen to be seen, not measured.
-    items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1)))
+    items.append(ui_text("Scale Note", "scale-note", "note.scale", 1080, 668, 360, 24, color=(0.35, 0.37, 0.4, 1),
+                         tall=([195, 762], [360, 24])))
     items.append(obj("Banner HI", "banner-hi", [{"type": "engine.UiRect", "size": [360, 28]},
                  {"type": "engine.UiText", "text": "जीव विज्ञान · आयु 12 से 15", "raycastTarget": False},
-                 {"type": "HindiLang"}], pos=[1080, 695, 0]))
+                 {"type": "HindiLang"}, portrait([195, 788], [360, 24])], pos=[1080, 695, 0]))
 
     # Labels view: hint, description panel, one description per label.
     descs = [ui_text("Description " + PART[key]["name"], "desc-" + key, "desc." + key, 610, 125, 720, 30,
-                     extra=[{"type": "Description"}]) for key, *_ in LABELS]
+                     extra=[{"type": "Description"}], tall=([195, 170], [370, 100], 16)) for key, *_ in LABELS]
     items.append(obj("Labels UI", "labels-ui", None, [
-        ui_text("Labels Hint", "labels-hint", "caption.default", 610, 115, 720, 30),
+        ui_text("Labels Hint", "labels-hint", "caption.default", 610, 115, 720, 30, tall=([195, 170], [370, 100], 16)),
         obj("Description Panel", "desc-bg", [{"type": "engine.UiRect", "size": [740, 78]},
-            {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], active=False,
-            pos=[610, 115, 0]),
+            {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False},
+            portrait([195, 170], [380, 110])], active=False, pos=[610, 115, 0]),
     ] + descs))
 
     # Photosynthesis: title and one panel per step with its step arrow.
     steps = []
     for k in range(1, 5):
         if k < 4:
-            arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 36,
-                               [call("#next-%d" % k, "Clickarrow.OnClick")],
+            arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 40,
+                               [call("#next-%d" % k, "Clickarrow.OnClick")], tall=([130, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": STEP_TIMES[k]}],
                                color=(0.9, 0.55, 0.1, 1))
         else:
-            arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 36,
-                               [call("#replay", "Clickarrow.OnClick")],
+            arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 40,
+                               [call("#replay", "Clickarrow.OnClick"), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
+                                call("#eq-restore", "ForAssetbundle.Enableobj")], tall=([130, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
                                color=(0.9, 0.55, 0.1, 1))
         steps.append(obj("Step %d" % k, "step%d" % k, None, [
             obj("Step %d Panel" % k, None, [{"type": "engine.UiRect", "size": [740, 78]},
-                {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False}], pos=[0, 0, 0]),
-            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30),
+                {"type": "engine.UiImage", "color": [1, 1, 1, 1], "raycastTarget": False},
+                portrait([0, 0], [380, 110])], pos=[0, 0, 0]),
+            ui_text("Step %d Text" % k, "step%d-text" % k, "process.step%d" % k, 0, 8, 720, 30,
+                    tall=([0, 0], [370, 100], 16)),
             arrow_btn], active=False, pos=[610, 115, 0]))
+        steps[-1]["components"] = [portrait([195, 170])]
     items.append(obj("Process UI", "process-ui", None,
-                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44),
-                      ui_text("Process Equation", "process-equation", "process.equation", 640, 598, 760, 24,
-                              color=(0.1, 0.3, 0.15, 1))] + steps,
+                     [ui_text("Process Title", "process-title", "process.title", 640, 620, 500, 44,
+                              tall=([195, 672], [370, 36])),
+                      ui_text("Process Equation", "process-equation", "process.equation", 640, 574, 760, 24,
+                              color=(0.1, 0.3, 0.15, 1), tall=([195, 630], [370, 24]))] + steps,
                      active=False))
     # The step panel's children are placed relative to it; the arrow sits to its upper right.
     for s in steps:
         s["children"][2]["position"] = [310, 65, 0]
+    steps[-1]["children"].append(equation_button())
 
-    # Locate quiz: questions (named like the part asked for), indicators.
-    questions = []
-    for key in QUIZ:
-        questions.append(obj(PART[key]["name"], "q-" + key, [
-            {"type": "engine.UiRect", "size": [520, 32]},
-            {"type": "engine.UiText", "color": [0.1, 0.12, 0.15, 1], "raycastTarget": False}, loc("question.prefix")],
-            [ui_text("Question Part", "q-" + key + "-part", "label." + key, 0, -40, 520, 44,
-                     color=(0.1, 0.3, 0.6, 1))], active=False, pos=[640, 640, 0]))
-    for q in questions:
-        q["children"][0]["position"] = [0, -40, 0]
-    items.append(obj("Locate UI", "locate-ui", None, questions + [
-        ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False),
-        ui_text("Wrong", "wrong", "wrong", 1010, 640, 220, 40, color=(0.8, 0.15, 0.1, 1), active=False),
-    ], active=False))
-    items.append(ui_text("Locate Success", "locate-success", "locate.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
-
-    # Assembly and names quiz hints and success messages, the cell hint.
-    items.append(obj("Assembly UI", "assembly-ui", None,
-                     [ui_text("Assembly Hint", "assembly-hint", "assemble.hint", 610, 115, 720, 30)], active=False))
-    items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
-    items.append(obj("Names UI", "names-ui", None,
-                     [ui_text("Names Hint", "names-hint", "dragdrop.hint", 610, 115, 720, 30)], active=False))
-    items.append(ui_text("Names Success", "names-success", "drag.success", 640, 620, 700, 44,
-                         color=(0.1, 0.5, 0.2, 1), active=False))
-    # Shown with the whole cell (the exploded view); the lesson opens on the labels.
-    items.append(ui_text("Cell Hint", "cell-hint", "hint.turn", 610, 115, 720, 30, active=False))
+    items += exercise_ui()
 
     # Mode buttons with their cool-down rings.
     items.append(obj("Learn Ring", "learn-ring", [{"type": "engine.UiRect", "size": [142, 52]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[470, 688, 0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait([100, 722], [182, 56])], pos=[470, 688, 0]))
     items.append(button("Learn", "learn", "button.learn", 470, 688, 130, 40,
                         [call("#learn", "CilckLearning.click"), call("#manager", "KV_Data.LabelsManager.ClickProcess", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=([100, 722], [170, 44]),
                         extra=[{"type": "CilckLearning", "cooldown": ["#learn-ring"], "waitTime": 1.5}]))
     items.append(obj("Test Ring", "test-ring", [{"type": "engine.UiRect", "size": [152, 52]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=[630, 688, 0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait([290, 722], [182, 56])], pos=[630, 688, 0]))
     items.append(button("Test", "test", "button.test", 630, 688, 140, 40,
                         [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True),
                          ASSEMBLE_NOW] + VIEW_LEAVE,
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=([290, 722], [170, 44]),
                         extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
 
     # The view bar.
+    # Easy to hard: labels, exploded view, photosynthesis, names, locate, assembly.
     bar = [("Labels Button", "btn-labels", "button.labels", call("#manager", "KV_Data.LabelsManager.ClickProcess", True)),
-           ("Process Button", "btn-process", "button.process", call("#manager", "KV_Data.LabelsManager.Clickfunction", True)),
            ("Explode Button", "btn-explode", "button.explode", call("#manager", "KV_Data.LabelsManager.ClickExplode", False)),
-           ("Locate Button", "btn-locate", "button.locate", call("#manager", "KV_Data.LabelsManager.Locatelable", True)),
+           ("Process Button", "btn-process", "button.process", call("#manager", "KV_Data.LabelsManager.Clickfunction", True)),
            ("Names Button", "btn-names", "button.dragdrop", None),
+           ("Locate Button", "btn-locate", "button.locate", call("#manager", "KV_Data.LabelsManager.Locatelable", True)),
            ("Assemble Button", "btn-assemble", "button.assemble", call("#manager", "KV_Data.LabelsManager.ClickDragDrop", True))]
     for i, (name, id, key, first) in enumerate(bar):
         x = 105 + 160 * i
@@ -740,61 +1094,81 @@ def ui():
             calls = [ASSEMBLE_NOW, call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
                      call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1),
-                     call("#manager", "KV_Data.LabelsManager.SetAngle", 0.0),
+                     call("#manager", "KV_Data.LabelsManager.SetAngle", 0.0), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
                      call("#namesquiz", "engine.StateMachine.SendEvent", "START")]
         elif id == "btn-assemble":
             calls = [first, ASSEMBLE_NOW, call("#orbit-gate", "RestrictOrbit.OnPointerDown"),
-                     call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"),
+                     call("#namesquiz", "engine.StateMachine.SendEvent", "STOP"), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
                      call("#photosynthesis", "Clickarrow.OnClick"), call("#photosynthesis", "engine.Director.Stop"),
                      call("#localization", "VoiceOverManager.PlayVoiceOver", -1)]
         elif id == "btn-explode":
             calls = [first] + VIEW_LEAVE
         else:
             calls = view_calls(first)
-        items.append(button(name, id, key, x, 40, 150, 48, calls))
+        # Portrait: two rows of three across the bottom.
+        tall = ([65 + 130 * (i % 3), 84 if i < 3 else 30], [120, 48])
+        items.append(button(name, id, key, x, 40, 150, 48, calls, tall=tall, view=True))
 
     # The radial menu and its buttons: language, move (translate), AR, reset.
     menu_pos = [1215, 40]
+    # Portrait: above the hint panel on the right; the menu fans left and up over the model.
+    menu_tall = [340, 320]
+    rb = dict(tall=(menu_tall, [80, 44]))
     children = [
-        button("Language Button", "rb-language", "button.language", *menu_pos, 100, 34,
+        button("Language Button", "rb-language", "button.language", *menu_pos, 80, 44,
                [call("#rb-language", "Vendrake.Localization.LocalizationButton.OnClick")],
                extra=[{"type": "Vendrake.Localization.LocalizationButton", "m_LngCodes": ["#lng-01", "#lng-30"]}],
-               color=(0.45, 0.25, 0.55, 1)),
-        button("Move Button", "rb-move", "button.translate", *menu_pos, 100, 34,
+               color=(0.45, 0.25, 0.55, 1), **rb),
+        button("Move Button", "rb-move", "button.translate", *menu_pos, 80, 44,
                [call("#rb-move", "TranslateAct.OnClick")],
-               extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1),
+               extra=[{"type": "TranslateAct", "mhighlight": "#move-on"}], color=(0.45, 0.25, 0.55, 1), **rb,
                children=[obj("Move On", "move-on", [{"type": "engine.UiRect", "size": [12, 12]},
                              {"type": "engine.UiImage", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}],
-                             active=False, pos=[56, 12, 0])]),
-        button("AR Button", "rb-ar", "button.ar", *menu_pos, 100, 34,
+                             active=False, pos=[36, 16, 0])]),
+        button("AR Button", "rb-ar", "button.ar", *menu_pos, 80, 44,
                [call("#ar-enter", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Enableobj"),
                 call("#ar-collider-on", "KV_Colliderenables.ColliderEnable"),
-                call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1)),
-        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 100, 34,
+                call("#orbit-gate", "RestrictOrbit.OnPointerDown")], color=(0.45, 0.25, 0.55, 1), **rb),
+        button("Reset Button", "rb-reset", "button.reset", *menu_pos, 80, 44,
                [call("#ar-exit", "KV_Data.changeparent.ParentChange"), call("#ar-on", "ForAssetbundle.Disableobj"),
                 call("#ar-collider-off", "KV_Colliderenables.ColliderEnable"),
-                call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp")],
-               color=(0.45, 0.25, 0.55, 1)),
+                call("#zoom", "ZoomScript.ResetZoom"), call("#orbit-gate", "RestrictOrbit.OnPointerUp"),
+                call("#pivot", "Vendrake.ObjectOrbitClamped.ResetView")],
+               color=(0.45, 0.25, 0.55, 1), **rb),
     ]
     # The language button's text is its indicators: the language it switches to.
     lang = children[0]
     lang["children"] = [
-        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [94, 28]},
+        obj("English 01", "lng-01", [{"type": "engine.UiRect", "size": [72, 26]},
             {"type": "engine.UiText", "text": "English", "color": [1, 1, 1, 1], "raycastTarget": False}]),
-        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [94, 28]},
+        obj("Arabic 30", "lng-30", [{"type": "engine.UiRect", "size": [72, 26]},
             {"type": "engine.UiText", "text": "العربية", "color": [1, 1, 1, 1], "raycastTarget": False}]),
     ]
     items.extend(children)
     items.append(obj("Menu Ring", "menu-ring", [{"type": "engine.UiRect", "size": [104, 62]},
-                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False}],
-                 pos=menu_pos + [0]))
+                 {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
+                 portrait(menu_tall, [100, 60])], pos=menu_pos + [0]))
     items.append(button("Menu", "menu", "button.menu", *menu_pos, 90, 50,
                         [call("#menu", "CilckMenu.click"), call("#menu", "RadialMenu.OpenMenu")],
-                        color=(0.22, 0.35, 0.62, 1),
+                        color=(0.22, 0.35, 0.62, 1), tall=(menu_tall, [90, 50]),
                         extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
                                {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
                                 "open": True, "buttondistance": 170, "speed": 2}]))
     return items
+
+
+# --- layout: how the UI and the labels reach the screen --------------------------
+def layout():
+    """The UI is authored for 1280 x 720 and, on a screen taller than wide, for 390 x 844 (the
+    portrait places given with tall=...); all of it stays on the screen at any size. Labels face the
+    camera at a legible size and are tidied; a press that moves is a drag, not a tap. docs/web.md
+    explains each."""
+    return obj("Layout", "layout", [
+        {"type": "engine.UiScaler", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+         "portraitReferenceResolution": [390, 844], "mirrorRightToLeft": True, "rightToLeftLanguages": ["30"]},
+        {"type": "engine.UiInputSettings", "clickThreshold": 10, "touchClickThreshold": 16},
+        {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44},
+    ])
 
 
 # --- the scene -----------------------------------------------------------------
@@ -810,7 +1184,7 @@ def scene():
     assembly_parts = ["#" + pc["id"] for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
     assembly_parts += ["#" + pc["id"] for pc in PART["nucleolus"]["pieces"]] if "nucleolus" in PART else []
     places = ["#" + pc["id"] + "-place" for key, *_ in ASSEMBLY for pc in PART[key]["pieces"]]
-    targets = ["#" + pc["id"] + "-target" for p in PARTS for pc in p["pieces"]]
+    targets = locate_target_refs()
     manager = obj("Manager", "manager", [{
         "type": "KV_Data.LabelsManager",
         "mDescription": ["#desc-" + key for key, *_ in LABELS],
@@ -819,7 +1193,9 @@ def scene():
         "Labels": ["#labels3d", "#labels-ui", "#caption-holder"],
         "Assemble": ["#cell-hint"],
         "locate": ["#locate-ui"] + targets,
-        "Locatelables": ["#q-" + key for key in QUIZ],
+        "Locatelables": ["#q-" + key for key in QUIZ] + ["#qf-" + key for key in FUNCTION_QUIZ]
+                        + ["#qc-" + key for key, _, _ in COMPARE_QUIZ],
+        "questionCount": len(QUIZ) + len(FUNCTION_QUIZ) + len(COMPARE_QUIZ),
         "Explode": "#pivot",
         "DragDrop": ["#assembly-ui", "#tray"] + places,
         "Draghitobjects": places,
@@ -832,9 +1208,10 @@ def scene():
     }])
     objects = [
         obj("Main Camera", "camera", [
-            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "clearFlags": "SolidColor",
+            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "minHorizontalFieldOfView": 80, "clearFlags": "SolidColor",
              "background": [0.95, 0.97, 1.0, 1]},
             {"type": "engine.EventCamera"}, {"type": "engine.PhysicsRaycaster"}], pos=[0, 0, -9]),
+        layout(),
         obj("Launch", "launch", [{"type": "AARDemo", "Language": 1}]),
         obj("Launch Switch", "launch-switch", [{"type": "GetLanguage"}]),
         loc_manager,
@@ -844,16 +1221,20 @@ def scene():
         obj("Model Restore", "restore", [{"type": "ForAssetbundle", "objtrue": assembly_parts}]),
         obj("Orbit Gate", "orbit-gate", [{"type": "RestrictOrbit"}]),
         obj("Zoom", "zoom", [{"type": "ZoomScript", "targetObject": "#stage", "minScale": [0.4, 0.4, 0.4],
-                              "maxScale": [2, 2, 2]}]),
+                              "maxScale": [2, 2, 2], "wheelInBrowser": True}]),
         process_machine(),
         names_quiz_machine(),
+        names_feedback_machine(),
+    ] + equation_machines() + [
         photosynthesis_director(),
         model(),
         obj("Caption Holder", "caption-holder", None, [
-            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.5], "color": [0.08, 0.2, 0.45, 1]},
+            obj("Caption", "caption", [{"type": "engine.WidgetLabel", "size": [7, 0.5], "color": [0.08, 0.2, 0.45, 1],
+                                        "priority": 10},
                                        loc("caption.default")], active=False, pos=[0, 3.35, -1.3])]),
         assembly_tray(),
         names_quiz_tags(),
+        equation_board(),
         obj("AR Anchor", "ar-anchor", [
             {"type": "ObjectOrbit"},
             {"type": "engine.BoxCollider", "enabled": False, "size": [6, 4, 0.2], "center": [0, 1.6, 1.0]},
@@ -874,7 +1255,7 @@ def scene():
         "format": "exhibit-scene/1",
         "_about": "The plant cell: a biology lesson for 12 to 15 year olds in English and Arabic. Generated by "
                   "tools/build_scene.py; docs/authoring.md explains every part of it.",
-        "settings": {"screen": [1280, 720], "platform": "Android", "seed": 7},
+        "settings": {"screen": [1280, 720], "platform": "Android", "seed": 7, "sessionSeed": True},
         "assets": assets(),
         "objects": objects,
     }
@@ -893,13 +1274,15 @@ def dump(value, indent=0):
 
 def keep_core():
     """Every table without the extension parts."""
-    global PARTS, PART, LABELS, QUIZ, ASSEMBLY, NAMES_QUIZ
+    global PARTS, PART, LABELS, QUIZ, ASSEMBLY, NAMES_QUIZ, FUNCTION_QUIZ, COMPARE_QUIZ
     PARTS = [p for p in PARTS if p["key"] not in EXTENSION]
     PART = {p["key"]: p for p in PARTS}
     LABELS = [l for l in LABELS if l[0] in PART]
     QUIZ = [k for k in QUIZ if k in PART]
     ASSEMBLY = [a for a in ASSEMBLY if a[0] in PART]
     NAMES_QUIZ = [k for k in NAMES_QUIZ if k in PART]
+    FUNCTION_QUIZ = [k for k in FUNCTION_QUIZ if k in PART]
+    COMPARE_QUIZ = [(k, name, [p for p in keys if p in PART]) for k, name, keys in COMPARE_QUIZ]
 
 def write_core(folder):
     """The core lesson as a module of its own: its scene beside copies of the

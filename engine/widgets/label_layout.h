@@ -1,0 +1,83 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/service.h"
+#include "engine/ui/ui_rect.h"
+
+namespace exhibit {
+
+class Camera;
+class GameObject;
+class WidgetLabel;
+
+// Widget labels drawn the legible way: with one of these in the scene (the
+// first counts, read at load) every widget label is drawn facing the camera,
+// as a screen rectangle centred on where its 3D rectangle's centre projects,
+// whatever the orbit:
+//
+// - its text height follows the label's distance and scale (zoom) but stays
+//   within [minScale, maxScale] times its front-view height (its projected
+//   height the first time it was placed) and never below minFontSize pixels;
+// - the rectangle is the text's box (text height / 0.6, the label's aspect),
+//   grown to at least minTapSize pixels each way so that a finger can hit it;
+// - it is moved inside the screen when it would leave it;
+// - with `tidy`, labels are taken by priority (WidgetLabel::priority, higher
+//   first, then file order); one that overlaps a label already placed, or a
+//   shown UI text or control, moves up or down by up to two of its heights
+//   to the nearest free place, and is hidden when there is none; a label
+//   with `tidy` false stays as it is and the others give way to it.
+//
+// That rectangle is what the web player draws and exactly what the widget
+// event camera hit-tests for a label with a collider: the label's own 3D
+// collider is not hit anywhere else. Without one of these, labels are drawn
+// as their projected 3D rectangles and their colliders hit as any other.
+class WidgetLabelLayout : public Component {
+ public:
+  float minScale = 0.7f;
+  float maxScale = 1.5f;
+  float minFontSize = 14.0f;  // screen pixels (CSS pixels in the web player)
+  float minTapSize = 44.0f;
+  bool tidy = true;
+
+  static void describe(TypeBuilder<WidgetLabelLayout>& t);
+};
+
+struct PlacedLabel {
+  const WidgetLabel* label = nullptr;
+  ScreenRect rect;             // screen pixels, origin bottom-left
+  float fontSize = 0.0f;       // text height, screen pixels
+  glm::vec2 anchor{0.0f};      // the screen point the label points at
+  float depth = 0.0f;          // along the camera's forward axis; <= 0 behind it
+  bool hidden = false;         // tidied away
+  bool tappable = false;       // has an enabled collider
+};
+
+// Places the scene's widget labels as WidgetLabelLayout says, through the
+// main camera. Nothing is kept between calls but the storage and each
+// label's front-view height.
+class LabelPlacer : public SceneService {
+ public:
+  // Whether the scene asks for legible labels (has a WidgetLabelLayout).
+  bool active() const { return settings_.get() != nullptr; }
+  // Every enabled widget label with a text, in scene order; empty when not
+  // active or without a main camera. Valid until the next call.
+  const std::vector<PlacedLabel>& place(Scene& scene);
+  // The placed, shown, tappable label containing a screen point (the nearest
+  // when several do), or null.
+  GameObject* labelAt(Scene& scene, glm::vec2 screenPoint);
+  // The placed label of an object, or null (after place()).
+  const PlacedLabel* placedFor(const GameObject& object) const;
+
+  void onLoaded(Scene& scene) override;
+
+ private:
+  Ref<WidgetLabelLayout> settings_;
+  std::vector<PlacedLabel> placed_;
+  std::vector<size_t> order_;
+  std::vector<ScreenRect> uiRects_;
+};
+
+}  // namespace exhibit

@@ -1,0 +1,81 @@
+// web/src/layout.js mirrors the snapshot's word offsets: the page reads wasm
+// memory through it, so a word added on one side only misreads every record.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data/json_document.h"
+#include "player/web/snapshot.h"
+
+namespace exhibit {
+namespace {
+
+using namespace web::layout;
+
+// name -> value of `export const NAME = { a: 1, b: 2, ... };` in the page's layout file.
+std::map<std::string, long> section(const std::string& js, const std::string& name) {
+  std::map<std::string, long> out;
+  const std::string head = "export const " + name + " = {";
+  const size_t at = js.find(head);
+  if (at == std::string::npos) return out;
+  const size_t end = js.find("};", at);
+  const std::string body = js.substr(at + head.size(), end - at - head.size());
+  static const std::regex pair(R"(([A-Za-z]+)\s*:\s*(\d+))");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), pair); it != std::sregex_iterator(); ++it)
+    out[(*it)[1]] = std::stol((*it)[2]);
+  return out;
+}
+
+using Words = std::vector<std::pair<std::string, long>>;
+
+TEST(WebLayoutMirror, ThePagesOffsetsAreTheSnapshots) {
+  std::string js;
+  ASSERT_TRUE(readFileText(std::string(EXHIBIT_SOURCE_DIR) + "/web/src/layout.js", js));
+  const std::map<std::string, Words> expected = {
+      {"H", {{"version", kVersion}, {"frame", kFrame}, {"flags", kFlags}, {"rendererCount", kRendererCount},
+             {"renderers", kRenderers}, {"uiCount", kUiCount}, {"ui", kUi}, {"labelCount", kLabelCount},
+             {"labels", kLabels}, {"soundCount", kSoundCount}, {"sounds", kSounds}, {"logCount", kLogCount},
+             {"logs", kLogs}, {"screenWidth", kScreenWidth}, {"screenHeight", kScreenHeight},
+             {"camPosition", kCamPosition}, {"camRotation", kCamRotation}, {"camFov", kCamFov}, {"camNear", kCamNear},
+             {"camFar", kCamFar}, {"camClearFlags", kCamClearFlags}, {"camBackground", kCamBackground},
+             {"time", kTime}, {"camCullingMask", kCamCullingMask}, {"changed", kChanged}, {"uiScale", kUiScale},
+             {"layoutFlags", kLayoutFlags}, {"language", kLanguage}, {"languageLength", kLanguageLength}}},
+      {"R", {{"id", kRId}, {"gen", kRGen}, {"mesh", kRMesh}, {"meshAsset", kRMeshAsset}, {"queue", kRQueue},
+             {"flags", kRFlags}, {"color", kRColor}, {"matrix", kRMatrix}, {"layer", kRLayer}, {"stride", kRStride}}},
+      {"U", {{"id", kUId}, {"gen", kUGen}, {"kind", kUKind}, {"order", kUOrder}, {"rect", kURect},
+             {"imageColor", kUImageColor}, {"fill", kUFill}, {"textColor", kUTextColor}, {"font", kUFont},
+             {"fontSize", kUFontSize}, {"pivot", kUPivot}, {"direction", kUDirection}, {"text", kUText},
+             {"textLength", kUTextLength}, {"textHash", kUTextHash}, {"sliderValue", kUSliderValue},
+             {"sliderMin", kUSliderMin}, {"sliderMax", kUSliderMax}, {"name", kUName}, {"nameLength", kUNameLength},
+             {"nameHash", kUNameHash}, {"flags", kUFlags}, {"stride", kUStride}}},
+      {"L", {{"id", kLId}, {"gen", kLGen}, {"kind", kLKind}, {"order", kLOrder}, {"rect", kLRect},
+             {"depth", kLDepth}, {"color", kLColor}, {"font", kLFont}, {"fontSize", kLFontSize}, {"pivot", kLPivot},
+             {"direction", kLDirection}, {"text", kLText}, {"textLength", kLTextLength}, {"textHash", kLTextHash},
+             {"tappable", kLTappable}, {"anchor", kLAnchor}, {"flags", kLFlags}, {"stride", kLStride}}},
+      {"S", {{"event", kSEvent}, {"clip", kSClip}, {"volume", kSVolume}, {"pitch", kSPitch},
+             {"sourceId", kSSourceId}, {"sourceGen", kSSourceGen}, {"flags", kSFlags}, {"stride", kSStride}}},
+      {"G", {{"level", kGLevel}, {"text", kGText}, {"textLength", kGTextLength}, {"frame", kGFrame},
+             {"stride", kGStride}}},
+  };
+  for (const auto& [name, words] : expected) {
+    const std::map<std::string, long> page = section(js, name);
+    EXPECT_EQ(page.size(), words.size()) << name << " has words the snapshot does not, or lacks some";
+    for (const auto& [word, value] : words) {
+      auto it = page.find(word);
+      if (it == page.end()) ADD_FAILURE() << name << "." << word << " is missing from web/src/layout.js";
+      else EXPECT_EQ(it->second, value) << name << "." << word;
+    }
+  }
+  // The header holds every word up to its end.
+  EXPECT_EQ(kLanguageLength + 1, kHeaderWords);
+  std::smatch version;
+  ASSERT_TRUE(std::regex_search(js, version, std::regex(R"(export const VERSION = (\d+);)")));
+  EXPECT_EQ(std::stoul(version[1]), kVersionNumber);
+}
+
+}  // namespace
+}  // namespace exhibit
