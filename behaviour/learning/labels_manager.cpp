@@ -201,15 +201,21 @@ void LabelsManager::Locatelable(bool sbool) {
   turnTo(kLocateAngle);
   reshuffle();
   if (sbool) {
-    const int questions = std::min(RandomQuestions::kQuestions, static_cast<int>(Locatelables.size()));
     scene().learning().viewEntered(kLocateQuiz);
-    scene().learning().quizStarted(kLocateQuiz, questions);
+    scene().learning().quizStarted(kLocateQuiz, quizLength());
   }
   GameObject* first = Locatelables.empty() ? nullptr : Locatelables[0].get();
   if (!first) return;
   first->setActive(true);
   for (size_t i = 0; i < mrandomcolliders.size(); ++i)
     if (RandomQuestions* q = mrandomcolliders[i].get()) q->mname = first->name;
+}
+
+std::string LabelsManager::questionId() const {
+  const size_t i = static_cast<size_t>(mlocatecount < 0 ? 0 : mlocatecount);
+  const GameObject* q = i < Locatelables.size() ? Locatelables[i].get() : nullptr;
+  if (!q) return {};
+  return q->id.empty() ? q->name : q->id;
 }
 
 int LabelsManager::quizLength() const {

@@ -73,7 +73,8 @@ void RandomQuestions::OnClick() {
     hidePartFeedback(*m);
     if (indicatorAtPart) placeIndicators(*m);
   }
-  scene().learning().answered(LabelsManager::kLocateQuiz, mname, gameObject().name, answers(mname));
+  scene().learning().answered(LabelsManager::kLocateQuiz, m ? m->questionId() : mname, gameObject().name,
+                              answers(mname));
   if (answers(mname)) {
     if (m) {
       int& count = LabelsManager::mlocatecount;
@@ -89,7 +90,7 @@ void RandomQuestions::OnClick() {
         hideGroup(m->Locatelables);
         if (GameObject* q = m->Locatelables[static_cast<size_t>(next)].get()) {
           q->setActive(true);
-          scene().learning().questionShown(LabelsManager::kLocateQuiz, q->name);
+          scene().learning().questionShown(LabelsManager::kLocateQuiz, m->questionId());
           for (size_t i = 0; i < m->mrandomcolliders.size(); ++i)
             if (RandomQuestions* target = m->mrandomcolliders[i].get()) target->mname = q->name;
         }
