@@ -139,33 +139,82 @@ namespace {
 constexpr const char* kStateMark = "exhibit-learning/1";
 }
 
-std::string LearningRecord::saveState(size_t limit) const {
-  for (int detail = 2; detail >= 0; --detail) {
-    Json quizzes = Json::array();
-    for (const Quiz& q : quizzes_) {
-      if (detail == 0 && !q.completed) continue;
-      Json j = {{"n", q.name}, {"q", q.questions}, {"c", q.completed}, {"r", q.raw}, {"m", q.max}};
-      if (detail == 2) {
-        Json answers = Json::array();
-        for (const auto& [question, count] : q.attempts) {
-          const bool right = std::find(q.firstRight.begin(), q.firstRight.end(), question) != q.firstRight.end();
-          answers.push_back(Json::array({question, count, right}));
-        }
-        j["a"] = std::move(answers);
-      }
-      quizzes.push_back(std::move(j));
+// JSON text written by hand: the web player's wasm has no room for the
+// general writer's templates.
+void JsonText::text(std::string_view v) {
+  out += '"';
+  for (unsigned char c : v) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
     }
-    Json state = {{"x", kStateMark}, {"t", std::round(now_ * 100.0) / 100.0}, {"v", view_}, {"s", status_},
-                  {"z", std::move(quizzes)}};
-    std::string text = state.dump();
-    if (text.size() <= limit) return text;
   }
-  return Json{{"x", kStateMark}, {"s", status_}}.dump();
+  out += '"';
 }
 
-bool LearningRecord::restoreState(const std::string& text, std::string& why) {
-  Json state = Json::parse(text, nullptr, false);
-  if (state.is_discarded()) {
+void JsonText::key(std::string_view k) {
+  comma();
+  text(k);
+  out += ':';
+  fresh = true;
+}
+
+void JsonText::number(double v) {
+  comma();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", std::isfinite(v) ? v : 0.0);
+  out += buf;
+}
+
+void JsonText::comma() {
+  if (!fresh) out += ',';
+  fresh = false;
+}
+
+std::string LearningRecord::saveState(size_t limit) const {
+  for (int detail = 2; detail >= 0; --detail) {
+    JsonText w;
+    w.open('{');
+    w.key("x"), w.string(kStateMark);
+    w.key("t"), w.number(std::round(now_ * 100.0) / 100.0);
+    w.key("v"), w.string(view_);
+    w.key("s"), w.string(status_);
+    w.key("z"), w.open('[');
+    for (const Quiz& q : quizzes_) {
+      if (detail == 0 && !q.completed) continue;
+      w.open('{');
+      w.key("n"), w.string(q.name);
+      w.key("q"), w.number(q.questions);
+      w.key("c"), w.boolean(q.completed);
+      w.key("r"), w.number(q.raw);
+      w.key("m"), w.number(q.max);
+      if (detail == 2) {
+        w.key("a"), w.open('[');
+        for (const auto& [question, count] : q.attempts) {
+          const bool right = std::find(q.firstRight.begin(), q.firstRight.end(), question) != q.firstRight.end();
+          w.open('['), w.string(question), w.number(count), w.boolean(right), w.close(']');
+        }
+        w.close(']');
+      }
+      w.close('}');
+    }
+    w.close(']');
+    w.close('}');
+    if (w.out.size() <= limit) return w.out;
+  }
+  JsonText w;
+  w.open('{'), w.key("x"), w.string(kStateMark), w.key("s"), w.string(status_), w.close('}');
+  return w.out;
+}
+
+bool LearningRecord::restoreState(const Json& state, std::string& why) {
+  if (state.is_null() || state.is_discarded()) {
     why = "not JSON (cut short, or written by other content)";
     return false;
   }
@@ -236,6 +285,36 @@ Json learningEventJson(const LearningEvent& e) {
       break;
   }
   return j;
+}
+
+void writeLearningEvent(JsonText& w, const LearningEvent& e) {
+  w.open('{');
+  w.key("kind"), w.string(learningEventKindName(e.kind));
+  w.key("time"), w.number(e.time);
+  switch (e.kind) {
+    case LearningEventKind::Answered:
+      w.key("quiz"), w.string(e.quiz);
+      w.key("question"), w.string(e.question);
+      w.key("response"), w.string(e.response);
+      w.key("correct"), w.boolean(e.correct);
+      w.key("attempt"), w.number(e.attempt);
+      w.key("latency"), w.number(e.latency);
+      break;
+    case LearningEventKind::QuizStarted:
+      w.key("quiz"), w.string(e.quiz);
+      w.key("max"), w.number(e.max);
+      break;
+    case LearningEventKind::QuizCompleted:
+    case LearningEventKind::LessonCompleted:
+      if (e.kind == LearningEventKind::QuizCompleted) w.key("quiz"), w.string(e.quiz);
+      else w.key("status"), w.string(e.status);
+      w.key("raw"), w.number(e.raw);
+      w.key("max"), w.number(e.max);
+      w.key("scaled"), w.number(e.scaled);
+      break;
+    case LearningEventKind::ViewEntered: w.key("view"), w.string(e.view); break;
+  }
+  w.close('}');
 }
 
 std::string learningEventText(const LearningEvent& e) {

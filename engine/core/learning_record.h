@@ -67,9 +67,10 @@ class LearningRecord {
   // answers are left out first, then everything but the scores). Events are
   // not part of it: they were reported when they happened.
   std::string saveState(size_t limit = 4096) const;
-  // Takes a state saveState wrote; false (and nothing changed, `why` set)
-  // for text that is not one, such as another content's or a cut one.
-  bool restoreState(const std::string& text, std::string& why);
+  // Takes a state saveState wrote (parsed by the host; null for text that
+  // was not JSON); false (and nothing changed, `why` set) for one that is
+  // not, such as another content's or a cut one.
+  bool restoreState(const Json& state, std::string& why);
   // The view a restored state was in, once: the host re-enters it.
   std::string takeResumeView() { return std::exchange(resumeView_, std::string()); }
 
@@ -110,6 +111,24 @@ class LearningRecord {
 
 // An event's fields by the names scenarios and the web player use (only those its kind has).
 Json learningEventJson(const LearningEvent& event);
+
+// A small JSON writer: objects, arrays, texts, numbers and bools.
+struct JsonText {
+  std::string out;
+  bool fresh = true;  // no value yet at this level
+  void open(char c) { comma(), out += c, fresh = true; }
+  void close(char c) { out += c, fresh = false; }
+  void key(std::string_view k);
+  void string(std::string_view v) { comma(), text(v); }
+  void number(double v);
+  void boolean(bool v) { comma(), out += v ? "true" : "false"; }
+
+ private:
+  void comma();
+  void text(std::string_view v);
+};
+// The event as JSON text, with learningEventJson's fields.
+void writeLearningEvent(JsonText& w, const LearningEvent& event);
 
 // One line for `--events`: "answered locate Nucleus response=Vacuole wrong attempt=1 latency=1.60s".
 std::string learningEventText(const LearningEvent& event);

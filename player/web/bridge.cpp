@@ -13,6 +13,7 @@
 #include "behaviour/behaviour_types.h"
 #include "engine/core/scene.h"
 #include "player/tools/path_access.h"
+#include "engine/data/json_document.h"
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -311,19 +312,25 @@ EMSCRIPTEN_KEEPALIVE int exhibit_learning_count() { return static_cast<int>(play
 // The events from index `from` on, as a JSON array.
 EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_events(int from) {
   Player& p = player();
-  Json out = Json::array();
+  JsonText w;
+  w.open('[');
   const auto& events = p.learning->events();
-  for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < events.size(); ++i) out.push_back(learningEventJson(events[i]));
-  p.text = out.dump();
+  for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < events.size(); ++i) writeLearningEvent(w, events[i]);
+  w.close(']');
+  p.text = std::move(w.out);
   return p.text.c_str();
 }
 
 // {"time": learner seconds, "status": ..., "state": the restorable state of at most `limit` characters}.
 EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_summary(int limit) {
   Player& p = player();
-  p.text = Json{{"time", p.learning->now()}, {"status", p.learning->status()},
-                {"state", p.learning->saveState(limit > 0 ? static_cast<size_t>(limit) : 4096)}}
-               .dump();
+  JsonText w;
+  w.open('{');
+  w.key("time"), w.number(p.learning->now());
+  w.key("status"), w.string(p.learning->status());
+  w.key("state"), w.string(p.learning->saveState(limit > 0 ? static_cast<size_t>(limit) : 4096));
+  w.close('}');
+  p.text = std::move(w.out);
   return p.text.c_str();
 }
 
@@ -332,7 +339,12 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_summary(int limit) {
 EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_restore(const char* state) {
   Player& p = player();
   std::string why;
-  p.text = p.learning->restoreState(state ? state : "", why) ? "" : why;
+  // The engine's own JSON reader, which the page already has, rather than a second one.
+  JsonDocument doc;
+  std::vector<LoadError> errors;
+  Json parsed;
+  if (state && parseJsonDocument("suspend_data", state, doc, errors)) parsed = std::move(doc.json);
+  p.text = p.learning->restoreState(parsed, why) ? "" : why;
   return p.text.c_str();
 }
 

@@ -85,6 +85,29 @@ TEST(LearningRecord, AttemptsLatencyAndScores) {
   EXPECT_EQ(r.events().size(), before + 2);
 }
 
+TEST(LearningRecord, EventTextIsTheJsonFields) {
+  LearningRecord r;
+  r.quizStarted("a", 2);
+  r.answered("a", "q \"1\"\n", "x\\y", false);
+  r.viewEntered("labels");
+  r.quizCompleted("a");
+  for (const LearningEvent& e : r.events()) {
+    JsonText w;
+    writeLearningEvent(w, e);
+    const Json parsed = Json::parse(w.out, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << w.out;
+    const Json expected = learningEventJson(e);
+    ASSERT_EQ(parsed.size(), expected.size()) << w.out;
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+      if (it.value().is_number()) EXPECT_NEAR(parsed[it.key()].get<double>(), it.value().get<double>(), 1e-6) << it.key();
+      else EXPECT_EQ(parsed[it.key()], it.value()) << it.key();
+  }
+}
+
+bool restore(LearningRecord& r, const std::string& text, std::string& why) {
+  return r.restoreState(Json::parse(text, nullptr, false), why);
+}
+
 TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
   LearningRecord r;
   r.quizStarted("locate", 2);
@@ -98,7 +121,7 @@ TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
 
   LearningRecord back;
   std::string why;
-  ASSERT_TRUE(back.restoreState(state, why)) << why;
+  ASSERT_TRUE(restore(back, state, why)) << why;
   EXPECT_EQ(back.status(), "completed");
   EXPECT_DOUBLE_EQ(back.now(), 12.5);
   EXPECT_EQ(back.takeResumeView(), "locate");
@@ -114,7 +137,7 @@ TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
   for (const std::string& text : refused) {
     LearningRecord other;
     other.advance(1, 2.0);
-    EXPECT_FALSE(other.restoreState(text, why)) << text;
+    EXPECT_FALSE(restore(other, text, why)) << text;
     EXPECT_FALSE(why.empty()) << text;
     EXPECT_DOUBLE_EQ(other.now(), 2.0) << "nothing changed: " << text;
     EXPECT_EQ(other.status(), "incomplete");
@@ -128,7 +151,7 @@ TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
   const std::string small = big.saveState(4096);
   EXPECT_LE(small.size(), 4096u);
   LearningRecord again;
-  ASSERT_TRUE(again.restoreState(small, why)) << why;
+  ASSERT_TRUE(restore(again, small, why)) << why;
   EXPECT_EQ(again.status(), "completed");
   EXPECT_LE(big.saveState(40).size(), 60u);
 }

@@ -83,6 +83,33 @@ test('the manifest is valid against the ADL SCORM 1.2 schemas and lists only fil
   assert.match(check(broken), /FAILED/);
 });
 
+test('a cmi5 package has one assignable unit launched from index.html, with moveOn and masteryScore from the settings', () => {
+  const module = path.join(generated, 'mastered');
+  mkdirSync(module, { recursive: true });
+  writeFileSync(path.join(module, 'scene.json'), JSON.stringify({ format: 'exhibit-scene/1',
+    settings: { learning: { masteryScore: 0.75, title: 'Cells & <parts>' } }, objects: [] }));
+  const read = (args) => {
+    const out = path.join(generated, `${args[0].slice(2)}.zip`);
+    execFileSync(exhibit, ['package', module, ...args, out, '--player', dist], { stdio: 'pipe' });
+    return execFileSync('unzip', ['-p', out, args[0] === '--cmi5' ? 'cmi5.xml' : 'imsmanifest.xml'], { encoding: 'utf8' });
+  };
+  const cmi5 = read(['--cmi5']);
+  assert.equal([...cmi5.matchAll(/<au /g)].length, 1);
+  assert.match(cmi5, /<au id="urn:exhibit:module:mastered\/lesson" launchMethod="AnyWindow" moveOn="CompletedAndPassed" masteryScore="0.75">/);
+  assert.match(cmi5, /<url>index.html<\/url>/);
+  assert.match(cmi5, /Cells &amp; &lt;parts&gt;/);
+  const manifest = read(['--scorm12']);
+  assert.match(manifest, /<adlcp:masteryscore>75<\/adlcp:masteryscore>/);
+  writeFileSync(path.join(generated, 'mastered.xml'), manifest);
+  execFileSync('xmllint', ['--noout', '--schema', path.join(generated, 'scorm12.xsd'), path.join(generated, 'mastered.xml')], { stdio: 'pipe' });
+  // Without a mastery score the unit moves on when completed.
+  const plain = execFileSync('unzip', ['-p', path.join(generated, 'lesson.zip'), 'imsmanifest.xml'], { encoding: 'utf8' });
+  assert.doesNotMatch(plain, /masteryscore/);
+  // A module that does not load is not packaged.
+  writeFileSync(path.join(module, 'scene.json'), '{"objects": [');
+  assert.throws(() => read(['--cmi5']), (e) => e.status === 2 && /scene\.json/.test(String(e.stderr)));
+});
+
 async function lessonFrame(page) {
   const frame = page.frame({ url: /pkg\/index\.html/ });
   await frame.waitForFunction(() => window.exhibit && window.exhibit.firstFrameMs !== null, null, { timeout: 20000 });
