@@ -177,81 +177,136 @@ void JsonText::comma() {
   fresh = false;
 }
 
-std::string LearningRecord::saveState(size_t limit) const {
-  for (int detail = 2; detail >= 0; --detail) {
-    JsonText w;
-    w.open('{');
-    w.key("x"), w.string(kStateMark);
-    w.key("t"), w.number(std::round(now_ * 100.0) / 100.0);
-    w.key("v"), w.string(view_);
-    w.key("s"), w.string(status_);
-    w.key("z"), w.open('[');
-    for (const Quiz& q : quizzes_) {
-      if (detail == 0 && !q.completed) continue;
-      w.open('{');
-      w.key("n"), w.string(q.name);
-      w.key("q"), w.number(q.questions);
-      w.key("c"), w.boolean(q.completed);
-      w.key("r"), w.number(q.raw);
-      w.key("m"), w.number(q.max);
-      if (detail == 2) {
-        w.key("a"), w.open('[');
-        for (const auto& [question, count] : q.attempts) {
-          const bool right = std::find(q.firstRight.begin(), q.firstRight.end(), question) != q.firstRight.end();
-          w.open('['), w.string(question), w.number(count), w.boolean(right), w.close(']');
-        }
-        w.close(']');
-      }
-      w.close('}');
-    }
-    w.close(']');
-    w.close('}');
-    if (w.out.size() <= limit) return w.out;
-  }
-  JsonText w;
-  w.open('{'), w.key("x"), w.string(kStateMark), w.key("s"), w.string(status_), w.close('}');
-  return w.out;
+// The state is lines of tab-separated fields, read by hand (the web
+// player's wasm has no room for a general JSON reader's templates):
+//   exhibit-learning/1, then "t SECONDS", "v VIEW", "s STATUS", and per quiz
+//   "q NAME<tab>QUESTIONS<tab>COMPLETED<tab>RAW<tab>MAX" followed by its
+//   answers "a QUESTION<tab>ATTEMPTS<tab>RIGHT_FIRST".
+namespace {
+
+std::string field(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return out;
 }
 
-bool LearningRecord::restoreState(const Json& state, std::string& why) {
-  if (state.is_null() || state.is_discarded()) {
-    why = "not JSON (cut short, or written by other content)";
-    return false;
+std::vector<std::string_view> split(std::string_view line, char by) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (size_t i = 0; i <= line.size(); ++i)
+    if (i == line.size() || line[i] == by) {
+      out.push_back(line.substr(start, i - start));
+      start = i + 1;
+    }
+  return out;
+}
+
+bool whole(std::string_view text, int& out) {
+  if (text.empty() || text.size() > 9) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
   }
-  if (!state.is_object() || state.value("x", Json()) != kStateMark) {
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string LearningRecord::saveState(size_t limit) const {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", now_);
+  const std::string head = std::string(kStateMark) + "\nt " + buf + "\nv " + field(view_) + "\ns " + status_ + "\n";
+  for (int detail = 2; detail >= 0; --detail) {
+    std::string out = head;
+    for (const Quiz& q : quizzes_) {
+      if (detail == 0 && !q.completed) continue;
+      std::snprintf(buf, sizeof buf, "\t%d\t%d\t%d\t%d\n", q.questions, q.completed ? 1 : 0, q.raw, q.max);
+      out += "q " + field(q.name) + buf;
+      if (detail < 2) continue;
+      for (const auto& [question, count] : q.attempts) {
+        const bool right = std::find(q.firstRight.begin(), q.firstRight.end(), question) != q.firstRight.end();
+        std::snprintf(buf, sizeof buf, "\t%d\t%d\n", count, right ? 1 : 0);
+        out += "a " + field(question) + buf;
+      }
+    }
+    if (out.size() <= limit) return out;
+  }
+  return std::string(kStateMark) + "\ns " + status_ + "\n";
+}
+
+bool LearningRecord::restoreState(std::string_view text, std::string& why) {
+  std::vector<std::string_view> lines = split(text, '\n');
+  if (lines.empty() || lines[0] != kStateMark) {
     why = "not a state this player wrote";
     return false;
   }
   std::vector<Quiz> quizzes;
-  try {
-    for (const Json& j : state.value("z", Json::array())) {
-      Quiz q;
-      q.name = j.at("n").get<std::string>();
-      q.questions = j.value("q", 0);
-      q.completed = j.value("c", false);
-      q.raw = j.value("r", 0);
-      q.max = j.value("m", 0);
-      for (const Json& a : j.value("a", Json::array())) {
-        q.attempts.emplace_back(a.at(0).get<std::string>(), a.at(1).get<int>());
-        if (a.at(2).get<bool>()) q.firstRight.push_back(a.at(0).get<std::string>());
-      }
-      quizzes.push_back(std::move(q));
-    }
-    const std::string status = state.value("s", std::string("incomplete"));
-    if (status != "incomplete" && status != "completed" && status != "passed" && status != "failed") {
-      why = "an unknown status '" + status + "'";
+  std::string view, status = "incomplete";
+  double t = 0.0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (line.empty()) continue;
+    if (line.size() < 2 || line[1] != ' ') {
+      why = "line " + std::to_string(i + 1) + " is not one this player writes";
       return false;
     }
-    const double t = state.value("t", 0.0);
-    resumeView_ = state.value("v", std::string());
-    view_ = resumeView_;
-    status_ = status;
-    now_ = std::isfinite(t) && t > 0 ? t : 0.0;
-  } catch (const std::exception& e) {
-    why = std::string("a field of the wrong kind (") + e.what() + ")";
+    const std::string_view rest = line.substr(2);
+    const std::vector<std::string_view> f = split(rest, '\t');
+    int a = 0, b = 0, c = 0, d = 0;
+    switch (line[0]) {
+      case 't': {
+        const std::string number(rest);
+        char* end = nullptr;
+        t = std::strtod(number.c_str(), &end);
+        if (number.empty() || *end != '\0' || !std::isfinite(t) || t < 0) {
+          why = "a learner time that is not a number";
+          return false;
+        }
+        break;
+      }
+      case 'v': view = std::string(rest); break;
+      case 's': status = std::string(rest); break;
+      case 'q':
+        if (f.size() != 5 || !whole(f[1], a) || !whole(f[2], b) || !whole(f[3], c) || !whole(f[4], d)) {
+          why = "a quiz line cut short or of other content";
+          return false;
+        }
+        quizzes.push_back({});
+        quizzes.back().name = std::string(f[0]);
+        quizzes.back().questions = a;
+        quizzes.back().completed = b != 0;
+        quizzes.back().raw = c;
+        quizzes.back().max = d;
+        break;
+      case 'a':
+        if (quizzes.empty() || f.size() != 3 || !whole(f[1], a) || !whole(f[2], b)) {
+          why = "an answer line cut short or of other content";
+          return false;
+        }
+        quizzes.back().attempts.emplace_back(std::string(f[0]), a);
+        if (b) quizzes.back().firstRight.emplace_back(f[0]);
+        break;
+      default:
+        why = "line " + std::to_string(i + 1) + " is not one this player writes";
+        return false;
+    }
+  }
+  if (status != "incomplete" && status != "completed" && status != "passed" && status != "failed") {
+    why = "an unknown status '" + status + "'";
+    return false;
+  }
+  // Cut short after the last whole line: the state ends with a line break.
+  if (text.empty() || text.back() != '\n') {
+    why = "cut short";
     return false;
   }
   quizzes_ = std::move(quizzes);
+  status_ = status;
+  now_ = t;
+  view_ = resumeView_ = view;
   return true;
 }
 

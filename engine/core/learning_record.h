@@ -63,14 +63,13 @@ class LearningRecord {
 
   // The state a learning platform keeps between sessions (SCORM's
   // suspend_data): the quizzes' answers and scores, the view, the status and
-  // the learner time, as compact JSON of at most `limit` characters (the
+  // the learner time, as compact text of at most `limit` characters (the
   // answers are left out first, then everything but the scores). Events are
   // not part of it: they were reported when they happened.
   std::string saveState(size_t limit = 4096) const;
-  // Takes a state saveState wrote (parsed by the host; null for text that
-  // was not JSON); false (and nothing changed, `why` set) for one that is
-  // not, such as another content's or a cut one.
-  bool restoreState(const Json& state, std::string& why);
+  // Takes a state saveState wrote; false (and nothing changed, `why` set)
+  // for text that is not one, such as another content's or a cut one.
+  bool restoreState(std::string_view text, std::string& why);
   // The view a restored state was in, once: the host re-enters it.
   std::string takeResumeView() { return std::exchange(resumeView_, std::string()); }
 

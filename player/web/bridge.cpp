@@ -339,12 +339,7 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_summary(int limit) {
 EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_restore(const char* state) {
   Player& p = player();
   std::string why;
-  // The engine's own JSON reader, which the page already has, rather than a second one.
-  JsonDocument doc;
-  std::vector<LoadError> errors;
-  Json parsed;
-  if (state && parseJsonDocument("suspend_data", state, doc, errors)) parsed = std::move(doc.json);
-  p.text = p.learning->restoreState(parsed, why) ? "" : why;
+  p.text = p.learning->restoreState(state ? state : "", why) ? "" : why;
   return p.text.c_str();
 }
 

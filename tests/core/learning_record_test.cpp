@@ -105,7 +105,7 @@ TEST(LearningRecord, EventTextIsTheJsonFields) {
 }
 
 bool restore(LearningRecord& r, const std::string& text, std::string& why) {
-  return r.restoreState(Json::parse(text, nullptr, false), why);
+  return r.restoreState(text, why);
 }
 
 TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
@@ -132,8 +132,9 @@ TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
   EXPECT_EQ(back.events().back().attempt, 3);
 
   const std::vector<std::string> refused = {
-      "", "{\"lesson\": 3}", state.substr(0, state.size() / 2), "[1, 2]",
-      "{\"x\": \"exhibit-learning/1\", \"s\": \"won\"}", "{\"x\": \"exhibit-learning/1\", \"z\": [{\"n\": 4}]}"};
+      "", "{\"lesson\": 3}", state.substr(0, state.size() / 2), state.substr(0, state.size() - 1), "bookmark=page7",
+      "exhibit-learning/1\ns won\n", "exhibit-learning/1\nq locate\t2\n", "exhibit-learning/1\nt -3\n",
+      "exhibit-learning/1\na x\t1\t1\n", "exhibit-learning/1\nz 1\n"};
   for (const std::string& text : refused) {
     LearningRecord other;
     other.advance(1, 2.0);

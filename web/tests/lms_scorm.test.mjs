@@ -165,9 +165,10 @@ test('answers, score, status, time and the suspended state reach the run-time; a
   assert.match(stored.time, /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/);
   assert.notEqual(stored.time.replace(/[^1-9]/g, ''), '', 'some time was spent');
   assert.ok(stored.suspend.length > 0 && stored.suspend.length <= 4096);
-  const state = JSON.parse(stored.suspend);
-  assert.equal(state.v, 'assemble');
-  assert.equal(state.s, 'completed');
+  const lines = stored.suspend.split('\n');
+  assert.equal(lines[0], 'exhibit-learning/1');
+  assert.ok(lines.includes('v assemble'), stored.suspend);
+  assert.ok(lines.includes('s completed'), stored.suspend);
   assert.equal(problems.length, 0, problems.join('\n'));
 
   // The relaunch: the platform hands the state back, and the learner is where they left off.
