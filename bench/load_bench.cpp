@@ -46,6 +46,8 @@ void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 namespace exhibit::bench {
 namespace {
 
+constexpr double kObjects = 10000;
+
 // A scene file of 10,000 objects as a module would write it: names, ids,
 // poses, nesting and a component with fields on every tenth object.
 const std::string& sceneText() {
@@ -88,6 +90,9 @@ void BM_LoadScene10k(benchmark::State& state) {
   state.counters["peak_heap_per_file_byte"] = static_cast<double>(worst) / size;
   state.counters["kept_per_file_byte"] = static_cast<double>(kept) / size;
   state.counters["scene_per_file_byte"] = static_cast<double>(scene) / size;
+  // The heap a loaded object holds: its object, transform, name and lists
+  // (a tenth of them with a collider), what 1M objects cost by the 1,000,000.
+  state.counters["scene_bytes_per_object"] = static_cast<double>(scene) / kObjects;
 }
 BENCHMARK(BM_LoadScene10k)->Unit(benchmark::kMillisecond);
 

@@ -12,8 +12,13 @@ namespace exhibit {
 // expectation's window, the lines shown around a failed one), a warning or
 // an error until the runner has settled whether it was expected. Lines are
 // numbered from 0 in the order written, kept or not.
+//
+// A log expectation's window is bounded: at most kMaxWindowLines info lines
+// are kept (the newest); warnings and errors are kept until settled.
 class KeptLog {
  public:
+  static constexpr size_t kMaxWindowLines = 100000;
+
   struct Line {
     size_t index;
     LogLine line;
@@ -42,10 +47,17 @@ class KeptLog {
   void dropBefore(size_t index);
   // The most lines kept at any one time.
   size_t peak() const { return peak_; }
+  // The number of the newest info line dropped for the bound (or none):
+  // a window that began at or before it lost its oldest lines.
+  bool droppedSince(size_t index) const { return overflowed_ && lastDropped_ >= index; }
 
  private:
   static void take(const LogLine& line, void* self);
+  void dropOldestInfo();
   std::deque<Line> lines_;
+  size_t infoLines_ = 0;
+  bool overflowed_ = false;
+  size_t lastDropped_ = 0;
   size_t written_ = 0;
   size_t peak_ = 0;
   bool keepAllInfo_ = true;

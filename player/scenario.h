@@ -14,6 +14,10 @@ namespace exhibit {
 
 struct TypeInfo;
 
+// The most frames a scenario's steps may take, each and all together (about
+// 19 days at 60 frames a second).
+constexpr long kMaxScenarioFrames = 100000000;
+
 // A screen point as written: [x, y] in pixels, or "#id" (found each time the
 // step runs, since objects move).
 struct Target {

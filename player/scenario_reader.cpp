@@ -138,11 +138,21 @@ class ScenarioReader {
       return;
     }
     const Json& steps = root["steps"];
+    double total = 0;
+    bool totalReported = false;
     for (size_t i = 0; i < steps.size(); ++i) {
       Step step;
       step.number = static_cast<int>(i);
       step.pointer = pointerChild("/steps", i);
-      if (readStep(steps[i], step)) sc_.steps.push_back(std::move(step));
+      if (!readStep(steps[i], step)) continue;
+      // Input steps add a frame or two around their own (a tap is two).
+      total += static_cast<double>(step.frames) + 2;
+      if (total > kMaxFrames && !totalReported) {
+        totalReported = true;
+        error(step.pointer, "the steps up to this one take more than " + frameLimit() +
+                                " frames in all, the limit of a scenario");
+      }
+      sc_.steps.push_back(std::move(step));
     }
   }
 
@@ -304,7 +314,8 @@ class ScenarioReader {
     return true;
   }
 
-  static constexpr double kMaxFrames = 100000000;
+  static constexpr double kMaxFrames = kMaxScenarioFrames;
+  static std::string frameLimit() { return std::to_string(kMaxScenarioFrames); }
 
   // A whole number, also when written with a fraction of zero ("2.0").
   static bool whole(const Json& v, double min, double max) {
@@ -312,8 +323,9 @@ class ScenarioReader {
   }
 
   bool wholeNumber(const Json& v, const std::string& at, long& out) {
-    if (!whole(v, 0, 100000000)) {
-      error(at, "expected a whole number, 0 or more");
+    if (!whole(v, 0, kMaxFrames)) {
+      error(at, whole(v, 0, 1e300) ? "expected a whole number, at most " + frameLimit() + " (the limit of a scenario)"
+                                  : std::string("expected a whole number, 0 or more"));
       return false;
     }
     out = static_cast<long>(v.get<double>());

@@ -1,5 +1,7 @@
 #include "player/scenario_runner.h"
 
+#include "engine/core/printable.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -108,8 +110,9 @@ class Run {
 
  private:
   size_t fail(const Step& step, const std::string& what) { return fail(step.number, "step " + std::to_string(step.number) + ": " + what); }
-  size_t fail(int step, std::string text) {
-    out_.failures.push_back(std::move(text));
+  // Failures quote the scenario and the scene: their control characters are escaped.
+  size_t fail(int step, const std::string& text) {
+    out_.failures.push_back(printable(text));
     failureSteps_.push_back(step);
     return out_.failures.size() - 1;
   }
@@ -324,8 +327,12 @@ class Run {
         }
       return seen;
     };
+    // A window longer than the bound lost its oldest info lines.
+    const std::string bound = kept_.droppedSince(begin) ? " (of which only the last " +
+                                                              std::to_string(KeptLog::kMaxWindowLines) + " info lines are kept)"
+                                                        : "";
     auto failWithLines = [&](const TextMatch& match, const std::string& what) {
-      windows_.push_back({fail(step, what + " " + window), begin, end});
+      windows_.push_back({fail(step, what + " " + window + bound), begin, end});
       describeWindow(windows_.back(), match);
     };
     if (step.kind == StepKind::ExpectLogCount) {
@@ -486,7 +493,7 @@ std::string logLineText(const LogLine& line) {
   std::snprintf(head, sizeof head, "[frame %ld  t=%.3fs] ", line.frame, line.time);
   std::string out = head;
   if (line.level != LogLevel::Info) out += std::string(logLevelName(line.level)) + ": ";
-  return out + line.text;
+  return out + printable(line.text);
 }
 
 ScenarioOutcome runScenario(const Scenario& scenario, bool verbose, bool strict, bool transcript) {

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <set>
 
+#include "engine/core/printable.h"
 #include "player/commands.h"
 #include "player/file_watch.h"
 #include "player/scenario.h"
@@ -80,7 +81,7 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
         name = fs::path(file).filename().string();
         if (isScenarioFile(name)) name.erase(name.size() - std::string(".scenario.json").size());
       }
-      std::cout << "FAIL " << name << "\n";
+      std::cout << "FAIL " << printable(name) << "\n";
       sortByPlace(errors);
       for (const LoadError& e : errors) std::cout << e.text() << "\n";
       unusable = true;
@@ -89,16 +90,16 @@ RunSummary runOnce(const std::vector<std::string>& paths, bool verbose, bool str
     }
     ScenarioOutcome outcome = runScenario(scenario, verbose, strict, transcript);
     if (!outcome.usable) {
-      std::cout << "FAIL " << scenario.name << "\n";
+      std::cout << "FAIL " << printable(scenario.name) << "\n";
       sortByPlace(outcome.errors);
       for (const LoadError& e : outcome.errors) std::cout << e.text() << "\n";
       unusable = true;
       ++failed;
     } else if (outcome.failures.empty()) {
-      std::cout << "ok " << scenario.name << "\n";
+      std::cout << "ok " << printable(scenario.name) << "\n";
       ++passed;
     } else {
-      std::cout << "FAIL " << scenario.name << "\n";
+      std::cout << "FAIL " << printable(scenario.name) << "\n";
       for (const std::string& f : outcome.failures) std::cout << "  " << f << "\n";
       ++failed;
     }

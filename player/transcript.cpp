@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/core/printable.h"
 #include "engine/core/scene.h"
 
 namespace exhibit {
@@ -20,7 +21,7 @@ void printList(const char* what, const std::vector<std::string>& names) {
   std::string line;
   for (size_t i = 0; i < names.size() && i < kNamesPerLine; ++i) line += (i ? ", " : "") + names[i];
   if (names.size() > kNamesPerLine) line += " and " + std::to_string(names.size() - kNamesPerLine) + " more";
-  std::printf("       %s: %s\n", what, line.c_str());
+  std::printf("       %s: %s\n", what, printable(line).c_str());
 }
 
 }  // namespace

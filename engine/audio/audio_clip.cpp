@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/audio_file_check.h"
 #include "engine/data/json_document.h"
 #include "engine/data/module_path.h"
 #include "engine/data/scene_load_context.h"
@@ -29,7 +30,8 @@ std::unique_ptr<Asset> loadAudioClipAsset(const std::string& name, const Json& v
     ctx.error("expected a length of 0 seconds or more");
   }
   if (value.contains("file") && value["file"].is_string()) {
-    // The file is not read (a host streams it); it only has to be there.
+    // The file is not read whole (a host streams it): it has to be there,
+    // and its header has to be that of its kind.
     ctx.path = pointerChild(base, "file");
     std::string why;
     auto full = resolveModulePath(ctx.moduleFolder(), clip->file, why);
@@ -39,6 +41,8 @@ std::unique_ptr<Asset> loadAudioClipAsset(const std::string& name, const Json& v
       ctx.error("the path '" + clip->file + "' names a folder, not a file");
     else if (!std::filesystem::is_regular_file(*full, ec))
       ctx.error("missing file '" + clip->file + "' (looked for " + full->string() + ")");
+    else if (std::string problem = audioFileProblem(full->string()); !problem.empty())
+      clip->fileProblem = "the file '" + clip->file + "' " + problem;
     else clip->resolvedPath = full->string();
   }
   ctx.path = base;

@@ -17,6 +17,9 @@ class AudioClip : public Asset {
   float length = 0.0f;    // seconds at pitch 1
   std::string file;       // as written in the scene ("" for none)
   std::string resolvedPath;  // the file inside the module folder, for a host
+  // What is wrong with the file's header ("" when nothing): such a clip has
+  // no resolvedPath, is silent, and is warned of at load and reported by check.
+  std::string fileProblem;
 
   static void describe(TypeBuilder<AudioClip>& t);
 };

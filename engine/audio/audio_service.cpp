@@ -1,5 +1,6 @@
 #include "engine/audio/audio_service.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 
@@ -10,6 +11,13 @@ void AudioService::onPhase(FramePhase phase, Scene& scene) {
   const float dt = scene.time().deltaTime;
   for (Component* c : scene.componentsOf<AudioSource>())
     if (c->isActiveAndEnabled()) static_cast<AudioSource*>(c)->advance(dt);
+}
+
+void AudioService::onLoaded(Scene& scene) {
+  scene.assets().forEach<AudioClip>([&](const AudioClip& clip) {
+    if (!clip.fileProblem.empty())
+      scene.log().warning("AudioClip '" + clip.name + "': " + clip.fileProblem + "; the clip plays silent");
+  });
 }
 
 }  // namespace exhibit

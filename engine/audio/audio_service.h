@@ -9,6 +9,8 @@ namespace exhibit {
 class AudioService : public SceneService {
  public:
   void onPhase(FramePhase phase, Scene& scene) override;
+  // Warns of each clip whose file is not what its kind says (it stays silent).
+  void onLoaded(Scene& scene) override;
 };
 
 }  // namespace exhibit

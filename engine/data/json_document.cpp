@@ -268,34 +268,47 @@ bool loadJsonDocument(const std::string& file, JsonDocument& doc, std::vector<Lo
     errors.push_back({file, 0, 0, "", "cannot read the file (it is a folder)"});
     return false;
   }
-  std::string text;
-  if (!readFileText(file, text)) {
-    errors.push_back({file, 0, 0, "", "cannot read the file (it does not exist or is not readable)"});
+  std::string text, why;
+  if (!readFileText(file, text, &why)) {
+    errors.push_back({file, 0, 0, "", "cannot read the file (" + why + ")"});
     return false;
   }
   return parseJsonDocument(file, std::move(text), doc, errors, withJson);
 }
 
-bool readFileText(const std::string& file, std::string& text) {
+bool readFileText(const std::string& file, std::string& text, std::string* why) {
   text.clear();
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return false;
-  // Straight into the string when the size is known (a regular file), with
-  // no growing copies; whatever is there beyond that size (a file that grew,
-  // a size that cannot be told) is appended.
+  auto fail = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    text.clear();
+    return false;
+  };
+  // The kind and size are checked before opening: opening a pipe waits for a
+  // writer, and a device never ends.
   std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) return fail("it does not exist or is not readable");
+  if (std::filesystem::is_directory(status)) return fail("it is a folder");
+  if (!std::filesystem::is_regular_file(status)) return fail("it is not a regular file");
   const auto size = std::filesystem::file_size(file, ec);
-  if (!ec) {
-    text.resize(static_cast<size_t>(size));
-    text.resize(std::fread(text.data(), 1, text.size(), in));
-  }
+  if (ec) return fail("it does not exist or is not readable");
+  const std::string limit = std::to_string(kMaxFileBytes >> 20) + " MB";
+  if (size > kMaxFileBytes)
+    return fail("it is " + std::to_string(size) + " bytes, more than the limit of " + limit);
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return fail("it does not exist or is not readable");
+  // Straight into the string, with no growing copies; a file that grew since
+  // is read on up to the limit.
+  text.resize(static_cast<size_t>(size));
+  text.resize(std::fread(text.data(), 1, text.size(), in));
   char buffer[16384];
   size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
+  while (text.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
   const bool ok = !std::ferror(in);
   std::fclose(in);
-  if (!ok) text.clear();
-  return ok;
+  if (!ok) return fail("it could not be read");
+  if (text.size() > kMaxFileBytes) return fail("it grew to more than the limit of " + limit + " while being read");
+  return true;
 }
 
 }  // namespace exhibit

@@ -34,11 +34,17 @@ constexpr size_t kMaxJsonDepth = 1000;
 bool parseJsonDocument(const std::string& file, std::string text, JsonDocument& doc, std::vector<LoadError>& errors,
                        bool withJson = true);
 
-// Reads a whole file into `text`; false if it cannot be opened or read.
-// Plain C stdio rather than a file stream: streams bring the C++ locale
-// machinery (every facet) into the web player's wasm, about a fifth of its
-// code, for nothing the engine uses.
-bool readFileText(const std::string& file, std::string& text);
+// The largest file the engine reads (scene, scenario, language and text
+// files): checked before reading, so that a huge file costs nothing.
+constexpr unsigned long long kMaxFileBytes = 256ull << 20;
+
+// Reads a whole file into `text`; false if it cannot be opened or read, is
+// not a regular file (a folder, a device such as /dev/zero, a pipe) or is
+// larger than kMaxFileBytes, with the reason in `why` when given (such as
+// "it is not a regular file"). Plain C stdio rather than a file stream:
+// streams bring the C++ locale machinery (every facet) into the web player's
+// wasm, about a fifth of its code, for nothing the engine uses.
+bool readFileText(const std::string& file, std::string& text, std::string* why = nullptr);
 
 // Reads and parses a file; a file that cannot be read is an error too.
 bool loadJsonDocument(const std::string& file, JsonDocument& doc, std::vector<LoadError>& errors,

@@ -4,13 +4,16 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/printable.h"
+
 namespace exhibit {
 
 std::string LoadError::text() const {
-  std::string out = file;
+  // Messages quote the file's keys and values: nothing in them may act on a terminal.
+  std::string out = printable(file);
   if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
-  out += ": " + message;
-  if (showPath && !path.empty()) out += " (at " + path + ")";
+  out += ": " + printable(message);
+  if (showPath && !path.empty()) out += " (at " + printable(path) + ")";
   return out;
 }
 

@@ -2,23 +2,13 @@
 
 #include <cctype>
 
+#include "engine/core/printable.h"
+
 namespace exhibit {
 
 namespace fs = std::filesystem;
 
 namespace {
-// The path with control characters shown as \uXXXX, for messages.
-std::string printable(const std::string& text) {
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) out += std::string("\\u00") + hex[u >> 4] + hex[u & 15];
-    else out += c;
-  }
-  return out;
-}
-
 bool within(const fs::path& inner, const fs::path& outer) {
   auto o = outer.begin(), i = inner.begin();
   for (; o != outer.end(); ++o, ++i) {

@@ -105,8 +105,8 @@ std::optional<std::string> SceneLoadContext::readModuleFile(const std::string& r
     return std::nullopt;
   }
   std::string text;
-  if (!readFileText(full->string(), text)) {
-    error("cannot read the file '" + relativePath + "'");
+  if (!readFileText(full->string(), text, &why)) {
+    error("cannot read the file '" + relativePath + "' (" + why + ")");
     return std::nullopt;
   }
   return text;

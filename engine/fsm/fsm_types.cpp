@@ -4,6 +4,7 @@
 #include "engine/data/scene_checks.h"
 #include "engine/fsm/add_int_action.h"
 #include "engine/fsm/fsm_action_check.h"
+#include "engine/fsm/fsm_work_budget.h"
 #include "engine/fsm/log_action.h"
 #include "engine/fsm/send_event_action.h"
 #include "engine/fsm/set_int_action.h"
@@ -21,6 +22,7 @@ void registerFsmTypes(Registry& registry) {
   registry.add<SendEventAction>();
   registry.add<SetIntAction>();
   registry.add<AddIntAction>();
+  registry.addService<FsmWorkBudget>();
 
   registerFsmEnum<DirectorWrapMode>("DirectorWrapMode");
   registerFsmEnum<DirectorUpdateMode>("DirectorUpdateMode");

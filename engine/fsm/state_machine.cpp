@@ -4,31 +4,67 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/fsm/fsm_definition_reader.h"
+#include "engine/fsm/fsm_work_budget.h"
 
 namespace exhibit {
 
 namespace {
 // The chain of sends that one hook starts (a machine's start or update, or a
 // call from outside): machines that send to each other re-enter one another,
-// and each re-entry would get a fresh per-machine allowance. Once one machine
-// stops on its guard, or the whole chain takes more than this many
-// transitions, every machine ignores events until the chain has returned.
-constexpr long kMaxChainTransitions = 100000;
+// and each re-entry would get a fresh per-machine allowance. The chain's work
+// (deliveries and transitions) is charged to the frame's budget, which
+// outlasts the chain (see FsmWorkBudget); once it is spent, or one machine
+// stops on its own guard, every machine ignores events for the rest of the
+// frame, and an error line says so once.
 struct SendChain {
   int depth = 0;
-  long transitions = 0;
-  bool halted = false;
+  FsmWorkBudget::Work* work = nullptr;
+  FsmWorkBudget::Work local;  // a chain started between frames
+  Handle origin;              // the machine whose hook started the chain
 };
 SendChain chain;
 struct ChainScope {
-  ChainScope() { ++chain.depth; }
+  explicit ChainScope(StateMachine& machine) {
+    if (chain.depth++ > 0) return;
+    FsmWorkBudget* budget = machine.workBudget();
+    chain.work = budget && budget->inFrame() ? &budget->frameWork() : &chain.local;
+    chain.origin = machine.handle();
+  }
   ~ChainScope() {
     if (--chain.depth == 0) chain = SendChain{};
   }
   ChainScope(const ChainScope&) = delete;
   ChainScope& operator=(const ChainScope&) = delete;
 };
+
+std::string machineText(const StateMachine& m) { return "'" + m.name + "' on '" + m.gameObject().name + "'"; }
+
+// Charges one unit of work (a delivery or a transition) made by `machine`;
+// false once the budget is spent, after one error line naming the chain.
+bool charge(StateMachine& machine) {
+  FsmWorkBudget::Work& work = *chain.work;
+  if (work.exhausted) return false;
+  if (++work.spent <= FsmWorkBudget::kMaxWork) return true;
+  work.exhausted = true;
+  std::string from = "?";
+  if (auto* origin = static_cast<StateMachine*>(ObjectTable::get().find(chain.origin))) from = machineText(*origin);
+  machine.scene().log().error(
+      "State machines stopped for the rest of the frame after " + std::to_string(FsmWorkBudget::kMaxWork) +
+      " event deliveries and transitions (machines sending or broadcasting to each other in a loop?); the chain "
+      "began with " + from + " and was stopped at " + machineText(machine));
+  return false;
+}
+
+bool stopped() { return chain.work && chain.work->exhausted; }
 }  // namespace
+
+FsmWorkBudget* StateMachine::workBudget() {
+  if (!budgetLooked_) {
+    budget_ = scene().service<FsmWorkBudget>();
+    budgetLooked_ = true;
+  }
+  return budget_;
+}
 
 const std::string* StateMachine::activeStateName() const {
   return current_ >= 0 ? &states_[current_]->name : nullptr;
@@ -124,7 +160,9 @@ int StateMachine::transitionFor(int event) const {
 }
 
 void StateMachine::sendEvent(std::string_view event) {
-  if (!started_ || current_ < 0 || !isActiveAndEnabled() || chain.halted) return;
+  ChainScope scope(*this);
+  if (stopped() || !charge(*this)) return;
+  if (!started_ || current_ < 0 || !isActiveAndEnabled()) return;
   int id = eventId(event);
   if (id < 0) return;  // no state or global transition names it
   if (exiting_) {
@@ -136,7 +174,6 @@ void StateMachine::sendEvent(std::string_view event) {
   }
   pending_.push_back({id, entrySerial_});
   if (busy_ > 0) return;  // handled when the running hook returns
-  ChainScope scope;
   ++busy_;
   int target = takeTransition(false);
   if (target >= 0) run(target);
@@ -165,24 +202,20 @@ int StateMachine::takeTransition(bool thisEntryOnly) {
 
 void StateMachine::run(int target) {
   for (int steps = 0; target >= 0; ++steps) {
-    if (chain.halted) {
+    if (stopped()) {
       pending_.clear();
       return;
     }
     if (steps == kMaxTransitions) {
-      scene().log().error("State machine '" + name + "' on '" + gameObject().name + "' stopped in the state '" +
+      scene().log().error("State machine " + machineText(*this) + " stopped in the state '" +
                           states_[current_]->name + "' after " + std::to_string(kMaxTransitions) +
                           " transitions without a frame between them (an event loop?)");
       pending_.clear();
-      chain.halted = true;
+      chain.work->exhausted = true;
       return;
     }
-    if (++chain.transitions > kMaxChainTransitions) {
-      scene().log().error("State machines stopped after " + std::to_string(kMaxChainTransitions) +
-                          " transitions started by one hook without a frame between them (machines sending to each "
-                          "other in a loop?); the last was '" + name + "' on '" + gameObject().name + "'");
+    if (!charge(*this)) {
       pending_.clear();
-      chain.halted = true;
       return;
     }
     target = enter(target);
@@ -228,7 +261,7 @@ void StateMachine::start() {
   started_ = true;
   int first = start_ >= 0 ? start_ : (states_.empty() ? -1 : 0);
   if (first < 0) return;
-  ChainScope scope;
+  ChainScope scope(*this);
   ++busy_;
   run(first);
   --busy_;
@@ -236,7 +269,7 @@ void StateMachine::start() {
 
 void StateMachine::update() {
   if (current_ < 0) return;
-  ChainScope scope;
+  ChainScope scope(*this);
   ++busy_;
   State& s = *states_[current_];
   for (auto& a : s.actions) {
@@ -344,7 +377,7 @@ void broadcastEvent(Scene& scene, std::string_view event) {
   size_t count = scene.componentsOf<StateMachine>().size();
   for (size_t i = 0; i < count; ++i) {
     const auto& list = scene.componentsOf<StateMachine>();
-    if (i >= list.size()) break;
+    if (i >= list.size() || (chain.depth > 0 && stopped())) break;
     static_cast<StateMachine*>(list[i])->sendEvent(event);
   }
 }

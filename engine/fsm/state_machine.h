@@ -13,6 +13,7 @@
 namespace exhibit {
 
 class FsmDefinitionReader;
+class FsmWorkBudget;
 
 // A visual state machine (engine.StateMachine): named, with typed variables,
 // states that run ordered actions and leave by event transitions, and global
@@ -32,6 +33,7 @@ class StateMachine : public Component {
  public:
   // More transitions than this in one go (one send, one update, the start)
   // is taken as an event loop: the machine stops there and logs an error.
+  // All machines together share a budget of work per frame (FsmWorkBudget).
   static constexpr int kMaxTransitions = 1000;
 
   std::string name = "FSM";
@@ -78,6 +80,10 @@ class StateMachine : public Component {
 
   void start() override;
   void update() override;
+
+  // The scene's per-frame budget of state-machine work (null in a scene
+  // without the service), looked up once.
+  FsmWorkBudget* workBudget();
 
   static void describe(TypeBuilder<StateMachine>& t);
 
@@ -129,6 +135,8 @@ class StateMachine : public Component {
   bool exiting_ = false;
   int busy_ = 0;
   std::vector<PendingEvent> pending_;
+  FsmWorkBudget* budget_ = nullptr;
+  bool budgetLooked_ = false;
 };
 
 // Machines in a scene: by name (the first in scene order on an active

@@ -3,7 +3,18 @@
 // the scene and reads the frame's snapshot straight from wasm memory (see
 // snapshot.h). Strings handed back stay valid until the next call that
 // returns one. Nothing here runs per frame but step and the input setters.
+#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+// Built natively too, for the fuzz target that drives this API.
+#include <chrono>
+#define EMSCRIPTEN_KEEPALIVE
+static double emscripten_get_now() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// The same every time: a fuzz run replays.
+static float emscripten_random() { return 0.5f; }
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +52,11 @@ struct Player {
   std::shared_ptr<LearningRecord> learning = std::make_shared<LearningRecord>();
 };
 
+// Never destroyed: its scene must not outlive the object table, which a
+// static of its own would at the end of a native process (the fuzz target).
 Player& player() {
-  static Player p;
-  return p;
+  static Player* p = new Player();
+  return *p;
 }
 
 Input* input() { return player().scene ? player().scene->service<Input>() : nullptr; }
@@ -97,8 +110,9 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
     p.cameraPosition = camera->transform().localPosition;
     p.cameraRotation = camera->transform().localRotation;
   }
+  // No snapshot is built here: the page's first one carries the lines and
+  // sounds of the load, which a build now would have passed on unread.
   p.snapshot.attach(*p.scene);
-  p.snapshot.build(*p.scene);
   return 0;
 }
 
@@ -301,7 +315,8 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_read(const char* path) {
   if (!p.scene) out = Json{{"error", "no scene is loaded"}};
   else if (!parseValuePath(path, parsed, why) || !readValuePath(*p.scene, parsed, out, why))
     out = Json{{"error", why}};
-  p.text = out.dump();
+  // A path the page passes may hold any bytes; the answer is valid UTF-8 whatever it quotes.
+  p.text = out.dump(-1, ' ', false, Json::error_handler_t::replace);
   return p.text.c_str();
 }
 

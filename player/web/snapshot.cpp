@@ -97,6 +97,11 @@ bool leftToRightLetter(uint32_t c) {
 
 float renderQueueOf(const Renderer& r) { return static_cast<float>(r.sharedMaterial() ? r.sharedMaterial()->renderQueue() : 2000); }
 
+// The gain handed to the page's audio device: never above full volume or
+// below silence (NaN is silence). The authored volume stays as it was, in
+// the source and in the sound log.
+float deviceVolume(float volume) { return volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+
 }  // namespace
 
 bool firstStrongIsRightToLeft(const std::string& text) {
@@ -458,7 +463,7 @@ void Snapshot::buildSounds(Scene& scene) {
     uint32_t* rec = appendRecord(sounds_, kSStride);
     rec[kSEvent] = 0;
     rec[kSClip] = static_cast<uint32_t>(clipIndex(sound.clip));
-    rec[kSVolume] = floatWord(sound.muted ? 0.0f : sound.volume);
+    rec[kSVolume] = floatWord(sound.muted ? 0.0f : deviceVolume(sound.volume));
     rec[kSPitch] = floatWord(sound.pitch);
     putHandle(rec + kSSourceId, sound.source);
     const auto* source = static_cast<const AudioSource*>(ObjectTable::get().find(sound.source));

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/core/json.h"
+#include "engine/data/json_document.h"
 #include "engine/data/module_path.h"
 
 namespace exhibit {
@@ -51,6 +53,28 @@ TEST(ModulePath, PathsStayInsideTheModuleFolder) {
     EXPECT_EQ(resolved.has_value(), c.allowed) << c.path << ": " << why;
     if (!c.allowed) {
       EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
+    }
+  }
+  fs::remove_all(root);
+}
+
+// The table of tricks the web player's module paths are tested with too.
+TEST(ModulePath, TheSharedTableOfTricks) {
+  fs::path root = fs::temp_directory_path() / "exhibit-module-path-table";
+  fs::create_directories(root / "module" / "lang");
+  std::string text;
+  ASSERT_TRUE(readFileText(std::string(EXHIBIT_SOURCE_DIR) + "/tests/data/module_path_tricks.json", text));
+  const Json table = Json::parse(text);
+  ASSERT_GT(table["cases"].size(), 20u);
+  for (const Json& c : table["cases"]) {
+    const std::string path = c["path"].get<std::string>();
+    std::string why;
+    auto resolved = resolveModulePath(root / "module", path, why);
+    EXPECT_EQ(resolved.has_value(), c["allowed"].get<bool>()) << path << ": " << why;
+    if (resolved) {
+      EXPECT_EQ(resolved->string().rfind(fs::weakly_canonical(root / "module").string(), 0), 0u) << path;
+    } else {
+      EXPECT_NE(why.find(c["why"].get<std::string>()), std::string::npos) << path << ": " << why;
     }
   }
   fs::remove_all(root);

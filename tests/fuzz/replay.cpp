@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: fuzz_replay scene|scenario|timeline|state_machine|language PATH...\n");
+    std::fprintf(stderr, "usage: fuzz_replay scene|scenario|timeline|state_machine|language|web_input|localized PATH...\n");
     return 2;
   }
   exhibit::fuzz::Target target = exhibit::fuzz::targetNamed(argv[1]);

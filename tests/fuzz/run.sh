@@ -9,7 +9,7 @@ build=${1:?usage: run.sh BUILD SECONDS [TARGET...]}
 seconds=${2:?usage: run.sh BUILD SECONDS [TARGET...]}
 shift 2
 targets=("$@")
-(( ${#targets[@]} )) || targets=(scene scenario timeline state_machine language)
+(( ${#targets[@]} )) || targets=(scene scenario timeline state_machine language web_input localized)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -p "$build/findings" "$build/logs"
 

@@ -9,6 +9,7 @@ small: files up to a few kilobytes, at most LIMIT seeds per target.
 import collections
 import hashlib
 import json
+import struct
 import pathlib
 import shutil
 
@@ -43,7 +44,7 @@ def reset(target):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
     for f in folder.iterdir():
-        if not f.name.startswith("regress-"):
+        if not f.name.startswith(("regress-", "found-")):
             f.unlink()
 
 
@@ -101,8 +102,33 @@ def write_dictionary(documents):
     (ROOT / "tests/fuzz/json.dict").write_text("\n".join(lines) + "\n")
 
 
+def bridge_calls(*calls):
+    """A web_input seed: each call is (opcode, payload bytes) as web_targets.cpp decodes them."""
+    out = b""
+    for op, payload in calls:
+        out += bytes([op]) + payload
+    return out
+
+
+def web_input_seeds():
+    f = lambda *v: struct.pack("<%df" % len(v), *v)
+    step = (4, bytes([170]))
+    tap = [(0, b""), (1, bytes([0, 0]) + f(640, 360)), step, (0, b""), (1, bytes([0, 3]) + f(640, 360)), step, (5, b"")]
+    drag = [(1, bytes([0, 0]) + f(400, 360)), step] + [(1, bytes([0, 1]) + f(400 + 20 * k, 360)) for k in range(1, 4)] + \
+        [step, (1, bytes([0, 3]) + f(480, 360)), step]
+    pinch = [(1, bytes([0, 0]) + f(600, 360)), (1, bytes([1, 0]) + f(680, 360)), step,
+             (1, bytes([0, 1]) + f(560, 360)), (1, bytes([1, 1]) + f(720, 360)), step, (0, b""), step]
+    mouse = [(2, f(640, 360) + bytes([0b01001])), step, (2, f(700, 380) + bytes([0b01001])), step,
+             (3, f(1, -1, 0.5) + bytes([1])), step, (2, f(0, 0) + bytes([0])), step]
+    controls = [(6, bytes([k, 1])) for k in range(1, 12)] + [(7, bytes([3, 1]) + f(0.5)), step, (5, b"")]
+    reads = [(8, bytes([15]) + b"#model.rotation"), (8, bytes([10]) + b"#x:engine."), step]
+    for name, calls in (("tap", tap), ("drag", drag), ("pinch", pinch), ("mouse", mouse), ("controls", controls),
+                        ("reads", reads)):
+        write("web_input", name, bridge_calls(*calls))
+
+
 def main():
-    for target in ("scene", "scenario", "timeline", "state_machine", "language"):
+    for target in ("scene", "scenario", "timeline", "state_machine", "language", "web_input", "localized"):
         reset(target)
     scenes = [p for p in files("*.json") if not p.name.endswith(".scenario.json") and not is_language(p)]
     scenarios = list(files("*.scenario.json"))
@@ -114,6 +140,8 @@ def main():
         write("scenario", seed_name(p), p.read_bytes())
     for p in languages:
         write("language", seed_name(p), p.read_bytes())
+        write("localized", seed_name(p), p.read_bytes())
+    web_input_seeds()
 
     documents = []
     for p in scenarios:

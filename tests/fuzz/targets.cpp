@@ -160,6 +160,8 @@ Target targetNamed(std::string_view name) {
   if (name == "timeline") return &timeline;
   if (name == "state_machine") return &stateMachine;
   if (name == "language") return &languageFile;
+  if (name == "web_input") return &webInput;
+  if (name == "localized") return &localizedScene;
   return nullptr;
 }
 

@@ -23,9 +23,17 @@ int stateMachine(const uint8_t* data, size_t size);
 // A language data file, read by the localization reader.
 int languageFile(const uint8_t* data, size_t size);
 
+// A sequence of the web player's C API calls (touches, pointer, axes, steps,
+// snapshots, controls' actions, path reads) decoded from the bytes, against
+// the starter loaded afresh.
+int webInput(const uint8_t* data, size_t size);
+// A language data file as the first language of a localized scene, run with
+// language switches and a web snapshot built after each frame and switch.
+int localizedScene(const uint8_t* data, size_t size);
+
 using Target = int (*)(const uint8_t*, size_t);
-// The target named "scene", "scenario", "timeline", "state_machine" or
-// "language"; null for another name.
+// The target named "scene", "scenario", "timeline", "state_machine",
+// "language", "web_input" or "localized"; null for another name.
 Target targetNamed(std::string_view name);
 
 }  // namespace exhibit::fuzz

@@ -6,7 +6,9 @@
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
+#include "engine/data/scene_checks.h"
 #include "engine/data/scene_loader.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/text_asset.h"
@@ -17,6 +19,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A WAV file of `samples` 8-bit mono samples, with `claimed` bytes of data in
+// its header (the real count unless given).
+void writeWav(const fs::path& path, uint32_t samples, uint32_t claimed = 0) {
+  if (!claimed) claimed = samples;
+  std::string b = "RIFF";
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(36 + claimed, 4);
+  b += "WAVEfmt ";
+  put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(8000, 4), put(1, 2), put(8, 2);
+  b += "data";
+  put(claimed, 4);
+  b.append(samples, '\x80');
+  std::ofstream(path, std::ios::binary) << b;
+}
+
 // A module folder with a language file and a sound, removed afterwards.
 struct ModuleFolder : testing::Test {
   fs::path folder = fs::temp_directory_path() /
@@ -25,7 +44,7 @@ struct ModuleFolder : testing::Test {
     fs::create_directories(folder / "lang");
     fs::create_directories(folder / "audio");
     std::ofstream(folder / "lang" / "strings_01.json") << "{\"title\": \"Heart\"}";
-    std::ofstream(folder / "audio" / "yes.wav") << "RIFF";
+    writeWav(folder / "audio" / "yes.wav", 8);
   }
   void TearDown() override { fs::remove_all(folder); }
 
@@ -129,6 +148,46 @@ TEST_F(ModuleFolder, BadMediaAssetsAreErrorsWithTheirPlace) {
     EXPECT_EQ(e.path, c.path) << e.text();
     EXPECT_GT(e.line, 0) << e.text();
     EXPECT_EQ(fs::path(e.file).filename(), "scene.json");
+  }
+}
+
+// A sound file whose header is not its kind's, or that is cut short, loads
+// as a silent clip with a warning; `exhibit check` reports it at its place.
+TEST_F(ModuleFolder, SoundFilesAreCheckedByTheirHeaders) {
+  writeWav(folder / "audio" / "cut.wav", 8, 100000);
+  std::ofstream(folder / "audio" / "text.wav") << "hello, I am not a sound";
+  std::ofstream(folder / "audio" / "fake.ogg") << "RIFF....WAVE";
+  std::ofstream(folder / "audio" / "fake.mp3") << "<html>";
+  std::ofstream(folder / "audio" / "fine.ogg") << "OggS and the rest";
+  const struct {
+    const char* file;
+    const char* problem;  // "" for none
+  } cases[] = {
+      {"audio/yes.wav", ""},
+      {"audio/fine.ogg", ""},
+      {"audio/cut.wav", "is cut short: its data chunk says 100000 bytes, the file has 8 after its header"},
+      {"audio/text.wav", "is not a WAV file"},
+      {"audio/fake.ogg", "is not an Ogg file"},
+      {"audio/fake.mp3", "is not an MP3 file"},
+  };
+  for (const auto& c : cases) {
+    LoadResult r = load(std::string(R"({"audio": {"clip": {"length": 0.1, "file": ")") + c.file + R"("}}})");
+    ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+    const AudioClip* clip = r.scene->assets().find<AudioClip>("clip");
+    const std::vector<LoadError> checked = runSceneChecks(*r.scene, *r.source);
+    if (!*c.problem) {
+      EXPECT_FALSE(clip->resolvedPath.empty()) << c.file;
+      EXPECT_TRUE(checked.empty()) << c.file << ": " << formatErrors(checked);
+      EXPECT_EQ(r.scene->log().count(LogLevel::Warning), 0) << c.file;
+      continue;
+    }
+    EXPECT_TRUE(clip->resolvedPath.empty()) << c.file;
+    ASSERT_EQ(r.scene->log().count(LogLevel::Warning), 1) << c.file;
+    EXPECT_NE(r.scene->log().lines()[0].text.find(std::string("AudioClip 'clip': the file '") + c.file + "' " + c.problem),
+              std::string::npos) << r.scene->log().lines()[0].text;
+    ASSERT_EQ(checked.size(), 1u) << c.file;
+    EXPECT_NE(checked[0].text().find(c.problem), std::string::npos) << checked[0].text();
+    EXPECT_NE(checked[0].text().find("scene.json:1:"), std::string::npos) << checked[0].text();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
+#include "player/kept_log.h"
 #include "player/scenario_runner.h"
 
 namespace exhibit {
@@ -115,6 +116,44 @@ TEST_F(KeptLogRun, UnexpectedWarningsAreReportedWithTheirStepsAndThenDropped) {
   // A warning an expectation names is expected, not reported.
   const ScenarioOutcome named = run(R"([{"frames": 1000}, {"expectLog": {"warning": "slow 1000"}}, {"frames": 10}])", 1000);
   EXPECT_TRUE(named.failures.empty()) << all(named.failures);
+}
+
+// A late expectation looks back at most KeptLog::kMaxWindowLines info lines:
+// a long window costs that many lines, not one per frame, and an
+// expectation that misses a line past the bound says so.
+TEST_F(KeptLogRun, ALongWindowKeepsOnlyItsNewestLines) {
+  const long frames = static_cast<long>(KeptLog::kMaxWindowLines) + 50000;
+  const std::string last = "tick " + std::to_string(frames);
+  const ScenarioOutcome ok = run(R"([{"frames": )" + std::to_string(frames) + R"(}, {"expectLog": ")" + last + R"("}])");
+  EXPECT_TRUE(ok.failures.empty()) << all(ok.failures);
+  EXPECT_LE(ok.peakLogLines, KeptLog::kMaxWindowLines + 2);
+  const ScenarioOutcome lost = run(R"([{"frames": )" + std::to_string(frames) + R"(}, {"expectLog": "tick 1"}])");
+  ASSERT_EQ(lost.failures.size(), 1u) << all(lost.failures);
+  EXPECT_NE(lost.failures[0].find("since the scenario began (of which only the last 100000 info lines are kept)"),
+            std::string::npos) << lost.failures[0];
+}
+
+// The limits on frames are said, for one step and for all of them.
+TEST_F(KeptLogRun, TheFrameLimitsAreNamed) {
+  const struct {
+    std::string steps;
+    std::string error;
+  } cases[] = {
+      {R"([{"frames": 1000000000}])", "expected a whole number, at most 100000000 (the limit of a scenario)"},
+      {R"([{"frames": -1}])", "expected a whole number, 0 or more"},
+      {R"([{"wait": 1e7}])", "too long: at most"},
+      {R"([{"frames": 60000000}, {"tap": [1, 1]}, {"frames": 60000000}, {"frames": 1}])",
+       "the steps up to this one take more than 100000000 frames in all"},
+  };
+  for (const auto& c : cases) {
+    write("scene.json", R"({"objects": []})");
+    write("limits.scenario.json", R"({"scene": "scene.json", "steps": )" + c.steps + "}");
+    Scenario scenario;
+    std::vector<LoadError> errors;
+    readScenario((dir / "limits.scenario.json").string(), scenario, errors);
+    ASSERT_EQ(errors.size(), 1u) << c.steps;
+    EXPECT_NE(errors[0].text().find(c.error), std::string::npos) << errors[0].text();
+  }
 }
 
 }  // namespace

@@ -44,6 +44,23 @@ struct WebModule : testing::Test {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
 
+  // A glTF binary of a JSON chunk and, when given, a binary chunk.
+  void writeGltf(const std::string& name, std::string json, size_t binBytes = 0) {
+    while (json.size() % 4) json.push_back(' ');
+    const size_t total = 12 + 8 + json.size() + (binBytes ? 8 + binBytes : 0);
+    std::string bytes = "glTF";
+    auto put = [&](uint32_t w) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((w >> (8 * i)) & 0xFF));
+    };
+    put(2), put(static_cast<uint32_t>(total)), put(static_cast<uint32_t>(json.size()));
+    bytes += "JSON" + json;
+    if (binBytes) {
+      put(static_cast<uint32_t>(binBytes));
+      bytes += std::string("BIN\0", 4) + std::string(binBytes, '\0');
+    }
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+
   LoadResult load(const std::string& assets, const std::string& objects = "[]") {
     std::string text = "{\"format\": \"exhibit-scene/1\", \"assets\": " + assets + ", \"objects\": " + objects + "}";
     return loadSceneText((folder / "scene.json").string(), text);
@@ -86,6 +103,11 @@ TEST_F(WebModule, UnusableMeshFilesAreRefusedWithTheirPlace) {
   writeGlb("models/v1.glb", 1, 12, 12);
   writeGlb("models/short.glb", 2, 400, 40);
   std::ofstream(folder / "models" / "text.glb") << "not a model at all";
+  writeGltf("models/huge.glb", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4294967295}]})", 16);
+  writeGltf("models/away.glb", R"({"buffers": [{"byteLength": 8, "uri": "https://evil.example/data.bin"}]})");
+  writeGltf("models/up.glb", R"({"buffers": [{"byteLength": 8, "uri": "%2e%2e/%2e%2e/secret.bin"}]})");
+  writeGltf("models/root.glb", R"({"buffers": [{"byteLength": 8, "uri": "//evil.example/x.bin"}]})");
+  writeGltf("models/picture.glb", R"({"images": [{"uri": "http://evil.example/x.png"}]})");
   struct Case {
     const char* entry;
     const char* message;
@@ -97,6 +119,11 @@ TEST_F(WebModule, UnusableMeshFilesAreRefusedWithTheirPlace) {
       {R"({"file": "../outside.glb"})", ".."},
       {R"({})", "a mesh needs \"file\""},
       {R"({"file": "models/v1.glb", "fiel": 1})", "unknown"},
+      {R"({"file": "models/huge.glb"})", "buffer 0 that claims 4294967295 bytes, and its binary chunk holds 16"},
+      {R"({"file": "models/away.glb"})", "buffer 0 that names the external URI 'https://evil.example/data.bin'"},
+      {R"({"file": "models/up.glb"})", "which leads outside the module folder"},
+      {R"({"file": "models/root.glb"})", "not a path relative to the model"},
+      {R"({"file": "models/picture.glb"})", "image 0 that names the external URI"},
   };
   for (const Case& c : cases) {
     LoadResult r = load(std::string(R"({"meshes": {"M": )") + c.entry + "}}");
@@ -104,6 +131,10 @@ TEST_F(WebModule, UnusableMeshFilesAreRefusedWithTheirPlace) {
     EXPECT_NE(formatErrors(r.errors).find(c.message), std::string::npos) << c.entry << "\n" << formatErrors(r.errors);
     EXPECT_NE(formatErrors(r.errors).find("scene.json:1:"), std::string::npos) << formatErrors(r.errors);
   }
+  // Embedded data and files of the module are fine.
+  writeGltf("models/inside.glb", R"({"buffers": [{"byteLength": 16}, {"byteLength": 4, "uri": "data:application/octet-stream;base64,AAAAAA=="},
+                                                 {"byteLength": 4, "uri": "extra%20data.bin"}], "images": [{"uri": "../models/skin.png"}]})", 16);
+  EXPECT_TRUE(load(R"({"meshes": {"M": {"file": "models/inside.glb"}}})").ok());
   LoadResult typo = load(R"({"meshes": {"Gear": {"file": "models/v1.glb"}}})",
                          R"([{"name": "G", "components": [{"type": "engine.MeshRenderer", "mesh": "@Geer"}]}])");
   EXPECT_NE(formatErrors(typo.errors).find("did you mean '@Gear'?"), std::string::npos) << formatErrors(typo.errors);
@@ -285,6 +316,30 @@ TEST_F(WebModule, LongSessionsKeepOnlyWhatTheNextSnapshotCarries) {
     ASSERT_LE(scene.service<SoundLog>()->started().size(), 1u);
   }
   EXPECT_EQ(scene.log().count(LogLevel::Warning), 5000);
+}
+
+// The page's device gets a gain from 0 to 1; the source and the sound log
+// keep the authored volume.
+TEST_F(WebModule, TheDeviceGetsAVolumeFromSilenceToFull) {
+  const struct {
+    const char* authored;
+    float device;
+  } cases[] = {{"3e38", 1.0f}, {"0.25", 0.25f}, {"-2", 0.0f}, {"1", 1.0f}};
+  for (const auto& c : cases) {
+    LoadResult r = load(R"({"audio": {"chime": {"length": 0.5}}})",
+                        std::string(R"([{"name": "Bell", "components": [{"type": "engine.AudioSource", "clip": "@chime", "volume": )") +
+                            c.authored + "}]}]");
+    ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+    auto* source = r.scene->findObject("Bell")->getComponent<AudioSource>();
+    web::Snapshot snap;
+    snap.attach(*r.scene);
+    source->Play();
+    snap.build(*r.scene);
+    ASSERT_EQ(snap.header()[kSoundCount], 1u) << c.authored;
+    EXPECT_EQ(asFloat(snap.sounds()[kSVolume]), c.device) << c.authored;
+    EXPECT_EQ(source->volume, std::stof(c.authored));
+    EXPECT_EQ(r.scene->service<SoundLog>()->started().back().volume, std::stof(c.authored));
+  }
 }
 
 // The starter's frames with a snapshot after each: nothing is allocated

@@ -6,7 +6,9 @@
 #include "behaviour/view/object_orbit_clamped.h"
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_layout.h"
 #include "player/web/view_state.h"
 
@@ -84,6 +86,31 @@ TEST(WebViewState, ResetPutsTheOrbitAndTheZoomBack) {
   EXPECT_EQ(glm::vec3(stage.localScale), scale);
   scene->frame(1.0f / 60);
   EXPECT_NEAR(scene->objectById("pivot")->transform().localEulerAngles().y, 0.0f, 1e-4f);
+}
+
+TEST(WebViewState, AnswerIndicatorsAppearAboveTheTappedPartAtAnyScale) {
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2560, 1440), glm::ivec2(390, 844)}) {
+    std::unique_ptr<Scene> scene = lesson();
+    ASSERT_TRUE(scene);
+    scene->setScreen(size);
+    scene->objectById("btn-locate")->getComponent<UiButton>()->click();
+    for (int i = 0; i < 30; ++i) scene->frame(1.0f / 60);
+    GameObject* target = scene->objectById("vacuole-target");
+    ASSERT_NE(target, nullptr);
+    scene->sendMessage(*target, "OnClick");
+    const glm::vec3 part = Camera::main(*scene)->worldToScreen(target->transform().position());
+    const float scale = scene->service<UiLayout>()->scale();
+    int shown = 0;
+    for (const char* id : {"right", "wrong"}) {
+      GameObject* indicator = scene->objectById(id);
+      if (!indicator->activeInHierarchy()) continue;
+      ++shown;
+      const glm::vec2 at = indicator->getComponent<UiRect>()->center();
+      EXPECT_NEAR(at.x, part.x, 1.0f) << size.x << " " << id;
+      EXPECT_NEAR(at.y, std::min(part.y + 64.0f * scale, size.y - 20.0f * scale), 1.0f) << size.x << " " << id;
+    }
+    EXPECT_EQ(shown, 1) << size.x;
+  }
 }
 
 }  // namespace

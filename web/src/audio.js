@@ -9,6 +9,7 @@ export class Audio {
     this.fileBytes = fileBytes;  // path -> Uint8Array
     this.buffers = new Map();    // clip index -> Promise<AudioBuffer | null>
     this.playing = new Map();    // source key -> [{ node, oneShot }]
+    this.waiting = new Map();    // source key -> a looping sound started before the page could make sound
     this.context = null;
     const wake = () => this.wake();
     for (const type of ['pointerdown', 'keydown', 'touchend']) element.addEventListener(type, wake, { capture: true });
@@ -20,7 +21,13 @@ export class Audio {
       if (!Context) return;
       this.context = new Context();
     }
-    if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+    const ready = this.context.state === 'suspended' ? this.context.resume() : Promise.resolve();
+    // A loop that began before the first gesture (play on awake) is heard from then on.
+    ready.then(() => {
+      const waiting = [...this.waiting];
+      this.waiting.clear();
+      for (const [key, s] of waiting) this.start(key, s.clip, s.volume, s.pitch, s.flags);
+    }).catch(() => {});
   }
 
   buffer(clip) {
@@ -51,7 +58,11 @@ export class Audio {
 
   start(key, clip, volume, pitch, flags) {
     const ctx = this.context;
-    if (!ctx || ctx.state !== 'running' || clip < 0 || volume <= 0) return;
+    if (clip < 0 || volume <= 0) return;
+    if (!ctx || ctx.state !== 'running') {
+      if ((flags & 3) === 1) this.waiting.set(key, { clip, volume, pitch, flags });
+      return;
+    }
     const oneShot = (flags & 2) !== 0;
     // Play restarts the source's clip; a one-shot plays alongside it.
     if (!oneShot) this.stop(key, false);
@@ -81,6 +92,7 @@ export class Audio {
   }
 
   stop(key, oneShotsToo = true) {
+    this.waiting.delete(key);
     const list = this.playing.get(key);
     if (!list) return;
     const kept = [];
@@ -92,5 +104,8 @@ export class Audio {
     if (kept.length) this.playing.set(key, kept); else this.playing.delete(key);
   }
 
-  stopAll() { for (const key of [...this.playing.keys()]) this.stop(key); }
+  stopAll() {
+    this.waiting.clear();
+    for (const key of [...this.playing.keys()]) this.stop(key);
+  }
 }

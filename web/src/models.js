@@ -2,10 +2,16 @@
 // starts the loader's chunk when the scene names a .glb and parses each
 // model while the rest of the module and the engine are still loading, so
 // the first frame that shows a model does not wait for its parse.
+import { LoadingManager } from 'three';
+import { moduleFileUrl, moduleModelLoader } from './module_path.js';
+
 const isGltf = (name) => /\.(glb|gltf)$/i.test(name);
 
 export class Models {
-  constructor() {
+  // The loader fetches nothing outside `moduleUrl` (a model's own buffers
+  // and images, or files of the module).
+  constructor(moduleUrl) {
+    this.moduleUrl = moduleUrl;
     this.parsed = new Map();  // file -> Promise of the glTF
     this.loader = null;
   }
@@ -13,7 +19,7 @@ export class Models {
   // The scene's files are known: fetch the loader's code if a model is among them.
   expect(names) {
     if (!this.loader && names.some(isGltf)) {
-      this.loader = import('three/examples/jsm/loaders/GLTFLoader.js').then(({ GLTFLoader }) => new GLTFLoader());
+      this.loader = import('three/examples/jsm/loaders/GLTFLoader.js').then(({ GLTFLoader }) => moduleModelLoader(GLTFLoader, LoadingManager, this.moduleUrl));
       this.loader.catch(() => {});
     }
   }
@@ -21,7 +27,8 @@ export class Models {
   // A file of the module arrived.
   arrived(name, bytes) {
     if (!isGltf(name) || this.parsed.has(name) || !this.loader) return;
-    const parsing = this.loader.then((loader) => loader.parseAsync(bytes.slice().buffer, ''));
+    const folder = new URL('.', moduleFileUrl(this.moduleUrl, name).url).href;
+    const parsing = this.loader.then((loader) => loader.parseAsync(bytes.slice().buffer, folder));
     parsing.catch(() => {});  // reported when a renderer asks for it
     this.parsed.set(name, parsing);
   }

@@ -11,6 +11,7 @@ import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
 import { connectPlatform } from './lms/platform.js';
+import { moduleFileUrl, moduleOverride, modulePath } from './module_path.js';
 import { G, H } from './layout.js';
 import { Models } from './models.js';
 import { keepOffline } from './offline.js';
@@ -50,7 +51,7 @@ export function filesNamed(scene) {
   };
   if (scene && typeof scene === 'object') walk(scene.assets);
   // Paths that leave the folder are the loader's to refuse; they are not fetched.
-  return [...files].filter((f) => f && !f.startsWith('/') && !f.split(/[\\/]/).includes('..') && !/^[a-z]+:/i.test(f));
+  return [...files].filter((f) => !modulePath(f).why);
 }
 
 async function fetchBytes(url, onProgress) {
@@ -175,7 +176,7 @@ export class Player {
     enginePromise?.catch(() => {});
     // The renderer is made while the module and the engine load; a renderer
     // that cannot be made is told once the module's language is known.
-    this.models = new Models();
+    this.models = new Models(this.moduleUrl);
     this.redraw = new Redraw();
     let viewError = '';
     if (!missing) {
@@ -224,14 +225,16 @@ export class Player {
       report();
       await Promise.all(names.map(async (name) => {
         // A file that cannot be fetched is left out: the loader names it, with its place.
-        const r = await fetchBytes(new URL(name, this.moduleUrl).href, (got, total) => {
+        const r = await fetchBytes(moduleFileUrl(this.moduleUrl, name).url, (got, total) => {
           done.set(name, got);
           totals.set(name, total);
           report();
         }).catch(() => ({ bytes: null }));
         if (r.bytes) {
-          files.set(name, r.bytes);
-          this.models.arrived(name, r.bytes);
+          // Kept under the path the native reader resolves the name to.
+          const stored = modulePath(name).path;
+          files.set(stored, r.bytes);
+          this.models.arrived(stored, r.bytes);
         }
       }));
     } catch (e) {
@@ -310,7 +313,8 @@ export class Player {
     const mesh = this.meshes && this.meshes[index];
     if (!mesh) return null;
     if (!this.modelsAsked.has(index)) {
-      this.modelsAsked.set(index, this.models.get(mesh.file, this.files.get(mesh.file))
+      const file = modulePath(mesh.file).path;
+      this.modelsAsked.set(index, this.models.get(file, this.files.get(file))
         .catch((e) => { console.error(`exhibit: cannot draw the model '${mesh.file}': ${e.message}`); throw e; }));
     }
     return this.modelsAsked.get(index);
@@ -392,12 +396,14 @@ function mountAll() {
   const players = [];
   hosts.forEach((host, i) => {
     if (host.exhibitPlayer) return;
-    const url = i === 0 && override ? override : host.getAttribute('data-exhibit-module');
-    const player = new Player(host, url);
+    const chosen = i === 0 && override
+      ? moduleOverride(override, document.baseURI, host.getAttribute('data-exhibit-allow-origins') || '')
+      : { url: host.getAttribute('data-exhibit-module') };
+    const player = new Player(host, chosen.url || host.getAttribute('data-exhibit-module'));
     host.exhibitPlayer = player;
     players.push(player);
-    player.ready = player.start();
-    if (host.hasAttribute('data-exhibit-offline')) player.offline = keepOffline(player);
+    player.ready = chosen.why ? Promise.resolve(player.showError(chosen.why)) : player.start();
+    if (!chosen.why && host.hasAttribute('data-exhibit-offline')) player.offline = keepOffline(player);
   });
   if (players.length && !window.exhibit) window.exhibit = players[0];
 }

@@ -44,10 +44,12 @@ const kept = (page) => page.waitFor(() => document.querySelector('[data-exhibit-
 const read = (page, p) => page.evaluate((q) => window.exhibit.read(q), p);
 
 forEachEngine((env) => {
-  // A press at a point of the scene's screen (pixels, origin bottom-left).
-  const press = async (page, [x, y]) => {
+  // A press on a UI object: at its position on the scene's screen (pixels,
+  // origin bottom-left), as the engine has it.
+  const press = async (page, id) => {
+    const [[x, y], [w, h]] = await page.evaluate((q) => [window.exhibit.read(`${q}.position`), window.exhibit.screen], id);
     const c = await rectOf(page, 'canvas');
-    const at = [c.x + (x / 1280) * c.width, c.y + c.height - (y / 720) * c.height];
+    const at = [c.x + (x / w) * c.width, c.y + c.height - (y / h) * c.height];
     if (env.can.touch) await page.tap(...at); else { await page.click(...at); await page.frames(2); }
   };
 
@@ -63,7 +65,7 @@ forEachEngine((env) => {
       await ready(page);
       assert.equal(await kept(page), 'offline');
       assert.equal(await read(page, '#title:engine.UiText.text'), 'The Plant Cell');
-      await press(page, [105, 40]);   // the labels view
+      await press(page, '#btn-labels');
       await page.frames(10);
       const label = await page.evaluate(() => {
         const b = [...document.querySelectorAll('button.exhibit-label')].find((e) => e.textContent.trim() === 'Nucleus');
@@ -76,7 +78,7 @@ forEachEngine((env) => {
       await page.frames(5);
       assert.equal(await read(page, '#desc-nucleus.activeInHierarchy'), true);
       assert.equal(await read(page, '#caption:engine.WidgetLabel.text'), 'Nucleus');
-      await press(page, [265, 40]);   // photosynthesis, narrated
+      await press(page, '#btn-process');   // photosynthesis, narrated
       await page.frames(5);
       assert.equal(await read(page, '#flow:engine.StateMachine.state'), 'Step1');
       const files = await page.evaluate(() => [...window.exhibit.files.keys()]);
