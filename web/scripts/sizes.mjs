@@ -9,7 +9,9 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-export const BUDGET = 450 * 1024;
+// Raised from 450 kB with the learning record (answers, scores and the
+// restorable state kept by the engine for learning platforms): about 8 kB of wasm.
+export const BUDGET = 460 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), the offline worker (registered
