@@ -7,6 +7,8 @@
 #include "player/commands.h"
 #include "player/run_recording.h"
 #include "player/scenario_runner.h"
+#include "player/learning_events.h"
+#include "player/package_command.h"
 
 #ifndef EXHIBIT_VERSION
 #define EXHIBIT_VERSION "0.1.0"
@@ -31,7 +33,7 @@ CLI::Validator numberOption(const std::string& expected, bool (*fits)(double)) {
       "NUMBER");
 }
 
-const std::vector<std::string> kCommands = {"run", "test", "check", "new", "types", "schema", "help"};
+const std::vector<std::string> kCommands = {"run", "test", "check", "new", "types", "schema", "package", "help"};
 
 // The options a command line gave that `command` does not have, each with the
 // nearest one it has ("--stict" -> "--strict"), as "error: ..." lines.
@@ -92,6 +94,8 @@ int exhibitMain(int argc, char** argv) {
   run->add_flag("--strict", strict, "exit 1 when the engine logged a warning or an error");
   run->add_option("--record", runRecordFile(),
                   "write the run as a recorded session: a scenario file that `exhibit test` replays");
+  bool events = false;
+  run->add_flag("--events", events, "print the learning events (answers, scores, views, completion) as they happen");
   run->footer(
       "Log lines: [frame N  t=T.TTTs] TEXT, with 'warning: ' or 'error: ' before the text of those levels.\n"
       "Exit codes: 0 the scene ran; 1 with --strict, warnings or errors were logged; 2 the scene could not be "
@@ -118,6 +122,7 @@ int exhibitMain(int argc, char** argv) {
   test->add_flag("-q,--quiet", testOptions.report.quiet, "print only the scenarios that failed, and the last line");
   test->add_flag("--json", testOptions.report.json,
                  "print the results as one JSON object (name, file, result, failures, errors of each scenario)");
+  test->add_flag("--events", events, "print the learning events of each scenario as they happen");
   // For tests of the watch mode: end after this many runs.
   test->add_option("--watch-runs", testOptions.watchRuns)->group("")->check(CLI::PositiveNumber);
   test->footer(
@@ -162,6 +167,8 @@ int exhibitMain(int argc, char** argv) {
   schema->footer(
       "exhibit schema > exhibit.schema.json, then name it in a file with \"$schema\": \"exhibit.schema.json\".\n"
       "Exit codes: 0 printed.");
+  PackageOptions packageOptions;
+  CLI::App* package = addPackageCommand(app, packageOptions);
 
   std::string helpTopic;
   CLI::App* help = app.add_subcommand("help", "Show the usage, or one command's options and exit codes");
@@ -184,19 +191,21 @@ int exhibitMain(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e) == 0 ? kExitOk : kExitUnusable;  // --help, --version
     CLI::App* command = nullptr;
-    for (CLI::App* sub : {run, test, check, make, types, schema, help})
+    for (CLI::App* sub : {run, test, check, make, types, schema, package, help})
       if (argv[1] == sub->get_name()) command = sub;
     const std::string unknown = command && dynamic_cast<const CLI::ExtrasError*>(&e) ? unknownOptions(*command, argc, argv) : "";
     std::cerr << (unknown.empty() ? "error: " + std::string(e.what()) + "\n" : unknown) << "Run 'exhibit help"
               << (command ? " " + command->get_name() : std::string()) << "' for the options.\n";
     return kExitUnusable;
   }
+  setPrintLearningEvents(events);
   if (*run) return runCommand(runScene, seconds, fps, strict);
   if (*test) return testCommand(testPaths, testOptions);
   if (*check) return checkCommand(checkPaths, checkReport);
   if (*make) return newCommand(newFolder, newTemplate, newList);
   if (*types) return typesCommand(typeName, markdown);
   if (*schema) return schemaCommand();
+  if (*package) return packageCommand(packageOptions);
   if (*help) {
     if (helpTopic.empty() || helpTopic == "help") {
       app.clear();  // else the help shown is the selected subcommand's
@@ -204,7 +213,7 @@ int exhibitMain(int argc, char** argv) {
       return kExitOk;
     }
     // Exactly what `exhibit COMMAND --help` prints.
-    for (CLI::App* sub : {run, test, check, make, types, schema})
+    for (CLI::App* sub : {run, test, check, make, types, schema, package})
       if (sub->get_name() == helpTopic) {
         std::string self = argv[0], name = helpTopic, flag = "--help";
         char* words[] = {self.data(), name.data(), flag.data(), nullptr};

@@ -6,6 +6,7 @@
 #include "engine/data/scene_loader.h"
 #include "player/commands.h"
 #include "player/run_recording.h"
+#include "player/learning_events.h"
 #include "player/scenario_runner.h"
 
 namespace exhibit {
@@ -33,6 +34,7 @@ int runCommand(const std::string& scenePath, double seconds, double fps, bool st
   options.log->setEcho(&echoLine, nullptr);
   // Printed as they come and not kept: a long run's memory stays flat.
   options.log->setKeep(false);
+  options.learning = makeLearningRecord();
   LoadResult loaded = loadScene(scenePath, options);
   if (!loaded.ok()) {
     sortByPlace(loaded.errors);
@@ -54,6 +56,7 @@ int runCommand(const std::string& scenePath, double seconds, double fps, bool st
   }
   loaded.scene->quit();
   loaded.scene.reset();
+  printLearningSummary(*options.learning);
   if (strict) {
     const long warnings = options.log->count(LogLevel::Warning), errors = options.log->count(LogLevel::Error);
     if (warnings + errors > 0) {

@@ -51,7 +51,7 @@ struct AuthoredTouch {
 
 enum class StepKind {
   Wait, Frames, Call, Message, Set, Tap, Click, Press, Release, Drag, Pinch, Touches, Axis, Wheel, Fire1,
-  Language, Reload, Screen, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, Track, ExpectState
+  Language, Reload, Screen, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, Track, ExpectState, ExpectEvent, ExpectNoEvent
 };
 
 struct Expectation {
@@ -104,6 +104,8 @@ struct Step {
   std::vector<SoundExpectation> sounds;
   // track (a recorded input feed); expectState: the hash in `text`
   std::shared_ptr<const Track> track;
+  // expectEvent, expectNoEvent: the fields a learning event must have (comments dropped)
+  Json event;
 };
 
 struct Scenario {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -53,6 +54,8 @@ const std::vector<KindInfo>& kinds() {
       {"expectSounds", StepKind::ExpectSounds, {}},
       {"track", StepKind::Track, {}},
       {"expectState", StepKind::ExpectState, {}},
+      {"expectEvent", StepKind::ExpectEvent, {}},
+      {"expectNoEvent", StepKind::ExpectNoEvent, {}},
   };
   return list;
 }
@@ -300,6 +303,8 @@ class ScenarioReader {
           error(at, "expected a state hash, 16 hexadecimal digits in lower case (as `exhibit test --state` prints it)");
         else step.text = v.get<std::string>();
         break;
+      case StepKind::ExpectEvent:
+      case StepKind::ExpectNoEvent: readEvent(v, at, step); break;
     }
     return errors_.size() == before;
   }
@@ -664,6 +669,30 @@ class ScenarioReader {
     if (value.is_object())
       for (auto it = value.begin(); it != value.end(); ++it) ok = expectedValue(it.value(), pointerChild(p, it.key())) && ok;
     return ok;
+  }
+
+  // A learning event's fields, as `--events` names them.
+  void readEvent(const Json& v, const std::string& at, Step& step) {
+    static const std::vector<std::string> fields = {"kind", "quiz", "question", "response", "correct", "attempt",
+                                                    "latency", "raw", "max", "scaled", "view", "status", "time"};
+    static const std::vector<std::string> kindNames = {"answered", "quizStarted", "quizCompleted", "viewEntered",
+                                                       "lessonCompleted"};
+    if (!v.is_object()) {
+      error(at, "expected the event's fields, such as {\"kind\": \"answered\", \"question\": \"Nucleus\", \"correct\": true}");
+      return;
+    }
+    step.event = withoutComments(v);
+    for (auto it = step.event.begin(); it != step.event.end(); ++it) {
+      const std::string p = pointerChild(at, it.key());
+      if (std::find(fields.begin(), fields.end(), it.key()) == fields.end())
+        error(p, "unknown event field '" + it.key() + "'" + suggest(nearestName(it.key(), fields)), true);
+      else if (it.key() == "kind" &&
+               (!it.value().is_string() ||
+                std::find(kindNames.begin(), kindNames.end(), it.value().get<std::string>()) == kindNames.end()))
+        error(p, "unknown event kind" + (it.value().is_string() ? " '" + it.value().get<std::string>() + "'" +
+                                                                     suggest(nearestName(it.value().get<std::string>(), kindNames))
+                                                               : std::string()));
+    }
   }
 
   void readSounds(const Json& v, const std::string& at, Step& step) {

@@ -12,6 +12,7 @@
 #include "player/input_steps.h"
 #include "player/input_track.h"
 #include "player/kept_log.h"
+#include "player/learning_events.h"
 #include "player/scenario_checks.h"
 #include "player/tools/scene_state.h"
 #include "player/transcript.h"
@@ -56,6 +57,8 @@ class Run {
     options_.settingsDocument = &sc.document;
     options_.settingsPointer = "/settings";
     options_.log = std::make_shared<Log>();
+    // Shared across reloads, as the log is: learner time and answers carry on.
+    options_.learning = makeLearningRecord();
     kept_.attach(*options_.log, verbose_);
     for (size_t k = 0; k < sc.steps.size(); ++k)
       if (readsLog(sc.steps[k])) lastLogStep_ = static_cast<long>(k);
@@ -101,6 +104,7 @@ class Run {
     if (scene_) out_.stateHash = sceneStateHash(*scene_);
     if (scene_ && replayOptions().until >= 0 && out_.stoppedAt < 0) stopHere(true);
     scene_.reset();
+    printLearningSummary(*options_.learning);
     settleLog(false, true);
     out_.peakLogLines = kept_.peak();
     sortFailures();
@@ -206,6 +210,8 @@ class Run {
         if (now != step.text) fail(step, "expectState: the scene's state hash is " + now + ", expected " + step.text);
         break;
       }
+      case StepKind::ExpectEvent:
+      case StepKind::ExpectNoEvent: expectEvent(step); break;
       default:
         if (!warnedInput_ && !scene.service<Input>() && step.kind != StepKind::Wait && step.kind != StepKind::Frames) {
           fail(step, "this build has no Input service: the step's input reaches nothing");
@@ -428,6 +434,43 @@ class Run {
     });
   }
 
+  // An event expectation looks at the events recorded since the previous
+  // one: expectEvent finds the first that has every field it names and
+  // moves past it (so several follow the order of the record); expectNoEvent
+  // finds none, and moves to the end.
+  void expectEvent(const Step& step) {
+    const auto& events = options_.learning->events();
+    auto matches = [&](const LearningEvent& e) {
+      const Json actual = learningEventJson(e);
+      for (auto it = step.event.begin(); it != step.event.end(); ++it)
+        if (!actual.contains(it.key()) || !valueMatches(it.value(), actual[it.key()])) return false;
+      return true;
+    };
+    const size_t begin = eventCursor_;
+    if (step.kind == StepKind::ExpectNoEvent) {
+      eventCursor_ = events.size();
+      for (size_t i = begin; i < events.size(); ++i)
+        if (matches(events[i])) {
+          fail(step, "expectNoEvent: expected no event like " + displayJson(step.event) + ", got " +
+                         displayJson(learningEventJson(events[i])));
+          return;
+        }
+      return;
+    }
+    for (size_t i = begin; i < events.size(); ++i)
+      if (matches(events[i])) {
+        eventCursor_ = i + 1;
+        return;
+      }
+    std::string text = "expectEvent: expected an event like " + displayJson(step.event) + ", none was recorded since " +
+                       (begin == 0 ? std::string("the scenario began") : "the previous event expectation");
+    const size_t shown = std::min<size_t>(events.size() - begin, 8);
+    for (size_t i = begin; i < begin + shown; ++i) text += "\n    recorded at " + Json(events[i].time).dump() + "s: " + learningEventText(events[i]);
+    if (events.size() - begin > shown) text += "\n    (" + std::to_string(events.size() - begin - shown) + " more)";
+    if (events.size() == begin) text += "\n    (no event was recorded)";
+    fail(step, text);
+  }
+
   static Json soundJson(const SoundRecord& s) { return Json{{"clip", s.clip}, {"volume", s.volume}, {"pitch", s.pitch}}; }
 
   void expectSounds(const Step& step) {
@@ -479,6 +522,7 @@ class Run {
   bool transcript_ = false;
   VisibilityTranscript visibility_;
   size_t soundCursor_ = 0;
+  size_t eventCursor_ = 0;
   std::vector<SoundRecord> carriedSounds_;  // not yet expected when the scene was reloaded
   bool warnedInput_ = false;
 };

@@ -7,17 +7,18 @@
 #   scripts/install-deps.sh --web    the same plus emscripten, node and the browser
 #                                    tests' engines: chromium, firefox-esr and
 #                                    webkit2gtk-driver (WebKitGTK), on xvfb
+#                                    (and unzip and xmllint for the packages' tests)
 #   scripts/install-deps.sh --fuzz   the same plus clang and libFuzzer (make fuzz)
 #   scripts/install-deps.sh --narration  the same plus espeak-ng and sox (make narration:
 #                                    the lesson's spoken clips; the tests read the committed files)
 set -euo pipefail
 
 packages=(nlohmann-json3-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev cmake ninja-build g++ make)
+          libbenchmark-dev libzip-dev pkgconf cmake ninja-build g++ make)
 for arg in "$@"; do
   case "$arg" in
     --wasm) packages+=(emscripten) ;;
-    --web) packages+=(emscripten chromium nodejs firefox-esr webkit2gtk-driver xvfb) ;;
+    --web) packages+=(emscripten chromium nodejs firefox-esr webkit2gtk-driver xvfb unzip libxml2-utils) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
     --narration) packages+=(espeak-ng sox) ;;
     *) echo "install-deps: unknown argument '$arg' (expected --wasm, --web, --fuzz or --narration)" >&2; exit 2 ;;

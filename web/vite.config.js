@@ -61,7 +61,8 @@ export default defineConfig({
     rollupOptions: {
       output: {
         entryFileNames: 'exhibit-player.js',
-        chunkFileNames: '[name].js',
+        // The learning-platform run-times are fetched only when a platform launched the player.
+        chunkFileNames: (chunk) => (/[\\/]lms[\\/]/.test(chunk.facadeModuleId || '') ? 'lms-[name].js' : '[name].js'),
         assetFileNames: '[name][extname]',
       },
     },

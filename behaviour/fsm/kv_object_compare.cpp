@@ -1,5 +1,8 @@
 #include "behaviour/fsm/kv_object_compare.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
 namespace exhibit {
 
 void KVObjectCompare::reset() {
@@ -13,6 +16,15 @@ void KVObjectCompare::reset() {
 
 void KVObjectCompare::onEnter() {
   compare();
+  // A one-off comparison judges an answer: the owner (a dragged name tag) is
+  // the question, the object it was dropped on the response.
+  if (!everyFrame) {
+    GameObject& o = owner();
+    const GameObject* held = gameObjectVariable.object();
+    const GameObject* group = o.parent();
+    scene().learning().answered(group ? group->name : o.name, o.name, held ? held->name : "",
+                                held == compareTo.object());
+  }
   if (!everyFrame) finish();
 }
 

@@ -112,14 +112,20 @@ void DragAndAssemble::MouseDrop() {
       moved = glm::length(glm::vec2(now) - glm::vec2(screenSpace)) >= wrongDistance;
     }
     ReSetPosition();
-    if (moved) sayWrong();
+    // A piece let go where it was picked up is no answer.
+    if (moved) {
+      scene().learning().answered(LabelsManager::kAssembleQuiz, gameObject().name, owner ? owner->name : "", false);
+      sayWrong();
+    }
     return;
   }
+  scene().learning().answered(LabelsManager::kAssembleQuiz, gameObject().name, owner->name, true);
   scene().log().info(owner->name);
   VisibleObjects();
   gameObject().setActive(false);
   int& count = LabelsManager::mdragcount;
   if (count <= kLastCountedAt) count += 1;
+  if (count == kDropsToSucceed) scene().learning().quizCompleted(LabelsManager::kAssembleQuiz);
   if (count >= kDropsToSucceed)
     if (LabelsManager* m = LabelsManager::Instance(scene()))
       if (m->Sucessmessage.size() > 1)

@@ -1,8 +1,10 @@
 #include "behaviour/learning/labels_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "behaviour/common/instance.h"
+#include "behaviour/learning/drag_and_assemble.h"
 #include "behaviour/learning/random_questions.h"
 #include "behaviour/learning/select_label.h"
 #include "behaviour/view/object_orbit.h"
@@ -51,6 +53,13 @@ Routine LabelsManager::gatherLabels() {
   hideDescriptions();
   orbit = Ref<ObjectOrbitClamped>(s.findFirst<ObjectOrbitClamped>());
   orbit1 = Ref<ObjectOrbit>(s.findFirst<ObjectOrbit>());
+  // A learner who comes back (a platform's suspended state) returns to the
+  // view they left; a quiz left unfinished starts again.
+  const std::string view = s.learning().takeResumeView();
+  if (view == "process") Clickfunction(true);
+  else if (view == "exploded") ClickExplode(true);
+  else if (view == kLocateQuiz) Locatelable(true);
+  else if (view == kAssembleQuiz) ClickDragDrop(true);
 }
 
 void LabelsManager::setLabelColliders(bool enabled) {
@@ -88,6 +97,7 @@ void LabelsManager::SetAngle(float angle) {
 }
 
 void LabelsManager::ClickProcess(bool sbool) {
+  scene().learning().viewEntered(sbool ? "labels" : "process");
   setLabelColliders(sbool);
   toggle = false;
   rewindExplode();
@@ -102,6 +112,7 @@ void LabelsManager::ClickProcess(bool sbool) {
 }
 
 void LabelsManager::Clickfunction(bool sbool) {
+  scene().learning().viewEntered(sbool ? "process" : "labels");
   setLabelColliders(!sbool);
   toggle = false;
   rewindExplode();
@@ -116,6 +127,7 @@ void LabelsManager::Clickfunction(bool sbool) {
 }
 
 void LabelsManager::ClickExplode(bool sbool) {
+  scene().learning().viewEntered("exploded");
   hideDescriptions();
   setGroupActive(Labels, sbool);
   setGroupActive(Assemble, !sbool);
@@ -146,6 +158,10 @@ void LabelsManager::ClickExplode(bool sbool) {
 
 void LabelsManager::ClickDragDrop(bool sbool) {
   mdragcount = 0;
+  if (sbool) {
+    scene().learning().viewEntered(kAssembleQuiz);
+    scene().learning().quizStarted(kAssembleQuiz, DragAndAssemble::kDropsToSucceed);
+  }
   setGroupActive(Labels, !sbool);
   setGroupActive(Assemble, !sbool);
   setGroupActive(process, !sbool);
@@ -184,11 +200,22 @@ void LabelsManager::Locatelable(bool sbool) {
   locateComplete = false;
   turnTo(kLocateAngle);
   reshuffle();
+  if (sbool) {
+    scene().learning().viewEntered(kLocateQuiz);
+    scene().learning().quizStarted(kLocateQuiz, quizLength());
+  }
   GameObject* first = Locatelables.empty() ? nullptr : Locatelables[0].get();
   if (!first) return;
   first->setActive(true);
   for (size_t i = 0; i < mrandomcolliders.size(); ++i)
     if (RandomQuestions* q = mrandomcolliders[i].get()) q->mname = first->name;
+}
+
+std::string LabelsManager::questionId() const {
+  const size_t i = static_cast<size_t>(mlocatecount < 0 ? 0 : mlocatecount);
+  const GameObject* q = i < Locatelables.size() ? Locatelables[i].get() : nullptr;
+  if (!q) return {};
+  return q->id.empty() ? q->name : q->id;
 }
 
 int LabelsManager::quizLength() const {

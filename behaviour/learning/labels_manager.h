@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "behaviour/common/object_group.h"
@@ -73,7 +74,15 @@ class LabelsManager : public Component {
   // when there are fewer question objects.
   int quizLength() const;
 
+  // The names its quizzes and views have in the learning record.
+  static constexpr const char* kLocateQuiz = "locate";
+  static constexpr const char* kAssembleQuiz = "assemble";
+
   static LabelsManager* Instance(Scene& scene);
+  // The locate question shown, as the learning record names it: its
+  // object's id, or its name when it has none (several questions may ask
+  // for the same part).
+  std::string questionId() const;
 
   void start() override;
   // The start-up routine: gathers the labels 0.01 s after start.

@@ -73,6 +73,8 @@ void RandomQuestions::OnClick() {
     hidePartFeedback(*m);
     if (indicatorAtPart) placeIndicators(*m);
   }
+  scene().learning().answered(LabelsManager::kLocateQuiz, m ? m->questionId() : mname, gameObject().name,
+                              answers(mname));
   if (answers(mname)) {
     if (m) {
       int& count = LabelsManager::mlocatecount;
@@ -88,6 +90,7 @@ void RandomQuestions::OnClick() {
         hideGroup(m->Locatelables);
         if (GameObject* q = m->Locatelables[static_cast<size_t>(next)].get()) {
           q->setActive(true);
+          scene().learning().questionShown(LabelsManager::kLocateQuiz, m->questionId());
           for (size_t i = 0; i < m->mrandomcolliders.size(); ++i)
             if (RandomQuestions* target = m->mrandomcolliders[i].get()) target->mname = q->name;
         }
@@ -98,6 +101,7 @@ void RandomQuestions::OnClick() {
         setElement(m->checkanswers, 1, false);
         setElement(m->locate, 0, false);
         setElement(m->Sucessmessage, 0, true);
+        scene().learning().quizCompleted(LabelsManager::kLocateQuiz);
       }
     }
     playInterfaceSound(scene(), audioClipyes, volume, pitch);

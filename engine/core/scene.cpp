@@ -9,9 +9,16 @@ namespace exhibit {
 Scene::Scene(const SceneSettings& settings, std::shared_ptr<Log> log)
     : settings_(settings), log_(log ? std::move(log) : std::make_shared<Log>()), random_(settings.seed) {
   time_.fixedDeltaTime = settings.fixedTimeStep;
+  shareLearning(std::make_shared<LearningRecord>());
   const Registry& registry = Registry::global();
   byType_.resize(registry.types().size());
   registry.createServices(*this);
+}
+
+void Scene::shareLearning(std::shared_ptr<LearningRecord> record) {
+  if (!record) return;
+  learning_ = std::move(record);
+  learning_->setSettings(settings_.learning);
 }
 
 Scene::~Scene() {
@@ -445,6 +452,7 @@ void Scene::frame(float deltaTime) {
   time_.time += time_.deltaTime;
   time_.unscaledTime += deltaTime;
   log_->setClock(time_.frameCount, time_.time);
+  learning_->advance(time_.frameCount, deltaTime);
   scheduler_.setClock(time_.time, time_.frameCount);
   if (listsDirty_ || orderDirty_) rebuildFrameLists();
 

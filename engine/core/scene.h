@@ -8,6 +8,7 @@
 #include "engine/core/arg.h"
 #include "engine/core/asset.h"
 #include "engine/core/game_object.h"
+#include "engine/core/learning_record.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
@@ -37,6 +38,11 @@ class Scene {
   void setScreen(glm::ivec2 size);
   Log& log() { return *log_; }
   std::shared_ptr<Log> sharedLog() const { return log_; }
+  // The learning events of the run; a host may share one record across
+  // reloads of the scene (the scene's settings are applied to it).
+  LearningRecord& learning() { return *learning_; }
+  std::shared_ptr<LearningRecord> sharedLearning() const { return learning_; }
+  void shareLearning(std::shared_ptr<LearningRecord> record);
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
@@ -138,6 +144,7 @@ class Scene {
 
   SceneSettings settings_;
   std::shared_ptr<Log> log_;
+  std::shared_ptr<LearningRecord> learning_;
   Time time_;
   Random random_;
   AssetStore assets_;

@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/learning_record.h"
+
 namespace exhibit {
 
 enum class RuntimePlatform { Android, IPhonePlayer, WebGLPlayer, WindowsPlayer, WindowsEditor, OSXEditor, LinuxPlayer };
@@ -22,6 +24,7 @@ struct SceneSettings {
   bool pointerFromTouch = true;
   float soundVolume = 1.0f;
   bool playMode = true;
+  LearningSettings learning{};
 };
 
 }  // namespace exhibit

@@ -54,6 +54,7 @@ class SceneLoader {
     readOverrides(settings);
 
     auto scene = std::make_unique<Scene>(settings, options_.log);
+    scene->shareLearning(options_.learning);
     scene->sourceFile = doc_.file;
     scene->moduleFolder = ctx_.moduleFolder().string();
     ctx_.setScene(scene.get());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/core/learning_record.h"
 #include "engine/core/log.h"
 #include "engine/data/json_document.h"
 #include "engine/data/load_error.h"
@@ -23,6 +24,8 @@ struct LoadOptions {
   std::string settingsPointer = "/settings";
   // The log the scene writes to; shared with a runner that reloads scenes.
   std::shared_ptr<Log> log;
+  // The learning record the scene writes to; shared like the log (null: the scene's own).
+  std::shared_ptr<LearningRecord> learning;
 };
 
 // The parsed scene file kept beside a loaded scene, so that later checks can

@@ -13,7 +13,7 @@ namespace {
 const std::vector<std::string>& settingKeys() {
   static const std::vector<std::string> keys = {"screen",     "platform",         "seed",        "fixedTimeStep",
                                                 "axisSensitivity", "wheelScale", "pointerFromTouch", "soundVolume",
-                                                "playMode",   "sessionSeed"};
+                                                "playMode",   "sessionSeed", "learning"};
   return keys;
 }
 
@@ -48,6 +48,41 @@ bool readNumber(const Json& v, SceneLoadContext& ctx, float& out, bool positive)
   }
   out = static_cast<float>(d);
   return true;
+}
+
+void readLearning(const Json& v, LearningSettings& out, SceneLoadContext& ctx) {
+  if (!v.is_object()) {
+    ctx.error("expected an object: {\"quizzes\": [...], \"masteryScore\": 0.8, \"title\": \"...\"}");
+    return;
+  }
+  const std::string base = ctx.path;
+  static const std::vector<std::string> keys = {"quizzes", "masteryScore", "title"};
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& value = it.value();
+    if (!key.empty() && key[0] == '_') continue;
+    ctx.path = pointerChild(base, key);
+    if (key == "quizzes") {
+      bool ok = value.is_array();
+      for (size_t i = 0; ok && i < value.size(); ++i) ok = value[i].is_string() && !value[i].get<std::string>().empty();
+      if (!ok) ctx.error("expected an array of quiz names");
+      else {
+        out.quizzes.clear();
+        for (const Json& q : value) out.quizzes.push_back(q.get<std::string>());
+      }
+    } else if (key == "masteryScore") {
+      if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 1.0))
+        ctx.error("expected a number from 0 to 1");
+      else out.masteryScore = static_cast<float>(value.get<double>());
+    } else if (key == "title") {
+      if (!value.is_string()) ctx.error("expected a text");
+      else out.title = value.get<std::string>();
+    } else {
+      std::string near = nearestName(key, keys);
+      ctx.keyError(ctx.path, "unknown learning setting '" + key + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?"));
+    }
+  }
+  ctx.path = base;
 }
 
 }  // namespace
@@ -97,6 +132,8 @@ void readSettings(const Json& settings, SceneSettings& out, SceneLoadContext& ct
     } else if (key == "pointerFromTouch" || key == "playMode" || key == "sessionSeed") {
       if (!v.is_boolean()) ctx.error("expected a bool");
       else (key == "playMode" ? out.playMode : key == "sessionSeed" ? out.sessionSeed : out.pointerFromTouch) = v.get<bool>();
+    } else if (key == "learning") {
+      readLearning(v, out.learning, ctx);
     } else {
       std::string near = nearestName(key, settingKeys());
       ctx.keyError(ctx.path, "unknown setting '" + key + "'" + (near.empty() ? "" : "; did you mean '" + near + "'?"));

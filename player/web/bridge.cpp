@@ -24,6 +24,7 @@ static float emscripten_random() { return 0.5f; }
 #include "behaviour/behaviour_types.h"
 #include "engine/core/scene.h"
 #include "player/tools/path_access.h"
+#include "engine/data/json_document.h"
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -47,6 +48,8 @@ struct Player {
   Ref<Transform> camera;  // the main camera at load, and its pose then
   glm::vec3 cameraPosition{0.0f};
   glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // Kept across loads and reloads, as a learner's results are.
+  std::shared_ptr<LearningRecord> learning = std::make_shared<LearningRecord>();
 };
 
 // Never destroyed: its scene must not outlive the object table, which a
@@ -91,6 +94,7 @@ EMSCRIPTEN_KEEPALIVE int exhibit_load(const char* path) {
   LoadOptions options;
   options.settings = Json{{"platform", "WebGLPlayer"}};
   options.log = std::make_shared<Log>();
+  options.learning = p.learning;
   LoadResult loaded = loadScene(p.scenePath, options);
   if (!loaded.ok()) {
     sortByPlace(loaded.errors);
@@ -286,6 +290,16 @@ EMSCRIPTEN_KEEPALIVE int exhibit_activate(uint32_t index, uint32_t generation) {
   return 1;
 }
 
+// The same, for the object of a scene id (the page's test hook, and hosts
+// that script a module).
+EMSCRIPTEN_KEEPALIVE int exhibit_activate_id(const char* id) {
+  Player& p = player();
+  GameObject* object = p.scene && id ? p.scene->objectById(id) : nullptr;
+  if (!object) return 0;
+  const Handle h = object->handle();
+  return exhibit_activate(h.index, h.generation);
+}
+
 // A slider's DOM control moved: the slider takes the value (and raises its event).
 EMSCRIPTEN_KEEPALIVE int exhibit_set_slider(uint32_t index, uint32_t generation, float value) {
   GameObject* object = objectOf(index, generation);
@@ -306,6 +320,44 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_read(const char* path) {
     out = Json{{"error", why}};
   // A path the page passes may hold any bytes; the answer is valid UTF-8 whatever it quotes.
   p.text = out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return p.text.c_str();
+}
+
+// Learning events, for a learning platform. The count is cheap: the page asks
+// for the events themselves only when it has grown.
+EMSCRIPTEN_KEEPALIVE int exhibit_learning_count() { return static_cast<int>(player().learning->events().size()); }
+
+// The events from index `from` on, as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_events(int from) {
+  Player& p = player();
+  JsonText w;
+  w.open('[');
+  const auto& events = p.learning->events();
+  for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < events.size(); ++i) writeLearningEvent(w, events[i]);
+  w.close(']');
+  p.text = std::move(w.out);
+  return p.text.c_str();
+}
+
+// {"time": learner seconds, "status": ..., "state": the restorable state of at most `limit` characters}.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_summary(int limit) {
+  Player& p = player();
+  JsonText w;
+  w.open('{');
+  w.key("time"), w.number(p.learning->now());
+  w.key("status"), w.string(p.learning->status());
+  w.key("state"), w.string(p.learning->saveState(limit > 0 ? static_cast<size_t>(limit) : 4096));
+  w.close('}');
+  p.text = std::move(w.out);
+  return p.text.c_str();
+}
+
+// Restores a state the summary gave (before the scene's first frame, so the
+// scene re-enters its view); "" when taken, else why not.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_restore(const char* state) {
+  Player& p = player();
+  std::string why;
+  p.text = p.learning->restoreState(state ? state : "", why) ? "" : why;
   return p.text.c_str();
 }
 

@@ -123,9 +123,12 @@ TEST_F(LearningAllocation, DragFramesAllocateOnlyTheirLogLines) {
       const std::vector<LogLine>& lines = scene->log().lines();
       const size_t before = lines.size();
       const size_t capacity = lines.capacity();
+      // The drop is an answer: its learning event is kept, as a log line is.
+      const auto& events = scene->learning().events();
+      const size_t eventCapacity = events.capacity();
       const long allocations = testing_support::countDuring([&] { button(held, at); });
       if (!measure) continue;
-      long expected = lines.capacity() != capacity ? 1 : 0;
+      long expected = (lines.capacity() != capacity ? 1 : 0) + (events.capacity() != eventCapacity ? 1 : 0);
       for (size_t l = before; l < lines.size(); ++l) {
         ASSERT_EQ(lines[l].text.rfind("ff ", 0), 0u) << lines[l].text;
         expected += textAllocations(lines[l].text);

@@ -10,18 +10,21 @@ import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 // Raised from 450 kB when the phone layout, the session recorder, the
-// hardened loader and the authoring checks landed together at 453 kB; the
-// aim stays well below it (docs/web.md, "What the download is made of").
-export const BUDGET = 460 * 1024;
+// hardened loader, the authoring checks and the learning record (answers,
+// scores and the restorable state kept for learning platforms) landed
+// together; the aim stays well below it (docs/web.md, "What the download is
+// made of").
+export const BUDGET = 470 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), later.js (fetched after the
 // module's files), the session recorder (fetched beside the module's files;
 // its file writer when a recording is saved), the offline helper and its
-// worker (fetched after the start, only by a page that asks for offline use)
-// and the page itself.
+// worker (fetched after the start, only by a page that asks for offline use),
+// the learning-platform run-times (lms-*.js, fetched only when a platform
+// launched the player) and the page itself.
 export function downloadSizes(dist) {
-  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && !/^recorder/.test(f) && !['exhibit-offline.js', 'offline.js', 'later.js'].includes(f));
+  const files = readdirSync(dist).filter((f) => /\.(js|mjs|css|wasm)$/.test(f) && !/GLTFLoader/i.test(f) && !/^recorder/.test(f) && !/^lms-/.test(f) && !['exhibit-offline.js', 'offline.js', 'later.js'].includes(f));
   return files.map((f) => {
     const bytes = readFileSync(path.join(dist, f));
     return { file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };

@@ -74,6 +74,11 @@ export class Engine {
     this.resetView = m._exhibit_reset_view;
     this.progress = m.cwrap('exhibit_progress', 'string', []);
     this.restore = m.cwrap('exhibit_restore', 'number', ['string']);
+    this.activateId = m.cwrap('exhibit_activate_id', 'number', ['string']);
+    this.learningCount = m._exhibit_learning_count;
+    this.learningEvents_ = m.cwrap('exhibit_learning_events', 'string', ['number']);
+    this.learningSummary_ = m.cwrap('exhibit_learning_summary', 'string', ['number']);
+    this.learningRestore = m.cwrap('exhibit_learning_restore', 'string', ['string']);
     this.decoder = new TextDecoder();
     this.buffer = null;
     this.views();
@@ -134,6 +139,11 @@ export class Engine {
   text(address, length) { return this.decoder.decode(this.u8.subarray(address, address + length)); }
   read(path) { return JSON.parse(this.read_(path)); }
   bench(frames, dt) { return this.bench_(frames, dt); }
+
+  // The learning events from index `from` on; the learner time, status and
+  // restorable state (at most `limit` characters).
+  learningEvents(from) { return JSON.parse(this.learningEvents_(from)); }
+  learningSummary(limit = 4096) { return JSON.parse(this.learningSummary_(limit)); }
   // The scene loaded again and a view opened by the button with object id
   // `button` ('' for the start), as the native frame benchmarks do; gives
   // milliseconds for `frames` frames, or -1.

@@ -11,6 +11,7 @@ import styles from './style.css?inline';
 import { Audio } from './audio.js';
 import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
+import { connectPlatform } from './lms/platform.js';
 import { moduleFileUrl, moduleOverride, modulePath } from './module_path.js';
 import { G, H } from './layout.js';
 import { Loading } from './loading.js';
@@ -322,6 +323,8 @@ export class Player {
       return;
     }
     this.recording = await recorderPromise;
+    // A learning platform, if one launched the player, before the first frame (it may restore a state).
+    this.platform = await connectPlatform(engine).catch((e) => { console.warn(`exhibit: learning platform: ${e.message}`); return null; });
     this.begin();
   }
 
@@ -365,6 +368,7 @@ export class Player {
       this.input.flush(engine);
       this.apply(engine.step(dt), true);
       this.saved.keep(engine, now);
+      if (this.platform) this.platform.frame();
       this.raf = requestAnimationFrame(tick);
     };
     this.raf = requestAnimationFrame(tick);
@@ -489,6 +493,15 @@ export class Player {
     const value = this.engine.read(path);
     if (value && typeof value === 'object' && !Array.isArray(value) && typeof value.error === 'string') throw new Error(value.error);
     return value;
+  }
+
+  // The test hook: a tap on the object of a scene id ("nucleus-target"), as
+  // the event camera or a button click sends it; true when it reached something.
+  activate(id) {
+    if (!this.engine) throw new Error('no module is loaded');
+    const reached = this.engine.activateId(id) === 1;
+    if (reached) this.refresh();
+    return reached;
   }
 
   // Milliseconds of one wasm frame of the scene, averaged over `frames`.
