@@ -14,7 +14,7 @@ import { gzipSync } from 'node:zlib';
 // scores and the restorable state kept for learning platforms) landed
 // together; the aim stays well below it (docs/web.md, "What the download is
 // made of").
-export const BUDGET = 470 * 1024;
+export const BUDGET = 465 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), later.js (fetched after the
