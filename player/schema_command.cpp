@@ -143,7 +143,16 @@ std::string schemaText() {
                             {"pointerFromTouch", {{"type", "boolean"}}},
                             {"soundVolume", {{"type", "number"}}},
                             {"playMode", {{"type", "boolean"}}},
-                            {"sessionSeed", {{"type", "boolean"}}}}},
+                            {"sessionSeed", {{"type", "boolean"}}},
+                            {"learning",
+                             {{"type", "object"},
+                              {"description", "what completes and passes the lesson for a learning platform (docs/lms.md)"},
+                              {"properties",
+                               {{"quizzes", {{"type", "array"}, {"items", {{"type", "string"}}}}},
+                                {"masteryScore", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}},
+                                {"title", {{"type", "string"}}}}},
+                              {"patternProperties", kComments},
+                              {"additionalProperties", false}}}}},
                           {"patternProperties", kComments},
                           {"additionalProperties", false}};
   Json assetTables = Json::object();
