@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 
+#include <cmath>
+
 namespace exhibit {
 
 namespace {
@@ -40,6 +42,7 @@ void ObjectOrbitClamped::start() {
 void ObjectOrbitClamped::ResetView() {
   cameraRotSide = cameraRotSideCur = startSide_;
   cameraRotUp = cameraRotUpCur = startUp_;
+  flingSide_ = flingUp_ = 0.0f;
   if (Transform* tr = target.get()) tr->setLocalEulerAngles({cameraRotUpCur, cameraRotSideCur, 0.0f});
 }
 
@@ -51,16 +54,28 @@ void ObjectOrbitClamped::orbitStep(const Input* input, float deltaTime) {
     stoporbit = 0;
     ItsOneFingure = false;
   }
-  if (orbitPaused || stoporbit != 0 || ItsOneFingure) return;
+  if (orbitPaused || stoporbit != 0 || ItsOneFingure) {
+    flingSide_ = flingUp_ = 0.0f;
+    return;
+  }
 
+  const float t = clamp01(deltaTime * speed);
+  bool held = false;
+  float dragSide = 0.0f, dragUp = 0.0f;
   if (input) {
+    held = touches > 0;
     if (touches == 1 && input->getTouch(0).phase == TouchPhase::Moved) {
       cameraRotSide += input->axis(InputAxis::MouseX);
       cameraRotUp -= input->axis(InputAxis::MouseY);
+      dragSide += input->axis(InputAxis::MouseX);
+      dragUp -= input->axis(InputAxis::MouseY);
     }
     if (pointerButtonDrives(input->platform()) && input->getMouseButton(0)) {
+      held = true;
       cameraRotSide += input->axis(InputAxis::MouseX) * speed;
       cameraRotUp -= input->axis(InputAxis::MouseY) * speed;
+      dragSide += input->axis(InputAxis::MouseX) * speed;
+      dragUp -= input->axis(InputAxis::MouseY) * speed;
     }
     if (keySpeed != 0.0f) {
       // Right turns like a drag to the right; up tilts like a drag upward.
@@ -68,16 +83,43 @@ void ObjectOrbitClamped::orbitStep(const Input* input, float deltaTime) {
       cameraRotUp -= input->axis(InputAxis::Vertical) * keySpeed * deltaTime;
     }
   }
+  if (fling) flingStep(held, dragSide, dragUp, deltaTime, t);
 
-  if (isRistrictRoteSide) cameraRotSide = clampRange(cameraRotSide, minRoteSide, maxRoteSide);
-  if (isRistrictRoteUp) cameraRotUp = clampRange(cameraRotUp, minRoteUp, maxRoteUp);
+  if (isRistrictRoteSide) {
+    const float was = cameraRotSide;
+    cameraRotSide = clampRange(cameraRotSide, minRoteSide, maxRoteSide);
+    if (cameraRotSide != was) flingSide_ = 0.0f;
+  }
+  if (isRistrictRoteUp) {
+    const float was = cameraRotUp;
+    cameraRotUp = clampRange(cameraRotUp, minRoteUp, maxRoteUp);
+    if (cameraRotUp != was) flingUp_ = 0.0f;
+  }
 
-  const float t = clamp01(deltaTime * speed);
   cameraRotSideCur = lerpAngle(cameraRotSideCur, cameraRotSide, t);
   cameraRotUpCur = lerp(cameraRotUpCur, cameraRotUp, t);
 
   // A target destroyed since start leaves nothing to turn.
   if (Transform* tr = target.get()) tr->setLocalEulerAngles({cameraRotUpCur, cameraRotSideCur, 0.0f});
+}
+
+void ObjectOrbitClamped::flingStep(bool held, float dragSide, float dragUp, float deltaTime, float t) {
+  if (deltaTime <= 0.0f) return;
+  if (held) {
+    // Half the newest frame's rate: one uneven frame (a pointer event landing
+    // a frame late) does not set the release speed alone; a still pointer
+    // brings it to nothing within a few frames.
+    flingSide_ = 0.5f * (flingSide_ + dragSide / deltaTime);
+    flingUp_ = 0.5f * (flingUp_ + dragUp / deltaTime);
+    return;
+  }
+  cameraRotSide += flingSide_ * deltaTime;
+  cameraRotUp += flingUp_ * deltaTime;
+  flingSide_ *= 1.0f - t;
+  flingUp_ *= 1.0f - t;
+  // Below a tenth of a degree per second the model has settled.
+  if (std::fabs(flingSide_) < 0.1f) flingSide_ = 0.0f;
+  if (std::fabs(flingUp_) < 0.1f) flingUp_ = 0.0f;
 }
 
 void ObjectOrbitClamped::describe(TypeBuilder<ObjectOrbitClamped>& t) {
@@ -119,6 +161,8 @@ void ObjectOrbitClamped::describe(TypeBuilder<ObjectOrbitClamped>& t) {
           .about("gain of the pointer-button input and easing rate (per second)").finite()
       .field<&C::keySpeed>("keySpeed")
           .about("degrees per second the arrow keys turn the model (0: keys do not turn it)").finite()
+      .field<&C::fling>("fling")
+          .about("true keeps a released drag turning, slowing at the easing rate until it stops or meets a limit")
       .op<&C::ResetView>("ResetView");
 }
 

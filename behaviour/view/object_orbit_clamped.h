@@ -35,6 +35,10 @@ class ObjectOrbitClamped : public Component {
   // Degrees per second the "Horizontal" and "Vertical" axes (arrow keys)
   // turn the requested angles; 0, the default, leaves the keys alone.
   float keySpeed = 0.0f;
+  // When set, a drag's last velocity carries on after release and dies away
+  // by the same factor the easing closes its gap each frame; off by default
+  // (a release stops the requested angles at once).
+  bool fling = false;
 
   static ObjectOrbitClamped* Instance(Scene& scene);
   // Back to the angles it started with, at once (no easing): the player's
@@ -49,8 +53,11 @@ class ObjectOrbitClamped : public Component {
   static void describe(TypeBuilder<ObjectOrbitClamped>& t);
 
  private:
+  void flingStep(bool held, float dragSide, float dragUp, float deltaTime, float t);
+
   const Input* input_ = nullptr;
   float startSide_ = 0.0f, startUp_ = 0.0f;
+  float flingSide_ = 0.0f, flingUp_ = 0.0f;  // degrees per second
 };
 
 }  // namespace exhibit

@@ -52,6 +52,10 @@ export class InputState {
       const [x, y] = this.toScreen(e.clientX, e.clientY);
       this.fingers.set(e.pointerId, { finger, x, y, sentX: x, sentY: y, begun: false, end: -1 });
     } else {
+      // The way to a press is no drag: a quick click's move, down and up
+      // often land in one frame, and its move would count as a drag with the
+      // button held (turning the model, so the release misses the label).
+      this.mousePlaced = true;
       this.mouseAt(e);
       const bit = e.button === 2 ? 2 : e.button === 1 ? 4 : 1;
       this.held |= bit;

@@ -82,17 +82,30 @@ for (const [name, options] of [['phone', PHONE], ['desktop', DESKTOP]]) {
       if (!shown) missed.push(label.text);
     }
     assert.ok(tried.size >= 3, `only ${tried.size} labels were drawn: ${[...tried]}`);
-    // With the mouse, after some selections a few taps on right-hand labels
-    // are not taken (a different few each run, not yet understood); the
-    // finger on the phone takes them all.
-    const mouse = !options.hasTouch && 'mouse clicks on the lesson\'s labels after a sequence of selections: a few are not taken, cause not yet found';
-    await t.test('every label selected by a tap on its centre', { todo: (!anchors && ENGINE_LABELS) || mouse }, () => {
+    await t.test('every label selected by a tap on its centre', { todo: !anchors && ENGINE_LABELS }, () => {
       assert.deepEqual(missed, []);
     });
     assert.deepEqual(problems, []);
     await context.close();
   });
 }
+
+test('lesson at desktop: a click far from the last one turns nothing (the way to it is no drag)', async () => {
+  const { page, problems, context } = await openPage(DESKTOP, LESSON);
+  const yaw = () => page.evaluate(() => window.exhibit.read('#pivot:Vendrake.ObjectOrbitClamped.cameraRotSide'));
+  const canvas = await page.locator('canvas').boundingBox();
+  // Empty stage below the model, left and right of it.
+  const y = canvas.y + canvas.height * 0.75;
+  await page.mouse.move(canvas.x + canvas.width * 0.15, y);
+  await frames(page, 2);
+  const before = await yaw();
+  // Move, press and release land in one frame, as a quick click does.
+  await page.mouse.click(canvas.x + canvas.width * 0.85, y);
+  await frames(page, 30);
+  assert.equal(await yaw(), before);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
 
 test('lesson at phone: labels keep their size within 0.7x-1.5x of the front view over the orbit and zoom', async (t) => {
   const { page, problems, context } = await openPage(PHONE, LESSON);

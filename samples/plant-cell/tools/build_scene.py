@@ -563,7 +563,7 @@ def model():
                     [arrow(n, i, s, e, m, k, l) for n, i, s, e, m, k, l, _ in ARROWS], active=False)
     labels3d = obj("Labels", "labels3d", None, label_objects())
     pivot = obj("Cell", "pivot", [
-        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "keySpeed": 60, "isRistrictRoteSide": True, "minRoteSide": -40,
+        {"type": "Vendrake.ObjectOrbitClamped", "speed": 5, "keySpeed": 60, "fling": True, "isRistrictRoteSide": True, "minRoteSide": -40,
          "maxRoteSide": 50, "isRistrictRoteUp": True, "minRoteUp": -20, "maxRoteUp": 25},
         {"type": "engine.Animation", "clips": ["@EXLOAD", "@ASSEMBLED"]},
     ], parts + [labels3d, process3d, obj("Assembly Places", "places", None, place_objects())])
