@@ -40,7 +40,20 @@ test('lesson by keyboard: the locate quiz is answered by choosing the part from 
   assert.ok(await picker.isVisible(), 'the part list shows in the quiz');
   const names = await picker.evaluate((s) => [...s.options].map((o) => o.value));
   const shown = await visibleUi(page);
-  const asked = names.find((n) => shown.some((t) => t.toLowerCase() === n.toLowerCase()));
+  // The questions come in a random order: the shown one names a part, a
+  // part's function, or a group (any of whose parts answers).
+  const keyOf = (t) => {
+    if (t === english['question.compare.plantonly']) return 'cellwall';
+    if (t === english['question.compare.both']) return 'nucleus';
+    const k = Object.keys(english).find((k) => /^(label|question\.fn)\./.test(k) && english[k] === t);
+    return k && k.split('.').pop();
+  };
+  const key = shown.map(keyOf).find(Boolean);
+  // The list has the parts' object names ("Rough ER" for the label's
+  // "Rough endoplasmic reticulum").
+  const label = key ? english[`label.${key}`].toLowerCase() : '';
+  const first = (t) => t.toLowerCase().split(' ')[0];
+  const asked = key && (names.find((n) => n.toLowerCase() === label) || names.find((n) => first(n) === first(label)));
   assert.ok(asked, `the asked part is in the list: ${JSON.stringify(names)} / ${JSON.stringify(shown)}`);
   const progress = (ui) => ui.find((t) => /^Question \d+ of \d+$/.test(t));
   const before = progress(shown);
