@@ -32,6 +32,8 @@ static float emscripten_random() { return 0.5f; }
 #include "engine/ui/ui_slider.h"
 #include "player/web/view_state.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/widgets/widget_label.h"
 #include "player/web/snapshot.h"
 
 namespace {
@@ -298,6 +300,35 @@ EMSCRIPTEN_KEEPALIVE int exhibit_activate_id(const char* id) {
   if (!object) return 0;
   const Handle h = object->handle();
   return exhibit_activate(h.index, h.generation);
+}
+
+// The tap targets a learner can answer now, for the page's list of them:
+// active objects with a collider and a component that takes "OnClick"
+// (buttons and drawn labels aside), one
+// per name (targets that share a name answer alike), in scene order, as
+// [{"id", "gen", "name"}]. Asked for when the page's controls change.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_tap_targets() {
+  Player& p = player();
+  Json out = Json::array();
+  if (p.scene) {
+    std::vector<std::string> names;
+    for (Collider* collider : p.scene->findAll<Collider>()) {
+      GameObject& object = collider->gameObject();
+      if (!collider->isActiveAndEnabled() || object.name.empty()) continue;
+      if (std::find(names.begin(), names.end(), object.name) != names.end()) continue;
+      const auto& parts = object.components();
+      const bool answers = std::any_of(parts.begin(), parts.end(), [](const auto& c) {
+        return c->isActiveAndEnabled() && c->type()->findOp("OnClick");
+      });
+      // A button or a drawn label is a DOM control of its own already.
+      if (!answers || object.getComponent<UiButton>() || object.getComponent<WidgetLabel>()) continue;
+      names.push_back(object.name);
+      const Handle h = object.handle();
+      out.push_back(Json{{"id", h.index}, {"gen", h.generation}, {"name", object.name}});
+    }
+  }
+  p.text = out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return p.text.c_str();
 }
 
 // A slider's DOM control moved: the slider takes the value (and raises its event).

@@ -60,6 +60,7 @@ export class Engine {
     this.errors_ = m.cwrap('exhibit_errors', 'string', []);
     this.info_ = m.cwrap('exhibit_module_info', 'string', []);
     this.read_ = m.cwrap('exhibit_read', 'string', ['string']);
+    this.tapTargets = m.cwrap('exhibit_tap_targets', 'string', []);
     this.touchesClear = m._exhibit_touches_clear;
     this.touch = m._exhibit_touch;
     this.pointer = m._exhibit_pointer;

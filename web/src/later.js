@@ -4,3 +4,4 @@
 export { Leaders } from './leaders.js';
 export { Saved } from './saved.js';
 export { deviceLanguage, tagOf, words } from './strings.js';
+export { Picker } from './picker.js';

@@ -44,6 +44,7 @@ export class Overlay {
         el.addEventListener('input', () => this.actions.slide(item.id, item.gen, Number(el.value)));
       }
       this.items.set(key, item);
+      this.changed = true;
       this.root.appendChild(el);
     }
     item.id = id;
@@ -98,7 +99,9 @@ export class Overlay {
       if (item.el === document.activeElement) lost = item;
       item.el.remove();
       this.items.delete(key);
+      this.changed = true;
     }
+    if (this.changed) { this.changed = false; this.actions.changed?.(); }
     if (lost) this.refocus();
     if (this.said.length) this.actions.announce(this.said.join('\n'));
     this.started = true;

@@ -27,6 +27,8 @@ const ENGLISH = {
   percent: '%',
   reset: 'Reset view',
   view: '3D model: drag or arrow keys to turn, + and - to zoom',
+  part: 'Part',
+  tap: 'Tap',
 };
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
@@ -344,11 +346,14 @@ export class Player {
     this.fontFamilies = this.fonts(info.fonts);
     this.meshes = info.meshes;
     this.modelsAsked = new Map();
+    this.picker = new this.later.Picker(this.bar, engine, (id, gen) => { engine.activate(id, gen); this.refresh(); });
+    this.picker.words(this.words);
     this.overlay = new Overlay(this.overlayRoot, (i) => this.fontFamilies[i] || this.fontFamilies.fallback, {
       activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
       announce: (text) => this.announce(text),
       lost: () => this.canvas.focus({ preventScroll: true }),
+      changed: () => this.picker.refresh(),
     }, this.later.Leaders);
     this.input = new InputState(this.canvas, (x, y) => this.toScreen(x, y));
     if (!this.recorder && this.recording) this.recorder = this.recording.startRecording(this, engine, this.bar);
@@ -402,6 +407,7 @@ export class Player {
     this.words = this.later.words(tag) || ENGLISH;
     this.resetButton.textContent = this.words.reset;
     this.canvas.setAttribute('aria-label', this.words.view);
+    this.picker?.words(this.words);
   }
 
 
