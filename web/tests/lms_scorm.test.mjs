@@ -182,8 +182,9 @@ test('answers, status, time and the suspended state reach the run-time; a relaun
   assert.equal(cmi.status, 'incomplete');
   assert.ok(cmi.interactions.length >= 7, `${cmi.interactions.length} interactions`);
   for (const x of cmi.interactions) assert.ok(x.result === 'correct' || x.result === 'wrong', x.result);
-  assert.match(cmi.interactions[0].id, /^locate-q-[a-z-]+$/);
-  assert.equal(cmi.interactions[0].result, 'wrong');
+  // The question order is drawn per session, so the vacuole tap may happen to be right.
+  for (const x of cmi.interactions) assert.match(x.id, /^locate-q[fc]?-[a-z-]+$/);
+  assert.ok(cmi.interactions.some((x) => x.result === 'wrong'), 'no wrong answer reached the run-time');
   assert.equal(cmi.interactions[0].type, 'choice');
   assert.match(cmi.interactions[0].response, /^[A-Za-z0-9_.-]+$/);
   assert.match(cmi.interactions[1].latency, /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/);
