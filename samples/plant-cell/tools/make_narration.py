@@ -48,9 +48,9 @@ def need(tool):
 
 
 def fingerprint(text, voice):
-    spec = json.dumps({"text": text, "voice": voice, "rate": RATE, "bits": BITS, "convert": CONVERT},
+    settings = json.dumps({"text": text, "voice": voice, "rate": RATE, "bits": BITS, "convert": CONVERT},
                       ensure_ascii=False, sort_keys=True)
-    return hashlib.sha256(spec.encode("utf-8")).hexdigest()[:16]
+    return hashlib.sha256(settings.encode("utf-8")).hexdigest()[:16]
 
 
 def measure(path):
