@@ -7,6 +7,13 @@
 
 namespace exhibit {
 
+bool readFieldValue(const FieldInfo& f, void* self, Json& out) {
+  if (f.get) out = f.get(self);
+  else if (f.address && f.type && f.type->read) f.type->read(f.address(self), out);
+  else return false;
+  return true;
+}
+
 std::string hexText(uint64_t value, bool padded) {
   // Digits by hand: the hash is written the same on every platform.
   static const char digits[] = "0123456789abcdef";
@@ -48,9 +55,7 @@ void writeObject(std::string& out, GameObject& o, int depth) {
       void* self = type->self(c.get());
       for (const FieldInfo& f : type->fields) {
         Json value;
-        if (f.get) value = f.get(self);
-        else if (f.address && f.type && f.type->read) f.type->read(f.address(self), value);
-        else continue;
+        if (!readFieldValue(f, self, value)) continue;
         out += " " + f.name + "=" + value.dump();
       }
     }

@@ -2,9 +2,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/json.h"
+
 namespace exhibit {
 
 class Scene;
+struct FieldInfo;
+
+// A field's or a property's value as a path reads it, into `out`; false for
+// one that has no reading.
+bool readFieldValue(const FieldInfo& field, void* self, Json& out);
 
 // The state of a scene as text: the clock, the random generator's next
 // draw, then every object in scene order (name, id, active flag, layer,

@@ -7,6 +7,7 @@
 #include "engine/core/type_info.h"
 #include "engine/core/transform.h"
 #include "engine/core/value_traits.h"
+#include "player/tools/scene_state.h"
 
 namespace exhibit {
 
@@ -39,9 +40,7 @@ void addObject(GameObject& o, Json& out) {
         void* self = type->self(c.get());
         for (const FieldInfo& f : type->fields) {
           Json value;
-          if (f.get) value = f.get(self);
-          else if (f.address && f.type && f.type->read) f.type->read(f.address(self), value);
-          else continue;
+          if (!readFieldValue(f, self, value)) continue;
           out["#" + o.id + ":" + top->name + "." + f.name] = std::move(value);
         }
       }
