@@ -11,6 +11,7 @@
 #include "engine/ui/ui_slider.h"
 #include "player/tools/scene_state.h"
 #include "player/tools/state_fields.h"
+#include "player/scenario.h"
 #include "player/value_match.h"
 
 namespace exhibit {
@@ -88,12 +89,19 @@ void readActions(const Json& list, const std::string& at, TrackFrame& f, Problem
 
 void readFrame(const Json& v, const std::string& at, TrackFrame& f, Problems& problems) {
   if (!v.is_array() || v.empty() || v.size() > 2 || !finite(v[0]) || v[0].get<double>() < 0 ||
-      (v.size() == 2 && !v[1].is_object())) {
-    problems.push_back({at, "expected a frame, [DT] or [DT, {CHANGES}] with DT in seconds"});
+      (v.size() == 2 && !v[1].is_object() && !v[1].is_number())) {
+    problems.push_back({at, "expected a frame, [DT], [DT, COUNT] or [DT, {CHANGES}] with DT in seconds"});
     return;
   }
   f.dt = static_cast<float>(v[0].get<double>());
   if (v.size() == 1) return;
+  if (v[1].is_number()) {
+    if (!v[1].is_number_unsigned() || v[1].get<uint64_t>() < 1 || v[1].get<uint64_t>() > kMaxScenarioFrames)
+      problems.push_back({child(at, size_t{1}), "expected how many still frames of DT, a whole number 1.." +
+                                                    std::to_string(kMaxScenarioFrames)});
+    else f.count = static_cast<long>(v[1].get<uint64_t>());
+    return;
+  }
   const std::string base = child(at, size_t{1});
   for (auto it = v[1].begin(); it != v[1].end(); ++it) {
     const std::string& key = it.key();
@@ -177,7 +185,11 @@ bool readTrack(const Json& value, const std::string& at, Track& out, Problems& p
         continue;
       }
       out.frames.resize(frames.size());
-      for (size_t i = 0; i < frames.size(); ++i) readFrame(frames[i], child(here, i), out.frames[i], problems);
+      out.totalFrames = 0;
+      for (size_t i = 0; i < frames.size(); ++i) {
+        readFrame(frames[i], child(here, i), out.frames[i], problems);
+        out.totalFrames += out.frames[i].count;
+      }
     } else if (key.empty() || key[0] != '_') {
       problems.push_back({here, "unknown key '" + key + "' in a track (random, start, frames)"});
     }
@@ -264,23 +276,26 @@ void playTrack(TrackHost& host, const Track& track) {
         diverged = true;
       }
     }
-    if (Input* in = host.scene().service<Input>()) {
-      InputFeed& feed = in->feed();
-      feedTouches(feed, f);
-      // The page calls both every frame; unchanged arguments are not written.
-      if (f.pointerChanged) last.pointer = f.pointer, last.buttons = f.buttons, last.given = f.given, last.placed = f.placed;
-      if (f.axesChanged) last.horizontal = f.horizontal, last.vertical = f.vertical, last.wheel = f.wheel, last.fire1 = f.fire1;
-      feed.buttons = {(last.buttons & 1) != 0, (last.buttons & 2) != 0, (last.buttons & 4) != 0};
-      feed.pointerGiven = last.given;
-      feed.pointerPlaced = last.placed;
-      if (last.given) feed.pointer = last.pointer;
-      feed.horizontal = last.horizontal;
-      feed.vertical = last.vertical;
-      feed.wheel = last.wheel;
-      feed.fire1 = last.fire1;
+    // The page calls both every frame; unchanged arguments are not written.
+    if (f.pointerChanged) last.pointer = f.pointer, last.buttons = f.buttons, last.given = f.given, last.placed = f.placed;
+    if (f.axesChanged) last.horizontal = f.horizontal, last.vertical = f.vertical, last.wheel = f.wheel, last.fire1 = f.fire1;
+    for (long n = 0; n < f.count; ++n) {
+      // Written each frame of a run too: the engine uses up the wheel.
+      if (Input* in = host.scene().service<Input>()) {
+        InputFeed& feed = in->feed();
+        feedTouches(feed, f);
+        feed.buttons = {(last.buttons & 1) != 0, (last.buttons & 2) != 0, (last.buttons & 4) != 0};
+        feed.pointerGiven = last.given;
+        feed.pointerPlaced = last.placed;
+        if (last.given) feed.pointer = last.pointer;
+        feed.horizontal = last.horizontal;
+        feed.vertical = last.vertical;
+        feed.wheel = last.wheel;
+        feed.fire1 = last.fire1;
+      }
+      host.scene().frame(f.dt);
+      if (host.stop()) return;
     }
-    host.scene().frame(f.dt);
-    if (host.stop()) return;
     if (!f.checked || diverged) continue;
     for (auto it = f.changes.begin(); it != f.changes.end(); ++it) expected[it.key()] = it.value();
     const std::string now = stateHashText(sceneStateHash(host.scene()));
