@@ -142,13 +142,14 @@ void readFrame(const Json& v, const std::string& at, TrackFrame& f, Problems& pr
     } else if (key == "do") {
       readActions(x, here, f, problems);
     } else if (key == "check") {
-      if (!x.is_array() || x.size() != 2 || !x[1].is_object()) {
-        problems.push_back({here, "expected a check, [HASH, {PATH: VALUE, ...}]"});
+      if (!x.is_array() || x.empty() || x.size() > 2 || (x.size() == 2 && !x[1].is_object())) {
+        problems.push_back({here, "expected a check, [HASH, {PATH: VALUE, ...}] or [HASH]"});
         continue;
       }
       if (!hashText(x[0], child(here, size_t{0}), f.hash, problems)) continue;
       f.checked = true;
-      f.changes = x[1];
+      f.hashOnly = x.size() == 1;
+      if (!f.hashOnly) f.changes = x[1];
     } else if (key.empty() || key[0] != '_') {
       problems.push_back({here, "unknown key '" + key + "' in a track frame (t, p, a, do, check)"});
     }
@@ -245,6 +246,7 @@ void playTrack(TrackHost& host, const Track& track) {
   };
   keepCamera();
   Json replayed;
+  long agreedFrame = host.scene().time().frameCount;  // where the state last agreed with the recording
   TrackFrame last;  // the pointer and axes as last written
   for (size_t k = 0; k < track.frames.size(); ++k) {
     const TrackFrame& f = track.frames[k];
@@ -299,9 +301,38 @@ void playTrack(TrackHost& host, const Track& track) {
     if (!f.checked || diverged) continue;
     for (auto it = f.changes.begin(); it != f.changes.end(); ++it) expected[it.key()] = it.value();
     const std::string now = stateHashText(sceneStateHash(host.scene()));
-    if (now == f.hash) continue;
+    if (now == f.hash) {
+      // The same hash, the same state: what the recording had here, for a
+      // later check of the hash alone to compare with.
+      if (f.hashOnly) {
+        expected = readableState(host.scene());
+        agreedFrame = host.scene().time().frameCount;
+      }
+      continue;
+    }
     diverged = true;
     replayed = readableState(host.scene());
+    if (f.hashOnly) {
+      // No recorded values to show: the fields that changed in the replay
+      // since the state last agreed, somewhere among which it went another way.
+      std::string fields;
+      size_t count = 0;
+      for (auto it = replayed.begin(); it != replayed.end(); ++it) {
+        auto then = expected.find(it.key());
+        if (then != expected.end() && *then == it.value()) continue;
+        if (++count <= 8)
+          fields += (count > 1 ? "; " : " ") + it.key() + ": " +
+                    (then == expected.end() ? std::string("nothing") : displayJson(*then)) + " -> " + displayJson(it.value());
+      }
+      std::string text = "track frame " + std::to_string(k) + " (frame " + std::to_string(host.scene().time().frameCount) +
+                         "): the replay went another way than the recording (state hash " + now + ", recorded " + f.hash +
+                         ") after frame " + std::to_string(agreedFrame) + ", where the state last agreed";
+      if (count == 0) text += "; no field a scenario reads changed since then, so an object without an id differs";
+      else text += "; " + std::to_string(count) + (count == 1 ? " field changed" : " fields changed") + " in the replay since then:" + fields;
+      if (count > 8) text += "; and " + std::to_string(count - 8) + " more";
+      host.fail(text);
+      continue;
+    }
     std::string fields;
     size_t count = 0;
     for (auto it = expected.begin(); it != expected.end(); ++it) {

@@ -40,7 +40,9 @@ struct TrackFrame {
   bool fire1 = false;
   // The recording's state after this frame: its hash and the fields that
   // changed since the previous check (or the track's start).
+  // A check of the hash alone ([HASH]) has no fields.
   bool checked = false;
+  bool hashOnly = false;
   std::string hash;
   Json changes;
 };

@@ -46,7 +46,19 @@ try {
     };
     rec.checkEvery = 0;
     const idleBytes = await minute(false), busyBytes = await minute(true);
-    return { stillUs, busyUs, stepMs, checkMs, hashMs, checkText, idleBytes, busyBytes };
+    // And 5 s of the page's own frames with nothing touched: the steps its
+    // frame clock gave.
+    const from = rec.ring().frames, t0 = performance.now();
+    await new Promise((done) => setTimeout(done, 5000));
+    const seconds = (performance.now() - t0) / 1000;
+    const all = x.framesJson(rec);
+    let frames = 0, pageBytes = 0;
+    for (let k = all.length - 1; k >= 0 && frames < rec.ring().frames - from; k--) {
+      const run = /^\[[^,{]*,(\d+)\]$/.exec(all[k]);
+      frames += run ? Number(run[1]) : 1;
+      pageBytes += all[k].length + 6;
+    }
+    return { stillUs, busyUs, stepMs, checkMs, hashMs, checkText, idleBytes, busyBytes, pageMinute: (pageBytes * 60) / seconds, pageRate: frames / seconds };
   });
   const share = (us) => `${((100 * us) / 1000 / r.stepMs).toFixed(2)} % of the step`;
   console.log(`recorder: wasm frame step of the lesson ${(r.stepMs * 1000).toFixed(1)} us`);
@@ -54,6 +66,7 @@ try {
   console.log(`recorder: a state check ${r.checkMs.toFixed(1)} ms (the state hash alone ${r.hashMs.toFixed(1)} ms)`);
   // A busy minute with the checks of a ?record page: one every 120 frames.
   const checkBytes = r.checkText * 30;
+  console.log(`recorder: the page left alone for 5 s, ${r.pageRate.toFixed(0)} frames a second: ${(r.pageMinute / 1024).toFixed(2)} kB a minute`);
   console.log(`recorder: saved, idle ${(r.idleBytes / 1024).toFixed(2)} kB a minute, busy (a finger moving every frame) ${(r.busyBytes / 1024).toFixed(1)} kB a minute, ${((r.busyBytes + checkBytes) / 1024).toFixed(1)} kB with ?record's checks`);
 } finally {
   await env.close();

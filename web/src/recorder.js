@@ -4,7 +4,7 @@
 // allocated, no call from here per frame or per event), and written as a
 // scenario file that `exhibit test` replays headless (docs/recording.md).
 // What is rare is kept here, by frame: a DOM control's action, the screen's
-// size, a state check every `checkEvery` frames.
+// size, a state check every `checkEvery` frames or so.
 
 export const F_POINTER = 1, F_AXES = 2, F_TOUCHES = 4, F_RUN = 16;
 // A still minute is a few words (its frames share entries); a busy one,
@@ -13,11 +13,15 @@ const WORDS_PER_MINUTE = 60 * 60 * 12;
 
 export class Recorder {
   // `minutes`: how much input the ring keeps (the start state is kept always).
-  constructor(engine, { minutes = 10, checkEvery = 120, module = '' } = {}) {
+  // `full`: each check lists the fields that changed since the previous one
+  // (a tenth of a second on the lesson); else it is the state hash alone
+  // (a few milliseconds), taken on a still frame.
+  constructor(engine, { minutes = 10, checkEvery = 120, full = true, module = '' } = {}) {
     this.engine = engine;
     this.m = engine.m;
     this.minutes = minutes;
     this.checkEvery = checkEvery;
+    this.full = full;
     this.module = module;
     this.frame = 0;       // frames recorded
     this.extras = new Map();  // frame -> { do: [...], check: [...] }
@@ -25,6 +29,7 @@ export class Recorder {
     this.dirty = false;
     this.lastCheck = 0;
     this.inputAtCheck = 0;
+    this.inputSeen = -1;
     this.exports = [];
     this.begin(Math.max(1024, Math.min(2 ** 28, Math.round(minutes * WORDS_PER_MINUTE))));
     this.wrap();
@@ -98,17 +103,24 @@ export class Recorder {
     const acted = this.pendingActions.length > 0;
     if (acted) this.dirty = true;
     // A check is kept only after input, at most every `checkEvery` frames;
-    // whether the ring saw input is asked only when one is due.
+    // whether the ring saw input is asked only when one is due. A check of
+    // the hash alone waits for a frame without input: its hitch is not felt
+    // while nothing moves under a finger.
     let check = false;
     if (this.checkEvery > 0 && frame - this.lastCheck >= this.checkEvery) {
       const input = this.m._exhibit_record_input_frames();
-      check = this.dirty || input !== this.inputAtCheck;
+      const still = !acted && input === this.inputSeen;
+      this.inputSeen = input;
+      check = (this.dirty || input !== this.inputAtCheck) && (this.full || still);
       if (check) { this.dirty = false; this.lastCheck = frame; this.inputAtCheck = input; }
     }
     if (acted || check) {
       const extra = {};
       if (acted) { extra.do = this.pendingActions; this.pendingActions = []; }
-      if (check) extra.check = JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_check()));
+      if (check) {
+        extra.check = this.full ? JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_check()))
+          : [this.m.UTF8ToString(this.m._exhibit_record_hash())];
+      }
       this.extras.set(frame, extra);
     }
     if (this.onFrame) this.onFrame();
@@ -137,11 +149,13 @@ export function startRecording(player, engine, bar) {
   const host = player.host;
   const minutes = Number(params.get('record-minutes') || host.getAttribute('data-exhibit-record-minutes') || 10);
   const module = new URL(player.moduleUrl).pathname.split('/').filter(Boolean).pop() || '';
-  // The state checks along the way (a tenth of a second each on the lesson)
-  // are kept only when a recording was asked for: a learner's page keeps
-  // the input alone, and its saved file still ends with the final state.
+  // The state checks along the way list the fields that changed (a tenth
+  // of a second each on the lesson) only when a recording was asked for:
+  // a learner's page keeps the state hash alone, every 10 s or so after input.
   const asked = params.has('record') || host.hasAttribute('data-exhibit-record');
-  const recorder = new Recorder(engine, { minutes: minutes > 0 && Number.isFinite(minutes) ? minutes : 10, module, checkEvery: asked ? 120 : 0 });
+  const recorder = new Recorder(engine, {
+    minutes: minutes > 0 && Number.isFinite(minutes) ? minutes : 10, module, checkEvery: asked ? 120 : 600, full: asked,
+  });
   recorder.screen = player.screen;
   recorder.launch = Object.fromEntries(params.entries());
   recorder.language = document.documentElement.lang || navigator.language || null;

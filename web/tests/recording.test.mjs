@@ -139,10 +139,12 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
 // The page turned and resized mid-session: a phone in portrait turned to
 // landscape and back, then a tablet-sized window, with touch drags, taps, a
 // mouse drag and the wheel around each change. The replay must follow every
-// size the page had.
+// size the page had. A learner's page (no ?record): its checks along the way
+// are of the state hash alone, here more often than its every 600 frames.
 test('a session with the page turned and resized replays headless to the same state', { skip, timeout: 120000 }, async () => {
-  const { page, problems, log } = await open(env, '?module=samples/plant-cell/&record', { viewport: { width: 412, height: 915 } });
+  const { page, problems, log } = await open(env, '?module=samples/plant-cell/', { viewport: { width: 412, height: 915 } });
   await firstFrame(page);
+  await page.evaluate(() => { window.exhibit.recorder.checkEvery = 40; });
   const cdp = await page.context().newCDPSession(page);
   const fingers = await touch(page);
   const label = (id) => read(page, `${id}:engine.UiText.text`);
@@ -211,5 +213,19 @@ test('a session with the page turned and resized replays headless to the same st
   const run = replay(file);
   assert.equal(run.code, 0, run.out);
   assert.match(run.out, new RegExp(`^ok recorded session.*\\n  state ${hash}\\n1 passed, 0 failed\\n`));
+
+  // A drag's first touch removed: the first check after it says after which
+  // frame the replay went another way, and what changed in it since.
+  const scenario = JSON.parse(text);
+  const list = scenario.steps[1].track.frames;
+  const checks = list.filter((f) => f[1] && f[1].check);
+  assert.ok(checks.length >= 2 && checks.every((f) => f[1].check.length === 1), `the checks are not of the hash alone: ${JSON.stringify(checks)}`);
+  const touched = list.findIndex((f, i) => i > list.indexOf(checks[0]) && f[1] && f[1].t && f[1].t.some((t) => t[1] === 0));
+  assert.ok(touched >= 0, 'no touch began after the first check');
+  list.splice(touched, 2);
+  writeFileSync(path.join(module, 'edited.scenario.json'), JSON.stringify(scenario));
+  const wrong = replay(path.join(module, 'edited.scenario.json'));
+  assert.equal(wrong.code, 1, wrong.out);
+  assert.match(wrong.out, /step 1: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\) after frame \d+, where the state last agreed; (\d+ fields? changed in the replay since then: |no field)/);
   await page.context().close();
 });
