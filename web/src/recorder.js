@@ -7,9 +7,11 @@
 // size, a state check every `checkEvery` frames or so.
 
 export const F_POINTER = 1, F_AXES = 2, F_TOUCHES = 4, F_RUN = 16;
-// A still minute is a few words (its frames share entries); a busy one,
-// a finger moving every frame, about 12 words a frame.
-const WORDS_PER_MINUTE = 60 * 60 * 12;
+// A still minute is a few words (its frames share entries); a busy one
+// about 7 words a frame (a finger or the mouse moving), 12 for both at once.
+// At most 32 MB, whatever the minutes asked for.
+const WORDS_PER_MINUTE = 60 * 60 * 8;
+const MOST_WORDS = 2 ** 23;
 
 export class Recorder {
   // `minutes`: how much input the ring keeps (the start state is kept always).
@@ -31,7 +33,7 @@ export class Recorder {
     this.inputAtCheck = 0;
     this.inputSeen = -1;
     this.exports = [];
-    this.begin(Math.max(1024, Math.min(2 ** 28, Math.round(minutes * WORDS_PER_MINUTE))));
+    this.begin(Math.max(1024, Math.min(MOST_WORDS, Math.round(minutes * WORDS_PER_MINUTE))));
     this.wrap();
   }
 
