@@ -34,7 +34,20 @@ void BM_RecordCheck_StateHash(benchmark::State& s) {
 void BM_RecordCheck_ReadableState(benchmark::State& s) {
   lessonCheck(s, [](Scene& scene) { benchmark::DoNotOptimize(readableState(scene)); });
 }
+// A ?record page's whole check: the hash, the readable state and the fields
+// changed since the previous check, written out.
+void BM_RecordCheck_WithFields(benchmark::State& s) {
+  Json previous;
+  lessonCheck(s, [&](Scene& scene) {
+    if (previous.is_null()) previous = readableState(scene);
+    Json now = readableState(scene);
+    benchmark::DoNotOptimize(sceneStateHash(scene));
+    benchmark::DoNotOptimize(changedFields(previous, now).dump());
+    previous = std::move(now);
+  });
+}
 BENCHMARK(BM_RecordCheck_StateHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordCheck_WithFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordCheck_ReadableState)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "player/tools/state_fields.h"
 
 #include <charconv>
+#include <map>
 
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
@@ -20,15 +21,38 @@ Json vec3(const glm::vec3& v) {
   return j;
 }
 
-void addObject(GameObject& o, Json& out) {
+// The entries in the order first written, a later write of a path replacing
+// the value in place (as Json's operator[] does), without its search of
+// every key so far for each one: the lesson has thousands.
+class Entries {
+ public:
+  void set(std::string key, Json value) {
+    auto [it, added] = index_.try_emplace(key, list_.size());
+    if (added) list_.emplace_back(std::move(key), std::move(value));
+    else list_[it->second].second = std::move(value);
+  }
+  Json take() {
+    Json out = Json::object();
+    auto& object = out.get_ref<Json::object_t&>();
+    object.reserve(list_.size());
+    for (auto& [key, value] : list_) object.emplace_back(std::move(key), std::move(value));
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<std::string, Json>> list_;
+  std::map<std::string, size_t, std::less<>> index_;  // (a hash map costs the download 1.5 kB)
+};
+
+void addObject(GameObject& o, Entries& out) {
   if (!o.id.empty()) {
     // Read directly: parsing a path per object costs a recording's check dearly.
     const std::string head = "#" + o.id + ".";
     const Transform& t = o.transform();
-    out[head + "active"] = o.activeSelf();
-    out[head + "position"] = vec3(t.localPosition);
-    out[head + "rotation"] = vec3(t.localEulerAngles());
-    out[head + "scale"] = vec3(t.localScale);
+    out.set(head + "active", o.activeSelf());
+    out.set(head + "position", vec3(t.localPosition));
+    out.set(head + "rotation", vec3(t.localEulerAngles()));
+    out.set(head + "scale", vec3(t.localScale));
     std::vector<const TypeInfo*> seen;
     for (const auto& c : o.components()) {
       const TypeInfo* top = c->type();
@@ -41,7 +65,7 @@ void addObject(GameObject& o, Json& out) {
         for (const FieldInfo& f : type->fields) {
           Json value;
           if (!readFieldValue(f, self, value)) continue;
-          out["#" + o.id + ":" + top->name + "." + f.name] = std::move(value);
+          out.set("#" + o.id + ":" + top->name + "." + f.name, std::move(value));
         }
       }
     }
@@ -52,22 +76,28 @@ void addObject(GameObject& o, Json& out) {
 }  // namespace
 
 Json readableState(Scene& scene) {
-  Json out = Json::object();
+  Entries out;
   for (GameObject* root : scene.roots()) addObject(*root, out);
   for (const auto& type : Registry::global().types())
     for (const StaticFieldInfo& s : type->statics) {
       Json value;
       s.type->read(s.address, value);
-      out[type->name + "." + s.name] = std::move(value);
+      out.set(type->name + "." + s.name, std::move(value));
     }
-  return out;
+  return out.take();
 }
 
 Json changedFields(const Json& before, const Json& now) {
+  // Two readings of one scene list their paths in the same order, so the
+  // entry after the one last found is looked at first; a search only when
+  // it is another path (an object made or gone in between).
   Json out = Json::object();
+  auto& object = out.get_ref<Json::object_t&>();
+  auto next = before.begin();
   for (auto it = now.begin(); it != now.end(); ++it) {
-    auto was = before.find(it.key());
-    if (was == before.end() || *was != it.value()) out[it.key()] = it.value();
+    auto was = next != before.end() && next.key() == it.key() ? next : before.find(it.key());
+    if (was == before.end() || *was != it.value()) object.emplace_back(it.key(), it.value());
+    next = was == before.end() ? before.begin() : std::next(was);
   }
   return out;
 }

@@ -16,8 +16,7 @@ const MOST_WORDS = 2 ** 23;
 export class Recorder {
   // `minutes`: how much input the ring keeps (the start state is kept always).
   // `full`: each check lists the fields that changed since the previous one
-  // (a tenth of a second on the lesson); else it is the state hash alone
-  // (a few milliseconds), taken on a still frame.
+  // (12 ms on the lesson); else it is the state hash alone (4 ms).
   constructor(engine, { minutes = 10, checkEvery = 120, full = true, module = '' } = {}) {
     this.engine = engine;
     this.m = engine.m;
@@ -105,15 +104,15 @@ export class Recorder {
     const acted = this.pendingActions.length > 0;
     if (acted) this.dirty = true;
     // A check is kept only after input, at most every `checkEvery` frames;
-    // whether the ring saw input is asked only when one is due. A check of
-    // the hash alone waits for a frame without input: its hitch is not felt
-    // while nothing moves under a finger.
+    // whether the ring saw input is asked only when one is due. It waits for
+    // a frame without input: its hitch is not felt while nothing moves under
+    // a finger.
     let check = false;
     if (this.checkEvery > 0 && frame - this.lastCheck >= this.checkEvery) {
       const input = this.m._exhibit_record_input_frames();
       const still = !acted && input === this.inputSeen;
       this.inputSeen = input;
-      check = (this.dirty || input !== this.inputAtCheck) && (this.full || still);
+      check = (this.dirty || input !== this.inputAtCheck) && still;
       if (check) { this.dirty = false; this.lastCheck = frame; this.inputAtCheck = input; }
     }
     if (acted || check) {
@@ -151,9 +150,10 @@ export function startRecording(player, engine, bar) {
   const host = player.host;
   const minutes = Number(params.get('record-minutes') || host.getAttribute('data-exhibit-record-minutes') || 10);
   const module = new URL(player.moduleUrl).pathname.split('/').filter(Boolean).pop() || '';
-  // The state checks along the way list the fields that changed (a tenth
-  // of a second each on the lesson) only when a recording was asked for:
-  // a learner's page keeps the state hash alone, every 10 s or so after input.
+  // The state checks along the way list the fields that changed (12 ms
+  // each on the lesson, more on a phone) only when a recording was asked
+  // for: a learner's page keeps the state hash alone (4 ms), every 10 s or
+  // so after input.
   const asked = params.has('record') || host.hasAttribute('data-exhibit-record');
   const recorder = new Recorder(engine, {
     minutes: minutes > 0 && Number.isFinite(minutes) ? minutes : 10, module, checkEvery: asked ? 120 : 600, full: asked,
