@@ -28,7 +28,7 @@ int phaseNumber(TouchPhase p) {
 }  // namespace
 
 void InputRing::reserve(uint32_t words) {
-  words_.assign(std::max<uint32_t>(words, 64), 0);
+  words_.assign(std::max(words, kMinWords), 0);
   clear();
 }
 

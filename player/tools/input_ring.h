@@ -19,9 +19,12 @@ class InputRing {
   // Words of an entry: header, dt; pointer x, y, buttons, given, placed;
   // axes h, v, wheel, fire1; touches count, then id, phase, x, y each; a
   // run's count.
-  static constexpr uint32_t kMaxTouches = 32;
+  static constexpr uint32_t kMaxTouches = 60;  // more fingers than a screen reports; the first ones are kept
+  static constexpr uint32_t kMaxEntry = 2 + 5 + 4 + 1 + 4 * kMaxTouches;
+  static constexpr uint32_t kMinWords = 256;
+  static_assert(kMaxEntry <= kMinWords, "the longest entry must fit in the smallest ring");
 
-  // Makes the ring `words` long (at least 64) and empties it.
+  // Makes the ring `words` long (at least kMinWords) and empties it.
   void reserve(uint32_t words);
   void clear();
 

@@ -75,20 +75,23 @@ TEST(InputRing, WritesWhatChangedAndEveryTouch) {
 // left still reads as whole entries.
 TEST(InputRing, DropsTheOldestWhenFullWithoutAllocating) {
   InputRing ring;
-  ring.reserve(64);
+  ring.reserve(1);  // as small as a ring gets: room for the longest entry
+  EXPECT_EQ(ring.words().size(), InputRing::kMinWords);
   InputFeed feed;
-  feed.touches.reserve(1);
+  feed.touches.reserve(InputRing::kMaxTouches + 1);
   ring.record(0.016f, feed);
   for (int i = 0; i < 40; ++i) ring.record(0.016f, feed);  // one run of 40
   const long allocations = testing_support::countDuring([&] {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       feed.touches.clear();
-      if (i % 3 == 0) feed.touches.push_back({1, TouchPhase::Moved, {float(i), 1.0f}, {}});
+      // Now and then more fingers than an entry keeps: the first ones are kept.
+      const int fingers = i % 50 == 0 ? InputRing::kMaxTouches + 1 : i % 3 == 0 ? 1 : 0;
+      for (int f = 0; f < fingers; ++f) feed.touches.push_back({f, TouchPhase::Moved, {float(i), 1.0f}, {}});
       ring.record(i % 2 ? 0.016f : 0.017f, feed);
     }
   });
   EXPECT_EQ(allocations, 0);
-  EXPECT_LE(ring.used(), 64u);
+  EXPECT_LE(ring.used(), InputRing::kMinWords);
   uint32_t frames = 0;
   for (const Entry& e : entries(ring)) frames += e.frames;
   EXPECT_EQ(ring.firstFrame() + frames, ring.frames());
