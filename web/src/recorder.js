@@ -124,6 +124,8 @@ export class Recorder {
       }
       this.extras.set(frame, extra);
     }
+    // Once a minute or so, what the ring has dropped goes here too.
+    if (frame % 3600 === 3599 && this.extras.size) this.forget(this.ring().firstFrame);
     if (this.onFrame) this.onFrame();
   }
 
