@@ -57,6 +57,8 @@ function replay(file) {
 test('a session in the lesson, saved in the browser, replays headless to the same state', { skip, timeout: 120000 }, async () => {
   const { page, problems, log } = await open(env, '?module=samples/plant-cell/&record', { viewport: { width: 412, height: 915 } });
   await firstFrame(page);
+  // Checks more often than every 120 frames: a loaded machine draws few frames.
+  await page.evaluate(() => { window.exhibit.recorder.checkEvery = 30; });
   const fingers = await touch(page);
   const tap = async (ref, text) => { await fingers.tap(await clientPoint(page, ref, text)); };
   const label = (id) => read(page, `${id}:engine.UiText.text`);
