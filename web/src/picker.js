@@ -1,50 +1,170 @@
-// A keyboard's way to tap a part of the model: the targets a tap could
-// answer now (a quiz's parts) as a list, and a button that taps the chosen
-// one as the event camera would. The list is asked of the engine only when
-// the page's controls change, never per frame.
+// A keyboard's way to tap or drag on the model. While a quiz waits for a tap
+// (the locate quiz), the targets it could take are a "Part" list and a
+// "Tap" button that taps the chosen one as the event camera would. While
+// pieces wait to be dragged (name tags, assembly pieces), a "Piece" list
+// joins it: the part list offers the places, and "Place" drags the chosen
+// piece onto the chosen place with the pointer, frame by frame, as a mouse
+// would (and as a scenario's drag does), so the module judges it as any
+// drop. Names are in the current language. The lists are asked of the
+// engine when the page's controls or the language change, a drop is done or
+// the learner comes to the lists, and twice more as the module settles
+// (a piece may be picked up again only once its feedback has run), never
+// per frame.
+const BUTTON = 1;       // the primary button, as the pointer's bits
+const DRAG_FRAMES = 8;  // frames of the pointer's way from the piece to the place
+const SETTLE_FRAMES = 2;  // frames after the release, for the judgement to show
+const SETTLE_MS = [400, 1600];  // the lists asked again after a change
+
+let ids = 0;
+
+function row(box, words) {
+  const label = document.createElement('label');
+  const select = document.createElement('select');
+  select.id = `exhibit-picker-${++ids}-${Math.random().toString(36).slice(2, 8)}`;
+  label.htmlFor = select.id;
+  box.append(label, select);
+  return { label, select, list: [] };
+}
+
+function fill(r, list) {
+  const was = r.select.selectedOptions[0]?.dataset.key;
+  r.list = list;
+  r.select.replaceChildren(...list.map((t) => {
+    const o = document.createElement('option');
+    o.textContent = t.name;
+    o.value = t.name;
+    o.dataset.key = `${t.id}:${t.gen}`;
+    return o;
+  }));
+  const keep = list.findIndex((t) => `${t.id}:${t.gen}` === was);
+  if (keep >= 0) r.select.selectedIndex = keep;
+}
+
+// By place, not by value: two places may read alike.
+const chosen = (r) => r.list[r.select.selectedIndex] || null;
+
 export class Picker {
-  constructor(bar, engine, activate) {
+  // `activate(id, gen)` taps a target; `drag(frames, done)` feeds pointer
+  // frames [x, y, buttons, placed] and calls `done` after the last;
+  // `lost()` gives focus a home when the controls go with it.
+  constructor(bar, engine, activate, drag, lost) {
     this.engine = engine;
     this.activate = activate;
+    this.drag = drag;
+    this.lost = lost;
     this.key = '';
+    this.busy = false;
     this.box = document.createElement('span');
     this.box.className = 'exhibit-picker';
     this.box.hidden = true;
-    this.label = document.createElement('label');
-    this.select = document.createElement('select');
-    this.select.id = `exhibit-picker-${Math.random().toString(36).slice(2)}`;
-    this.label.htmlFor = this.select.id;
+    this.piece = row(this.box);
+    this.part = row(this.box);
     this.button = document.createElement('button');
     this.button.type = 'button';
-    this.box.append(this.label, this.select, this.button);
+    this.box.append(this.button);
     bar.appendChild(this.box);
-    this.button.addEventListener('click', () => {
-      const o = this.select.selectedOptions[0];
-      if (o) this.activate(Number(o.dataset.id), Number(o.dataset.gen));
-    });
+    this.button.addEventListener('click', () => this.go());
+    this.box.addEventListener('focusin', () => this.refresh());
+  }
+
+  // A change of the page's controls: the lists now and as the module settles.
+  changed() {
+    this.refresh();
+    clearTimeout(this.timer);
+    let i = 0;
+    const again = () => {
+      this.refresh();
+      if (++i < SETTLE_MS.length) this.timer = setTimeout(again, SETTLE_MS[i] - SETTLE_MS[i - 1]);
+    };
+    this.timer = setTimeout(again, SETTLE_MS[0]);
   }
 
   words(w) {
-    this.label.textContent = w.part;
-    this.button.textContent = w.tap;
+    this.w = w;
+    this.piece.label.textContent = w.piece;
+    this.part.label.textContent = w.part;
+    this.key = '';
+    this.changed();
+  }
+
+  placing() { return this.piece.list.length > 0; }
+
+  go() {
+    this.refresh();
+    const part = chosen(this.part);
+    if (!part) return;
+    if (!this.placing()) {
+      this.activate(part.id, part.gen);
+      return;
+    }
+    const piece = chosen(this.piece);
+    if (piece && !this.busy) this.place(piece, part);
+  }
+
+  // The pointer's way: pressed on the piece (placed there, not moved), moved
+  // to the place, released there, then a few still frames.
+  place(piece, part) {
+    let path = [];
+    try { path = JSON.parse(this.engine.dragPath(piece.id, piece.gen, part.id, part.gen)); } catch { /* none */ }
+    if (path.length !== 4) { this.refresh(); return; }
+    const [fx, fy, tx, ty] = path;
+    const frames = [[fx, fy, BUTTON, 1]];
+    for (let k = 1; k <= DRAG_FRAMES; k++) {
+      const t = k / DRAG_FRAMES;
+      frames.push([fx + (tx - fx) * t, fy + (ty - fy) * t, BUTTON, 0]);
+    }
+    frames.push([tx, ty, 0, 0]);
+    for (let k = 0; k < SETTLE_FRAMES; k++) frames.push([tx, ty, 0, 0]);
+    this.busy = true;
+    this.button.setAttribute('aria-disabled', 'true');
+    this.drag(frames, () => {
+      this.busy = false;
+      this.button.removeAttribute('aria-disabled');
+      this.changed();
+    });
+  }
+
+  // A label's own control was activated: a piece is picked (chosen in the
+  // list, focus to the places); with a piece chosen, a place takes it.
+  // False when the object is neither, for the control's own action.
+  pick(id, gen) {
+    this.refresh();
+    const at = (list) => list.findIndex((t) => t.id === id && t.gen === gen);
+    const p = at(this.piece.list);
+    if (p >= 0) {
+      this.piece.select.selectedIndex = p;
+      this.part.select.focus();
+      return true;
+    }
+    const q = at(this.part.list);
+    const piece = this.placing() && chosen(this.piece);
+    if (q < 0 || !piece) return false;
+    this.part.select.selectedIndex = q;
+    if (!this.busy) this.place(piece, this.part.list[q]);
+    return true;
   }
 
   refresh() {
-    let list = [];
-    try { list = JSON.parse(this.engine.tapTargets()); } catch { /* none */ }
-    const key = JSON.stringify(list);
+    let drags = { pieces: [], places: [] };
+    if (this.engine.dragTargets) try { drags = JSON.parse(this.engine.dragTargets()); } catch { /* none */ }
+    let parts = drags.places;
+    if (!drags.pieces.length) {
+      parts = [];
+      try { parts = JSON.parse(this.engine.tapTargets()); } catch { /* none */ }
+    }
+    const key = JSON.stringify([drags.pieces, parts]);
     if (key === this.key) return;
     this.key = key;
-    const was = this.select.value;
-    this.select.replaceChildren(...list.map((t) => {
-      const o = document.createElement('option');
-      o.textContent = t.name;
-      o.value = t.name;
-      o.dataset.id = t.id;
-      o.dataset.gen = t.gen;
-      return o;
-    }));
-    if (list.some((t) => t.name === was)) this.select.value = was;
-    this.box.hidden = list.length === 0;
+    fill(this.piece, drags.pieces);
+    fill(this.part, parts);
+    const placing = this.placing();
+    this.piece.label.hidden = this.piece.select.hidden = !placing;
+    if (this.w) this.button.textContent = placing ? this.w.place : this.w.tap;
+    const hide = parts.length === 0;
+    if (hide && !this.box.hidden && this.box.contains(document.activeElement)) {
+      this.box.hidden = true;
+      this.lost();
+    }
+    this.box.hidden = hide;
   }
 }

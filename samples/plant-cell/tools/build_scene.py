@@ -414,7 +414,8 @@ def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
     if answers:
         rq["alsoAnswers"] = answers
     rq.update(INDICATOR)
-    return obj(name, id, [collider, rq], [glow_object(collider, id + "-glow")], active=False, pos=pos)
+    # The label's key names the target for a keyboard's list, in the current language.
+    return obj(name, id, [collider, rq, loc("label." + key)], [glow_object(collider, id + "-glow")], active=False, pos=pos)
 
 def bound_ribosome_targets(part, pc):
     """The ribosomes drawn on the rough ER: a narrow target in front of each
@@ -455,7 +456,7 @@ def names_slot(part, pc):
     the part's own (slot-nucleus), the others are numbered (slot-chloroplast-2)."""
     n = part["pieces"].index(pc)
     suffix = "" if n == 0 else "-%d" % (n + 1)
-    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"]],
+    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"], loc("label." + part["key"])],
                 [glow_object({"type": "engine.BoxCollider", "size": pc["target"].get("size", [1, 1, 1]),
                               "center": pc["target"].get("center", [0, 0, 0])}
                              if pc["target"]["type"] == "engine.BoxCollider" else pc["target"],
@@ -504,7 +505,7 @@ def place_objects():
                                                pos=d["pos"], rot=d.get("rot"), scale=d["scale"])
                                            for d in pc.get("deco", [])]
             kids.append(glow_object(pc["target"], pc["id"] + "-place-glow"))
-            places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], kids, active=False,
+            places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"], loc("label." + key)], kids, active=False,
                               pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"]))
     return places
 
@@ -591,7 +592,7 @@ def assembly_tray():
                    "FalseObjects": ["#" + q["id"] + "-place" for q in p["pieces"]],
                    "audioDragyes": "@yes", "audioDragno": "@no", "playDragNo": True,
                    "WrongObjects": ["#assembly-wrong"] + ["#" + q["id"] + "-place-glow" for q in p["pieces"]],
-                   "wrongTime": FEEDBACK_TIME}]
+                   "wrongTime": FEEDBACK_TIME}, loc("label." + key)]
         kids = [obj(p["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
                     pos=d["pos"], rot=d.get("rot"), scale=d["scale"]) for d in pc.get("deco", [])]
         scale = [v * k for v in pc["scale"]]
