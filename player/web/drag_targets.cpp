@@ -6,7 +6,6 @@
 #include "behaviour/fsm/kv_drag_and_drop.h"
 #include "behaviour/fsm/kv_fsm_event_forwarder.h"
 #include "behaviour/learning/drag_and_assemble.h"
-#include "behaviour/localization/localization_label.h"
 #include "behaviour/localization/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/raycast.h"
 #include "engine/render/camera.h"
+#include "engine/ui/accessible_name.h"
 #include "engine/ui/ui_button.h"
 #include "engine/widgets/widget_label.h"
 #include "player/tools/screen_point.h"
@@ -57,11 +57,12 @@ Json entry(Scene& scene, GameObject& object) {
 }  // namespace
 
 std::string accessibleName(Scene& scene, GameObject& object) {
-  if (const auto* label = object.getComponent<LocalizationLabel>(); label && !label->key.empty())
-    if (LocalizationManager* m = LocalizationManager::Instance(scene)) {
-      const std::string& text = m->GetLocalizedValue(label->key);
-      if (!text.empty() && text != m->missingTextString) return text;
-    }
+  if (const auto* name = object.getComponent<AccessibleName>()) {
+    if (LocalizationManager* m = name->key.empty() ? nullptr : LocalizationManager::Instance(scene))
+      if (auto it = m->localizationText.find(name->key); it != m->localizationText.end() && !it->second.empty())
+        return it->second;
+    if (!name->text.empty()) return name->text;
+  }
   if (const auto* w = object.getComponent<WidgetLabel>(); w && w->isActiveAndEnabled() && w->text && !w->text->empty())
     return *w->text;
   return object.name;

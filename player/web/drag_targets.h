@@ -14,8 +14,10 @@ namespace exhibit::web {
 // What a keyboard or a screen reader learner is offered in place of a drag
 // or a tap on the model, and the name each is given.
 
-// The name a learner hears for an object: the current language's text of
-// its localization label's key, else its widget label's text, else its name.
+// The name a learner hears for an object: its engine.AccessibleName (the
+// current language's text of its key, else its text), else its widget
+// label's text (which a localization label keeps in the current language),
+// else its object name.
 std::string accessibleName(Scene& scene, GameObject& object);
 
 // A piece that a press would pick up now: an active object with an enabled

@@ -119,6 +119,26 @@ TEST(WebDragTargets, AssemblyByPickAndPlace) {
   EXPECT_EQ(read(*scene, "#piece-nucleus.active"), false);
 }
 
+TEST(WebDragTargets, WordEquationSlotsAreNamedByTheirHalf) {
+  std::unique_ptr<Scene> scene = lesson("btn-process");
+  ASSERT_TRUE(scene);
+  for (const char* id : {"next-1", "next-2", "next-3", "btn-equation"}) {
+    scene->objectById(id)->getComponent<UiButton>()->click();
+    for (int i = 0; i < 20; ++i) scene->frame(kDt);
+  }
+  const Json targets = web::dragTargets(*scene);
+  EXPECT_EQ(names(targets["pieces"]), (std::vector<std::string>{"Oxygen", "Water", "Glucose", "Carbon dioxide"}));
+  EXPECT_EQ(names(targets["places"]),
+            (std::vector<std::string>{"Reactant 1 (before the arrow)", "Reactant 2 (before the arrow)",
+                                      "Product 1 (after the arrow)", "Product 2 (after the arrow)"}));
+  place(*scene, "Oxygen", "Reactant 1 (before the arrow)");
+  EXPECT_EQ(read(*scene, "#eq-why-oxygen.active"), true);
+  for (int i = 0; i < 30; ++i) scene->frame(kDt);
+  place(*scene, "Oxygen", "Product 1 (after the arrow)");
+  EXPECT_EQ(read(*scene, "#eq-placed-oxygen-3.active"), true);
+  EXPECT_EQ(read(*scene, "#equation:engine.StateMachine.variables.placed"), 1);
+}
+
 TEST(WebDragTargets, NoPiecesNoPlaces) {
   std::unique_ptr<Scene> scene = lesson("btn-labels");
   ASSERT_TRUE(scene);
