@@ -137,3 +137,26 @@ test('in Arabic the lists, their names and the parts follow the language', async
   assert.equal(await pieces.isVisible(), false, 'no piece list in the locate quiz');
   assert.deepEqual(problems, []);
 });
+
+test('on a phone the pick-then-place controls fit the bar: inside the screen, apart, 44 px or more', async () => {
+  const phone = await env.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, locale: 'en-GB' });
+  const p = await phone.newPage();
+  await p.goto(env.base + LESSON);
+  await firstFrame(p);
+  await frames(p, 20);
+  await p.evaluate(() => window.exhibit.activate('btn-names'));
+  await frames(p, 40);
+  const boxes = await p.evaluate(() => [...document.querySelectorAll('.exhibit-picker select, .exhibit-picker button, .exhibit-bar > button')]
+    .filter((el) => el.checkVisibility()).map((el) => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }));
+  assert.ok(boxes.length >= 4, 'Reset view, the two lists and Place');
+  for (const [l, t, r, b] of boxes) {
+    assert.ok(l >= 0 && t >= 0 && r <= 390 && b <= 844, `inside the screen: ${[l, t, r, b]}`);
+    assert.ok(r - l >= 44 && b - t >= 44, `44 px or more: ${[l, t, r, b]}`);
+  }
+  for (let i = 0; i < boxes.length; i++)
+    for (let j = i + 1; j < boxes.length; j++) {
+      const [a, b] = [boxes[i], boxes[j]];
+      assert.ok(a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1], `apart: ${a} / ${b}`);
+    }
+  await phone.close();
+});
