@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { firstFrame, frames, repo, start } from './harness.mjs';
-import { LESSON } from './page.mjs';
+import { LESSON, shot } from './page.mjs';
 
 const lang = (code) => JSON.parse(readFileSync(path.join(repo, `samples/plant-cell/lang/plantcell_${code}.json`), 'utf8'));
 const english = lang('01');
@@ -148,6 +148,7 @@ test('on a phone the pick-then-place controls fit the bar: inside the screen, ap
   await frames(p, 40);
   const boxes = await p.evaluate(() => [...document.querySelectorAll('.exhibit-picker select, .exhibit-picker button, .exhibit-bar > button')]
     .filter((el) => el.checkVisibility()).map((el) => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }));
+  await shot(p, 'keyboard-drag-phone');
   assert.ok(boxes.length >= 4, 'Reset view, the two lists and Place');
   for (const [l, t, r, b] of boxes) {
     assert.ok(l >= 0 && t >= 0 && r <= 390 && b <= 844, `inside the screen: ${[l, t, r, b]}`);
