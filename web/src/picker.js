@@ -17,7 +17,7 @@ const SETTLE_MS = [400, 1600];  // the lists asked again after a change
 
 let ids = 0;
 
-function row(box, words) {
+function row(box) {
   const label = document.createElement('label');
   const select = document.createElement('select');
   select.id = `exhibit-picker-${++ids}-${Math.random().toString(36).slice(2, 8)}`;
@@ -65,6 +65,9 @@ export class Picker {
     bar.appendChild(this.box);
     this.button.addEventListener('click', () => this.go());
     this.box.addEventListener('focusin', () => this.refresh());
+    // A place's own control takes a piece only once the learner chose one.
+    this.picked = false;
+    this.piece.select.addEventListener('change', () => { this.picked = true; });
   }
 
   // A change of the page's controls: the lists now and as the module settles.
@@ -116,6 +119,7 @@ export class Picker {
     frames.push([tx, ty, 0, 0]);
     for (let k = 0; k < SETTLE_FRAMES; k++) frames.push([tx, ty, 0, 0]);
     this.busy = true;
+    this.picked = false;
     this.button.setAttribute('aria-disabled', 'true');
     this.drag(frames, () => {
       this.busy = false;
@@ -125,19 +129,20 @@ export class Picker {
   }
 
   // A label's own control was activated: a piece is picked (chosen in the
-  // list, focus to the places); with a piece chosen, a place takes it.
-  // False when the object is neither, for the control's own action.
+  // list, focus to the places); once a piece was picked (there or in the
+  // list), a place takes it. False otherwise, for the control's own action.
   pick(id, gen) {
     this.refresh();
     const at = (list) => list.findIndex((t) => t.id === id && t.gen === gen);
     const p = at(this.piece.list);
     if (p >= 0) {
       this.piece.select.selectedIndex = p;
+      this.picked = true;
       this.part.select.focus();
       return true;
     }
     const q = at(this.part.list);
-    const piece = this.placing() && chosen(this.piece);
+    const piece = this.placing() && this.picked && chosen(this.piece);
     if (q < 0 || !piece) return false;
     this.part.select.selectedIndex = q;
     if (!this.busy) this.place(piece, this.part.list[q]);
