@@ -43,15 +43,35 @@ function fill(r, list) {
 // By place, not by value: two places may read alike.
 const chosen = (r) => r.list[r.select.selectedIndex] || null;
 
+// Where the chosen piece and place are, for a learner who sees: a ring
+// styled as the focus ring (dotted for the piece, dashed for the place).
+const RING = 40;
+function mark(stage, kind) {
+  const m = document.createElement('div');
+  m.className = 'exhibit-mark';
+  m.dataset.kind = kind;
+  m.setAttribute('aria-hidden', 'true');
+  m.hidden = true;
+  m.style.cssText = `position:absolute;left:0;top:0;width:${RING}px;height:${RING}px;box-sizing:border-box;`
+    + `border:3px ${kind === 'piece' ? 'dotted' : 'dashed'} #0b3d91;border-radius:50%;`
+    + 'box-shadow:0 0 0 3px #fff,inset 0 0 0 3px #fff;pointer-events:none;';
+  stage.appendChild(m);
+  return m;
+}
+
 export class Picker {
   // `activate(id, gen)` taps a target; `drag(frames, done)` feeds pointer
   // frames [x, y, buttons, placed] and calls `done` after the last;
-  // `lost()` gives focus a home when the controls go with it.
-  constructor(bar, engine, activate, drag, lost) {
+  // `lost()` gives focus a home when the controls go with it; the marks of
+  // the chosen piece and place go in `stage`, at `toStage(x, y)` of a
+  // scene's screen point.
+  constructor(bar, engine, { activate, drag, lost, stage, toStage }) {
     this.engine = engine;
     this.activate = activate;
     this.drag = drag;
     this.lost = lost;
+    this.toStage = toStage;
+    this.marks = stage ? ['piece', 'place'].map((kind) => mark(stage, kind)) : [];
     this.key = '';
     this.busy = false;
     this.box = document.createElement('span');
@@ -64,7 +84,9 @@ export class Picker {
     this.box.append(this.button);
     bar.appendChild(this.box);
     this.button.addEventListener('click', () => this.go());
-    this.box.addEventListener('focusin', () => this.refresh());
+    this.box.addEventListener('focusin', () => { this.refresh(); this.showMarks(); });
+    this.box.addEventListener('focusout', (e) => { if (!this.box.contains(e.relatedTarget)) this.hideMarks(); });
+    for (const r of [this.piece, this.part]) r.select.addEventListener('change', () => this.showMarks());
     // A place's own control takes a piece only once the learner chose one.
     this.picked = false;
     this.piece.select.addEventListener('change', () => { this.picked = true; });
@@ -92,6 +114,23 @@ export class Picker {
 
   placing() { return this.piece.list.length > 0; }
 
+  hideMarks() { for (const m of this.marks) m.hidden = true; }
+
+  // The rings at the points a drag of the chosen piece onto the chosen
+  // place would press and release (read on focus and choice, not per frame).
+  showMarks() {
+    const piece = chosen(this.piece), part = chosen(this.part);
+    let path = [];
+    if (this.marks.length && this.placing() && piece && part && !this.busy)
+      try { path = JSON.parse(this.engine.dragPath(piece.id, piece.gen, part.id, part.gen)); } catch { /* none */ }
+    if (path.length !== 4) { this.hideMarks(); return; }
+    this.marks.forEach((m, i) => {
+      const [x, y] = this.toStage(path[2 * i], path[2 * i + 1]);
+      m.style.transform = `translate(${x - RING / 2}px, ${y - RING / 2}px)`;
+      m.hidden = false;
+    });
+  }
+
   go() {
     this.refresh();
     const part = chosen(this.part);
@@ -118,6 +157,7 @@ export class Picker {
     }
     frames.push([tx, ty, 0, 0]);
     for (let k = 0; k < SETTLE_FRAMES; k++) frames.push([tx, ty, 0, 0]);
+    this.hideMarks();
     this.busy = true;
     this.picked = false;
     this.button.setAttribute('aria-disabled', 'true');
@@ -125,6 +165,7 @@ export class Picker {
       this.busy = false;
       this.button.removeAttribute('aria-disabled');
       this.changed();
+      if (this.box.contains(document.activeElement)) this.showMarks();
     });
   }
 
@@ -165,6 +206,7 @@ export class Picker {
     const placing = this.placing();
     this.piece.label.hidden = this.piece.select.hidden = !placing;
     if (this.w) this.button.textContent = placing ? this.w.place : this.w.tap;
+    if (this.box.contains(document.activeElement)) this.showMarks();
     const hide = parts.length === 0;
     if (hide && !this.box.hidden && this.box.contains(document.activeElement)) {
       this.box.hidden = true;

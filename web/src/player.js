@@ -348,8 +348,17 @@ export class Player {
     this.fontFamilies = this.fonts(info.fonts);
     this.meshes = info.meshes;
     this.modelsAsked = new Map();
-    this.picker = new this.later.Picker(this.bar, engine, (id, gen) => { engine.activate(id, gen); this.refresh(); },
-      (frames, done) => this.input.script(frames, done), () => this.canvas.focus({ preventScroll: true }));
+    this.picker = new this.later.Picker(this.bar, engine, {
+      activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
+      drag: (frames, done) => this.input.script(frames, done),
+      lost: () => this.canvas.focus({ preventScroll: true }),
+      // The scene's screen point as a point of the stage, for the marks.
+      stage: this.stage,
+      toStage: (x, y) => {
+        const c = this.canvas, [w, h] = this.screen;
+        return [c.offsetLeft + (x * c.clientWidth) / w, c.offsetTop + ((h - y) * c.clientHeight) / h];
+      },
+    });
     this.picker.words(this.words);
     this.overlay = new Overlay(this.overlayRoot, (i) => this.fontFamilies[i] || this.fontFamilies.fallback, {
       activate: (id, gen) => { if (!this.picker.pick(id, gen)) engine.activate(id, gen); this.refresh(); },

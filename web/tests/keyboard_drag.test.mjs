@@ -35,6 +35,15 @@ const read = (p) => page.evaluate((q) => window.exhibit.read(q), p);
 const visibleUi = () => page.evaluate(() => [...document.querySelectorAll('.exhibit-ui')]
   .filter((el) => el.checkVisibility() && el.textContent.trim()).map((el) => el.textContent.trim()));
 
+// The centre of the place's ring, when it shows, inside the stage.
+const ring = () => page.evaluate(() => {
+  const m = document.querySelector('.exhibit-mark[data-kind="place"]');
+  if (!m || !m.checkVisibility()) return null;
+  const r = m.getBoundingClientRect(), s = document.querySelector('.exhibit-stage').getBoundingClientRect();
+  const c = [r.left + r.width / 2, r.top + r.height / 2];
+  return c[0] >= s.left && c[0] <= s.right && c[1] >= s.top && c[1] <= s.bottom ? c : null;
+});
+
 async function press(name) {
   const b = button(name);
   if (!(await b.count()) || !(await b.first().isVisible())) return false;
@@ -79,6 +88,8 @@ test('names quiz by keyboard: a wrong name goes back and says so, a right one is
   assert.deepEqual(await options(pieces), ['nucleus', 'chloroplast', 'vacuole', 'mitochondrion', 'cellwall'].map((k) => english[`label.${k}`]));
   await choose(pieces, english['label.nucleus']);
   await choose(parts, english['label.vacuole']);
+  const atVacuole = await ring();
+  assert.ok(atVacuole, 'a ring marks the chosen place');
   await placeIt({ place: 'Place' });
   assert.ok((await visibleUi()).includes(english['names.wrong']), 'the wrong drop says so');
   assert.equal(await read('#tag-nucleus:engine.StateMachine.variables.hit'), '#slot-vacuole');
@@ -90,6 +101,9 @@ test('names quiz by keyboard: a wrong name goes back and says so, a right one is
   assert.ok(await focused(parts), 'picking a name moves focus to the part list');
   assert.equal(await pieces.evaluate((s) => s.selectedOptions[0].textContent), english['label.nucleus']);
   await choose(parts, english['label.nucleus']);
+  const atNucleus = await ring();
+  await shot(page, 'keyboard-drag-names-ring');
+  assert.ok(atNucleus && Math.hypot(atNucleus[0] - atVacuole[0], atNucleus[1] - atVacuole[1]) > 20, `the ring follows the choice: ${atVacuole} -> ${atNucleus}`);
   await placeIt({ place: 'Place' });
   const ui = await visibleUi();
   assert.ok(ui.includes(english['names.right']), `the right drop says so: ${JSON.stringify(ui)}`);
