@@ -1,7 +1,6 @@
 #include "player/tools/state_fields.h"
 
 #include <charconv>
-#include <map>
 
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
@@ -21,28 +20,52 @@ Json vec3(const glm::vec3& v) {
   return j;
 }
 
-// The entries in the order first written, a later write of a path replacing
-// the value in place (as Json's operator[] does), without its search of
-// every key so far for each one: the lesson has thousands.
+// The entries in the order first written. While every path is new they are
+// appended, without Json's search of every key so far (the lesson has
+// thousands); otherwise a later write of a path replaces the value in place,
+// as Json's operator[] does.
 class Entries {
  public:
+  explicit Entries(bool unique) : unique_(unique), object_(out_.get_ref<Json::object_t&>()) {}
   void set(std::string key, Json value) {
-    auto [it, added] = index_.try_emplace(key, list_.size());
-    if (added) list_.emplace_back(std::move(key), std::move(value));
-    else list_[it->second].second = std::move(value);
+    if (unique_) object_.emplace_back(std::move(key), std::move(value));
+    else out_[key] = std::move(value);
   }
-  Json take() {
-    Json out = Json::object();
-    auto& object = out.get_ref<Json::object_t&>();
-    object.reserve(list_.size());
-    for (auto& [key, value] : list_) object.emplace_back(std::move(key), std::move(value));
-    return out;
-  }
+  Json take() { return std::move(out_); }
 
  private:
-  std::vector<std::pair<std::string, Json>> list_;
-  std::map<std::string, size_t, std::less<>> index_;  // (a hash map costs the download 1.5 kB)
+  bool unique_;
+  Json out_ = Json::object();
+  Json::object_t& object_;
 };
+
+// Whether every path an object gives is new: its id is its alone (the
+// scene's lookup finds it), and no field name comes twice down a type's
+// chain (asked once per type).
+bool namesUnique(const TypeInfo* top, std::vector<const TypeInfo*>& checked) {
+  for (const TypeInfo* t : checked)
+    if (t == top) return true;
+  checked.push_back(top);
+  std::vector<const std::string*> names;
+  for (const TypeInfo* type = top; type; type = type->base)
+    for (const FieldInfo& f : type->fields) {
+      for (const std::string* n : names)
+        if (*n == f.name) return false;
+      names.push_back(&f.name);
+    }
+  return true;
+}
+
+bool pathsUnique(Scene& scene, GameObject& o, std::vector<const TypeInfo*>& checked) {
+  if (!o.id.empty()) {
+    if (scene.objectById(o.id) != &o) return false;
+    for (const auto& c : o.components())
+      if (!namesUnique(c->type(), checked)) return false;
+  }
+  for (GameObject* child : o.children())
+    if (!pathsUnique(scene, *child, checked)) return false;
+  return true;
+}
 
 void addObject(GameObject& o, Entries& out) {
   if (!o.id.empty()) {
@@ -76,15 +99,20 @@ void addObject(GameObject& o, Entries& out) {
 }  // namespace
 
 Json readableState(Scene& scene) {
-  Entries out;
-  for (GameObject* root : scene.roots()) addObject(*root, out);
+  bool unique = true;
+  std::vector<const TypeInfo*> checked;
+  for (GameObject* root : scene.roots()) unique = unique && pathsUnique(scene, *root, checked);
+  Entries objects(unique);
+  for (GameObject* root : scene.roots()) addObject(*root, objects);
+  Json out = objects.take();
+  // The static fields, few, as Json places them.
   for (const auto& type : Registry::global().types())
     for (const StaticFieldInfo& s : type->statics) {
       Json value;
       s.type->read(s.address, value);
-      out.set(type->name + "." + s.name, std::move(value));
+      out[type->name + "." + s.name] = std::move(value);
     }
-  return out.take();
+  return out;
 }
 
 Json changedFields(const Json& before, const Json& now) {
