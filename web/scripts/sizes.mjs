@@ -12,9 +12,10 @@ import { gzipSync } from 'node:zlib';
 // Raised from 450 kB when the phone layout, the session recorder, the
 // hardened loader, the authoring checks and the learning record (answers,
 // scores and the restorable state kept for learning platforms) landed
-// together; the aim stays well below it (docs/web.md, "What the download is
-// made of").
-export const BUDGET = 465 * 1024;
+// together; to 467 kB when the session recorder's input ring moved into the
+// wasm (1.6 kB: kept there per frame without a call or an allocation); the
+// aim stays well below it (docs/web.md, "What the download is made of").
+export const BUDGET = 467 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), later.js (fetched after the
