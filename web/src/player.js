@@ -337,7 +337,8 @@ export class Player {
     // Where the learner was, else the device's language where the module
     // lets the start language be chosen.
     this.saved = new this.later.Saved(this.moduleUrl);
-    const saved = this.saved.load();
+    // A platform's stored progress (another device's) before this browser's.
+    const saved = (this.platform && this.platform.saved) || this.saved.load();
     if (saved) {
       if (!engine.restore(saved.progress)) this.saved.clear();
     } else if (info.deviceLanguage !== false) {
