@@ -6,17 +6,17 @@
 // network and answers 500 or 401. Every statement sent passes
 // @learninglocker/xapi-validation; the LRS's record is read back.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { after, before, test } from 'node:test';
-import { dist, repo, start } from './harness.mjs';
+import { repo, start } from './harness.mjs';
+import { answerLocate, packageShortLesson } from './lms_lesson.mjs';
 
 const web = path.join(repo, 'web');
-const exhibit = process.env.EXHIBIT_BIN || path.join(repo, 'build/player/exhibit');
 const validate = createRequire(import.meta.url)('@learninglocker/xapi-validation').default;
 const generated = mkdtempSync(path.join(tmpdir(), 'exhibit-cmi5-'));
 const AUTH = `Basic ${Buffer.from('test:test').toString('base64')}`;
@@ -57,17 +57,11 @@ http.Server.prototype.listen = function (...args) {
   return { child, base: `http://127.0.0.1:${port}/xAPI/` };
 }
 
-// The lesson with a short locate quiz, packaged as the teacher would.
+// The lesson with a short locate quiz, packaged as the teacher would; the AU as cmi5.xml names it.
 function packageFixture() {
-  const module = path.join(generated, 'plant-cell');
-  for (const part of ['scene.json', 'lang', 'audio']) cpSync(path.join(repo, 'samples/plant-cell', part), path.join(module, part), { recursive: true });
-  const scene = readFileSync(path.join(module, 'scene.json'), 'utf8').replace(/"questionCount": 22/, `"questionCount": ${QUESTIONS}`);
-  writeFileSync(path.join(module, 'scene.json'), scene);
-  const zip = path.join(generated, 'lesson.zip');
-  execFileSync(exhibit, ['package', module, '--cmi5', zip, '--player', dist], { stdio: 'pipe' });
-  execFileSync('unzip', ['-q', zip, '-d', path.join(generated, 'pkg')]);
+  packageShortLesson(generated, 'cmi5', { questions: QUESTIONS });
   const xml = readFileSync(path.join(generated, 'pkg/cmi5.xml'), 'utf8');
-  return { id: /<au id="([^"]+)"/.exec(xml)[1], url: /<url>([^<]+)<\/url>/.exec(xml)[1], mastery: Number(/masteryScore="([^"]+)"/.exec(xml)?.[1] ?? NaN) };
+  return { id: /<au id="([^"]+)"/.exec(xml)[1], url: /<url>([^<]+)<\/url>/.exec(xml)[1] };
 }
 
 before(async () => {
@@ -92,7 +86,7 @@ function platform(context, { registration, session, faults = [], refuse = false,
   const key = (u) => `${u.searchParams.get('stateId')}|${u.searchParams.get('registration')}|${u.searchParams.get('activityId')}`;
   state.set(`LMS.LaunchData|${registration}|${au.id}`, JSON.stringify({
     contextTemplate: { contextActivities: { grouping: [{ id: au.id, objectType: 'Activity' }] }, extensions: { [SESSION]: session } },
-    launchMode: 'Normal', moveOn: 'CompletedAndPassed', masteryScore: 0.5, launchMethod: 'AnyWindow',
+    launchMode: 'Normal', moveOn: 'CompletedAndPassed', masteryScore: 0.6, launchMethod: 'AnyWindow',
   }));
   const routed = context.route(`${env.base}lrs/**`, async (route) => {
     const request = route.request();
@@ -138,19 +132,7 @@ async function launch(context, setup) {
   return { page, warnings, problems };
 }
 
-// Taps the part the question asks for (right) or another one (wrong).
-const answer = (page, right) => page.evaluate((wantRight) => {
-  const x = window.exhibit;
-  const all = (x.read('#manager:KV_Data.LabelsManager.mrandomcolliders') || []).filter((r) => typeof r === 'string' && r.startsWith('#'));
-  const live = all.map((r) => r.slice(1)).filter((id) => x.read(`#${id}.activeInHierarchy`));
-  const asked = live.length ? x.read(`#${live[0]}:KV_Data.RandomQuestions.mname`) : null;
-  for (const id of live) {
-    const also = x.read(`#${id}:KV_Data.RandomQuestions.alsoAnswers`) || [];
-    if ((x.read(`#${id}.name`) === asked || also.includes(asked)) === wantRight) return x.activate(id) && asked;
-  }
-  return false;
-}, right);
-
+const answer = answerLocate;
 const wait = (page, ms) => page.evaluate((t) => new Promise((r) => setTimeout(r, t)), ms);
 const leave = (page) => page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
 
@@ -182,7 +164,7 @@ test('a learner\'s session reaches the LRS as cmi5 statements, through a dropped
     await wait(page, 400);
   }
   const status = await page.evaluate(() => window.exhibit.engine.learningSummary().status);
-  assert.ok(status === 'completed' || status === 'passed', status);
+  assert.equal(status, 'passed');
   const events = await page.evaluate(() => window.exhibit.engine.learningEvents(0).filter((e) => e.kind === 'answered'));
   assert.ok(await page.evaluate(() => window.exhibit.activate('btn-assemble')));
   await wait(page, 300);
@@ -221,7 +203,8 @@ test('a learner\'s session reaches the LRS as cmi5 statements, through a dropped
   const raw = events.filter((e) => e.correct && e.attempt === 1).length;
   assert.equal(raw, QUESTIONS - 1);
   assert.deepEqual(passed.result.score, { scaled: Math.round((raw / QUESTIONS) * 1e4) / 1e4, raw, min: 0, max: QUESTIONS });
-  assert.equal(passed.context.extensions['https://w3id.org/xapi/cmi5/context/extensions/masteryscore'], 0.5);
+  // Judged against the platform's mastery score (0.6), not the module's (0.5).
+  assert.equal(passed.context.extensions['https://w3id.org/xapi/cmi5/context/extensions/masteryscore'], 0.6);
   assert.equal(passed.result.success, true);
   assert.equal(list.find((s) => s.verb.id === VERB('completed')).result.completion, true);
   // The faults were logged once, and no problem reached the page.
