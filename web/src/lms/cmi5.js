@@ -16,7 +16,7 @@ const EXT_SESSION = 'https://w3id.org/xapi/cmi5/context/extensions/sessionid';
 const EXT_MASTERY = 'https://w3id.org/xapi/cmi5/context/extensions/masteryscore';
 const INTERACTION = 'http://adlnet.gov/expapi/activities/cmi.interaction';
 const STATE_ID = 'exhibit-progress';
-const MAX_SUMMARY = 64 * 1024;
+const MAX_SUMMARY = 16 * 1024;  // the state's text, within keepalive's budget beside the statements
 const SAVE_EVERY = 5;          // answers between state writes
 const RETRIES = 6;             // attempts in one round before waiting for news
 const BACKOFF_MS = 500;        // doubled per attempt, up to BACKOFF_MAX_MS
@@ -24,7 +24,7 @@ const BACKOFF_MAX_MS = 8000;
 const TIMEOUT_MS = 10000;
 const START_WAIT_MS = 4000;    // the lesson starts by then, connected or not
 const BATCH = 50;
-const KEEPALIVE_BYTES = 60000; // under the browsers' 64 kB for keepalive bodies
+const KEEPALIVE_BYTES = 40000; // with the state, under the browsers' 64 kB for keepalive bodies
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-8][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/i;
 
@@ -135,7 +135,8 @@ export class Cmi5 {
     } catch (e) {
       throw new Failure(abort.signal.aborted ? `no answer in ${TIMEOUT_MS / 1000} s` : `network error (${e.message})`, true);
     } finally { clearTimeout(timer); }
-    if (response.ok || response.status === 404) return response;
+    // A document not there yet is an answer; a missing statements resource is a fault.
+    if (response.ok || (response.status === 404 && method === 'GET')) return response;
     const text = (await response.text().catch(() => '')).slice(0, 200).replace(/\s+/g, ' ').trim();
     const why = `HTTP ${response.status}${text ? `: ${text}` : ''}`;
     throw new Failure(why, response.status >= 500 || response.status === 429 || response.status === 408, response.status);
@@ -265,15 +266,18 @@ export class Cmi5 {
         } catch (e) {
           if (e.status === 401 || e.status === 403) {
             this.refused = true;
-            this.fault('statements', `the LRS refused this launch's credentials (${e.message}); ${this.queue.length} statements are kept for a later launch`);
+            this.fault('credentials', `the LRS refused this launch's credentials (${e.message}); ${this.queue.length} statements are kept for a later launch`);
           } else if (e instanceof Failure && e.retry) {
             this.fault('statements', `the LRS did not take the statements (${e.message}); they are kept and sent again`);
             this.stalled = true;
-          } else {
-            // Refused as they are (a 400): sending them again would stop every later one.
+          } else if (e.status === 400) {
+            // Refused as they are: sending them again would stop every later one.
             this.fault('statements refused', `the LRS refused ${batch.length} statements (${e.message}); they are dropped`);
             this.taken(batch);
             continue;
+          } else {
+            this.refused = true;
+            this.fault('statements kept', `the LRS did not take the statements (${e.message}); ${this.queue.length} statements are kept for a later launch`);
           }
           return;
         }
