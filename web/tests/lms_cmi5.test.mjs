@@ -2,11 +2,12 @@
 // with a real LRS behind: npm xapi-statements (Learning Locker's statement
 // service) in memory on a loopback port. The test plays the rest of the
 // platform: the fetch URL, the LMS.LaunchData state document and the State
-// API, in front of the LRS (route interception), where it also drops the
+// API, in front of the LRS (a server of the test), where it also drops the
 // network and answers 500 or 401. Every statement sent passes
 // @learninglocker/xapi-validation; the LRS's record is read back.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -25,7 +26,7 @@ const CMI5 = 'https://w3id.org/xapi/cmi5/context/categories/cmi5';
 const MOVEON = 'https://w3id.org/xapi/cmi5/context/categories/moveon';
 const SESSION = 'https://w3id.org/xapi/cmi5/context/extensions/sessionid';
 const QUESTIONS = 3;
-let env, lrs, lrsBase, au;
+let env, lrs, lrsBase, au, lms;
 
 // The LRS, bound to loopback on a port of its own choosing (it would listen on every interface).
 async function startLrs() {
@@ -69,60 +70,88 @@ before(async () => {
   lrsBase = lrs.base;
   au = packageFixture();
   env = await start({ generated });
+  lms = await startPlatform();
 });
 after(async () => {
+  await lms?.close();
   await env?.close();
   if (lrs) { lrs.child.kill(); await new Promise((r) => (lrs.child.exitCode !== null ? r() : lrs.child.once('exit', r))); }
   rmSync(generated, { recursive: true, force: true });
 });
 
-// The platform in front of the LRS: one launch's fetch URL, its launch data,
-// the State API in memory, and the faults to answer with (taken in order per
-// statements request: 'abort', or an HTTP status).
-function platform(context, { registration, session, faults = [], refuse = false, state = new Map() }) {
-  const sent = [];
-  const fetchId = randomUUID();
-  let fetched = 0;
-  const key = (u) => `${u.searchParams.get('stateId')}|${u.searchParams.get('registration')}|${u.searchParams.get('activityId')}`;
-  state.set(`LMS.LaunchData|${registration}|${au.id}`, JSON.stringify({
-    contextTemplate: { contextActivities: { grouping: [{ id: au.id, objectType: 'Activity' }] }, extensions: { [SESSION]: session } },
-    launchMode: 'Normal', moveOn: 'CompletedAndPassed', masteryScore: 0.6, launchMethod: 'AnyWindow',
-  }));
-  const routed = context.route(`${env.base}lrs/**`, async (route) => {
-    const request = route.request();
-    const u = new URL(request.url());
-    if (u.pathname === `/lrs/fetch/${fetchId}`) {
-      fetched++;
-      assert.equal(request.method(), 'POST');
-      return route.fulfill({ contentType: 'application/json',
-        body: JSON.stringify(fetched === 1 ? { 'auth-token': AUTH.slice(6) } : { 'error-code': '1', 'error-text': 'already fetched' }) });
-    }
-    if (request.headers().authorization !== AUTH) return route.fulfill({ status: 401, body: 'no credentials' });
-    if (u.pathname === '/lrs/xAPI/activities/state') {
-      if (request.method() === 'GET') {
-        const doc = state.get(key(u));
-        return doc === undefined ? route.fulfill({ status: 404 }) : route.fulfill({ contentType: 'application/json', body: doc });
+// The platform: a server of its own on a loopback port, so that the
+// requests a leaving page sends reach it as they would a real one. It passes
+// the player's files on from the test server, and plays the platform's side
+// of cmi5 in front of the LRS: the fetch URL, the launch data, the State API
+// in memory, and the statements passed on to the LRS, or answered with a
+// fault (per statements request, in order: 'abort' drops the connection, a
+// number is an HTTP status).
+async function startPlatform() {
+  const launches = new Map();  // auth token -> launch
+  const byFetch = new Map();
+  const read = (req) => new Promise((done) => { const parts = []; req.on('data', (d) => parts.push(d)); req.on('end', () => done(Buffer.concat(parts))); });
+  const server = createServer(async (req, res) => {
+    const u = new URL(req.url, 'http://platform');
+    const body = await read(req);
+    const answer = (status, text = '', type = 'application/json') => { res.writeHead(status, { 'content-type': type }); res.end(text); };
+    try {
+      if (!u.pathname.startsWith('/lrs/')) {
+        const r = await fetch(env.base + u.pathname.slice(1) + u.search);
+        const headers = {};
+        for (const h of ['content-type', 'content-security-policy', 'cache-control']) if (r.headers.get(h)) headers[h] = r.headers.get(h);
+        res.writeHead(r.status, headers);
+        return res.end(Buffer.from(await r.arrayBuffer()));
       }
-      state.set(key(u), request.postData());
-      return route.fulfill({ status: 204 });
-    }
-    if (u.pathname === '/lrs/xAPI/statements' && request.method() === 'POST') {
-      const fault = refuse ? 401 : faults.shift();
-      if (fault === 'abort') return route.abort('internetdisconnected');
-      if (fault) return route.fulfill({ status: fault, body: 'the LRS is unwell' });
-      sent.push(...JSON.parse(request.postData()));
-    }
-    const response = await route.fetch({ url: lrsBase + u.pathname.slice('/lrs/xAPI/'.length) + u.search });
-    return route.fulfill({ response });
+      if (u.pathname.startsWith('/lrs/fetch/')) {
+        const l = byFetch.get(u.pathname.slice('/lrs/fetch/'.length));
+        if (!l || req.method !== 'POST') return answer(404);
+        const first = !l.fetched;
+        l.fetched = true;
+        return answer(200, JSON.stringify(first ? { 'auth-token': l.token } : { 'error-code': '1', 'error-text': 'already fetched' }));
+      }
+      const l = launches.get(String(req.headers.authorization || '').replace(/^Basic /, ''));
+      if (!l) return answer(401, 'no credentials', 'text/plain');
+      if (u.pathname === '/lrs/xAPI/activities/state') {
+        const key = `${u.searchParams.get('stateId')}|${u.searchParams.get('registration')}|${u.searchParams.get('activityId')}`;
+        if (req.method === 'GET') return l.state.has(key) ? answer(200, l.state.get(key)) : answer(404);
+        l.state.set(key, body.toString());
+        return answer(204);
+      }
+      if (u.pathname === '/lrs/xAPI/statements' && req.method === 'POST') {
+        const fault = l.refuse ? 401 : l.faults.shift();
+        if (fault === 'abort') return req.socket.destroy();
+        if (fault) return answer(fault, 'the LRS is unwell', 'text/plain');
+        l.sent.push(...JSON.parse(body.toString()));
+      }
+      const r = await fetch(lrsBase + u.pathname.slice('/lrs/xAPI/'.length) + u.search, {
+        method: req.method, body: req.method === 'GET' ? undefined : body,
+        headers: { Authorization: AUTH, 'X-Experience-API-Version': '1.0.3', 'Content-Type': 'application/json' } });
+      return answer(r.status, await r.text());
+    } catch (e) { return answer(500, String(e), 'text/plain'); }
   });
-  const query = new URLSearchParams({ endpoint: `${env.base}lrs/xAPI/`, fetch: `${env.base}lrs/fetch/${fetchId}`,
-    actor: JSON.stringify({ objectType: 'Agent', account: { homePage: 'https://school.example', name: 'learner-7' } }),
-    registration, activityId: au.id });
-  return { sent, state, routed, url: `${env.base}generated/pkg/${au.url}?${query}` };
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+    // One launch: its URL, and what it sent.
+    launch({ registration, session, faults = [], refuse = false, state = new Map() }) {
+      const l = { token: Buffer.from(`${randomUUID()}:x`).toString('base64'), fetchId: randomUUID(), faults, refuse, state, sent: [] };
+      launches.set(l.token, l);
+      byFetch.set(l.fetchId, l);
+      state.set(`LMS.LaunchData|${registration}|${au.id}`, JSON.stringify({
+        contextTemplate: { contextActivities: { grouping: [{ id: au.id, objectType: 'Activity' }] }, extensions: { [SESSION]: session } },
+        launchMode: 'Normal', moveOn: 'CompletedAndPassed', masteryScore: 0.6, launchMethod: 'AnyWindow',
+      }));
+      const query = new URLSearchParams({ endpoint: `${base}lrs/xAPI/`, fetch: `${base}lrs/fetch/${l.fetchId}`,
+        actor: JSON.stringify({ objectType: 'Agent', account: { homePage: 'https://school.example', name: 'learner-7' } }),
+        registration, activityId: au.id });
+      l.url = `${base}generated/pkg/${au.url}?${query}`;
+      return l;
+    },
+  };
 }
 
 async function launch(context, setup) {
-  await setup.routed;
   const page = await context.newPage();
   const warnings = [], problems = [];
   page.on('console', (m) => { if (m.type() === 'warning' && /learning platform/.test(m.text())) warnings.push(m.text()); });
@@ -153,7 +182,7 @@ const bySent = (list) => [...list].sort((a, b) => a.timestamp.localeCompare(b.ti
 test('a learner\'s session reaches the LRS as cmi5 statements, through a dropped network and a 500; a relaunch resumes', async () => {
   const registration = randomUUID(), session = randomUUID();
   const context = await env.browser.newContext({ viewport: { width: 1000, height: 700 } });
-  const setup = platform(context, { registration, session, faults: ['abort', 500] });
+  const setup = lms.launch({ registration, session, faults: ['abort', 500] });
   const { page, warnings, problems } = await launch(context, setup);
   assert.ok(await page.evaluate(() => window.exhibit.activate('btn-locate')));
   await wait(page, 200);
@@ -214,11 +243,12 @@ test('a learner\'s session reaches the LRS as cmi5 statements, through a dropped
   // Another device, the same registration: a new session that starts where the learner left off.
   const again = await env.browser.newContext({ viewport: { width: 1000, height: 700 } });
   const session2 = randomUUID();
-  const second = platform(again, { registration, session: session2, state: setup.state });
+  const second = lms.launch({ registration, session: session2, state: setup.state });
   const relaunch = await launch(again, second);
   await relaunch.page.waitForFunction(() => window.exhibit.read('#tray.active') === true, null, { timeout: 5000 });
   assert.equal(await relaunch.page.evaluate(() => window.exhibit.engine.learningSummary().status), status);
-  await leave(relaunch.page);
+  // A real departure: the last statements go out in requests that outlive the page.
+  await relaunch.page.goto('about:blank');
   const all = await lrsStatements(registration, (l) => l.filter((s) => s.verb.id === VERB('terminated')).length === 2);
   await again.close();
   const later = bySent(all.filter((s) => s.context.extensions[SESSION] === session2)).map((s) => s.verb.id.split('/').pop());
@@ -229,7 +259,7 @@ test('a learner\'s session reaches the LRS as cmi5 statements, through a dropped
 test('an LRS that refuses the credentials: the lesson goes on, the fault is logged once and the statements are kept', async () => {
   const registration = randomUUID();
   const context = await env.browser.newContext({ viewport: { width: 1000, height: 700 } });
-  const setup = platform(context, { registration, session: randomUUID(), refuse: true });
+  const setup = lms.launch({ registration, session: randomUUID(), refuse: true });
   const { page, warnings, problems } = await launch(context, setup);
   assert.ok(await page.evaluate(() => window.exhibit.activate('btn-locate')));
   await wait(page, 200);
@@ -254,7 +284,7 @@ test('a launch URL without usable cmi5 parameters runs the lesson unconnected, s
   const page = await context.newPage();
   const warnings = [];
   page.on('console', (m) => { if (m.type() === 'warning' && /learning platform/.test(m.text())) warnings.push(m.text()); });
-  await page.goto(`${env.base}generated/pkg/${au.url}?endpoint=ftp://x&fetch=${encodeURIComponent(`${env.base}lrs/fetch`)}&actor=%7B&registration=7`);
+  await page.goto(`${env.base}generated/pkg/${au.url}?endpoint=ftp://x&fetch=${encodeURIComponent(`${env.base}fetch`)}&actor=%7B&registration=7`);
   await page.waitForFunction(() => window.exhibit && window.exhibit.firstFrameMs !== null, null, { timeout: 20000 });
   assert.ok(await page.evaluate(() => window.exhibit.activate('btn-locate')));
   assert.equal(warnings.length, 1, warnings.join('\n'));
