@@ -223,7 +223,7 @@ test('a learner\'s session reaches the LRS as cmi5 statements, through a dropped
     assert.equal(s.object.id, `${au.id}/interactions/locate/${encodeURIComponent(events[i].question)}`);
     assert.equal(s.result.success, events[i].correct);
     assert.equal(s.result.response, events[i].response);
-    assert.match(s.result.duration, /^PT(\d+H)?(\d+M)?[\d.]+S$/);
+    assert.match(s.result.duration, /^PT(\d+H)?(\d+M)?([\d.]+S)?$/);
     assert.equal(s.context.contextActivities.parent[0].id, au.id);
   });
   assert.ok(answered.some((s) => !s.result.success) && answered.some((s) => s.result.success));

@@ -32,7 +32,8 @@ const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[1-8][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-
 export function duration(seconds) {
   const cs = Math.max(0, Math.round((Number(seconds) || 0) * 100));
   const h = Math.floor(cs / 360000), m = Math.floor(cs / 6000) % 60, s = (cs % 6000) / 100;
-  return `PT${h ? `${h}H` : ''}${m ? `${m}M` : ''}${s.toFixed(2).replace(/\.?0+$/, '') || '0'}S`;
+  const secs = s ? `${String(Number(s.toFixed(2)))}S` : h || m ? '' : '0S';
+  return `PT${h ? `${h}H` : ''}${m ? `${m}M` : ''}${secs}`;
 }
 
 // The launch parameters, or the reason they cannot be used.
