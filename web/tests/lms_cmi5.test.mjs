@@ -105,6 +105,7 @@ async function startPlatform() {
       if (u.pathname.startsWith('/lrs/fetch/')) {
         const l = byFetch.get(u.pathname.slice('/lrs/fetch/'.length));
         if (!l || req.method !== 'POST') return answer(404);
+        if (l.slow) await new Promise((done) => setTimeout(done, l.slow));
         const first = !l.fetched;
         l.fetched = true;
         return answer(200, JSON.stringify(first ? { 'auth-token': l.token } : { 'error-code': '1', 'error-text': 'already fetched' }));
@@ -134,8 +135,8 @@ async function startPlatform() {
   return {
     close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
     // One launch: its URL, and what it sent.
-    launch({ registration, session, faults = [], refuse = false, state = new Map() }) {
-      const l = { token: Buffer.from(`${randomUUID()}:x`).toString('base64'), fetchId: randomUUID(), faults, refuse, state, sent: [] };
+    launch({ registration, session, faults = [], refuse = false, slow = 0, state = new Map() }) {
+      const l = { token: Buffer.from(`${randomUUID()}:x`).toString('base64'), fetchId: randomUUID(), faults, refuse, slow, state, sent: [] };
       launches.set(l.token, l);
       byFetch.set(l.fetchId, l);
       state.set(`LMS.LaunchData|${registration}|${au.id}`, JSON.stringify({
@@ -289,5 +290,23 @@ test('a launch URL without usable cmi5 parameters runs the lesson unconnected, s
   assert.ok(await page.evaluate(() => window.exhibit.activate('btn-locate')));
   assert.equal(warnings.length, 1, warnings.join('\n'));
   assert.match(warnings[0], /endpoint is not an http\(s\) URL; actor is not an xAPI agent \(JSON\); registration is not a UUID; activityId is not an IRI/);
+  await context.close();
+});
+
+test('a platform slow to answer does not hold the lesson back; what the learner did is reported once it answers', async () => {
+  const registration = randomUUID();
+  const context = await env.browser.newContext({ viewport: { width: 1000, height: 700 } });
+  const setup = lms.launch({ registration, session: randomUUID(), slow: 5000 });
+  const began = Date.now();
+  const { page, warnings, problems } = await launch(context, setup);
+  assert.ok(Date.now() - began < 5000, `the lesson started after ${Date.now() - began} ms`);
+  assert.ok(await page.evaluate(() => window.exhibit.activate('btn-locate')));
+  await wait(page, 200);
+  assert.ok(await answer(page, true));
+  const list = await lrsStatements(registration, (l) => l.some((s) => s.verb.id === VERB('answered')));
+  assert.deepEqual(bySent(list).map((s) => s.verb.id.split('/').pop()), ['initialized', 'answered']);
+  assert.equal(warnings.length, 1, warnings.join('\n'));
+  assert.match(warnings[0], /did not answer in 2 s/);
+  assert.equal(problems.length, 0, problems.join('\n'));
   await context.close();
 });

@@ -22,7 +22,7 @@ const RETRIES = 6;             // attempts in one round before waiting for news
 const BACKOFF_MS = 500;        // doubled per attempt, up to BACKOFF_MAX_MS
 const BACKOFF_MAX_MS = 8000;
 const TIMEOUT_MS = 10000;
-const START_WAIT_MS = 4000;    // the lesson starts by then, connected or not
+const START_WAIT_MS = 2000;    // the lesson starts by then, connected or not
 const BATCH = 50;
 const KEEPALIVE_BYTES = 40000; // with the state, under the browsers' 64 kB for keepalive bodies
 
