@@ -216,7 +216,12 @@ export class Cmi5 {
   restore(stored) {
     if (stored.marks && typeof stored.marks === 'object')
       for (const k of Object.keys(this.marks)) this.marks[k] = stored.marks[k] === true;
-    if (this.started) return;  // too late to restore the scene: its first frame has passed
+    if (this.started) {
+      // Too late to restore the scene (its first frame has passed): the stored
+      // state is kept rather than replaced by this session's fresh one.
+      if (stored.learning) this.stateRead = false;
+      return;
+    }
     if (typeof stored.learning === 'string' && stored.learning) {
       const why = this.engine.learningRestore(stored.learning);
       if (why) this.fault('state', `not restored, the lesson starts afresh: ${why}`);
