@@ -338,9 +338,10 @@ export class Player {
     // lets the start language be chosen.
     this.saved = new this.later.Saved(this.moduleUrl);
     // A platform's stored progress (another device's) before this browser's.
-    const saved = (this.platform && this.platform.saved) || this.saved.load();
+    const kept = this.platform && this.platform.saved;
+    const saved = kept || this.saved.load();
     if (saved) {
-      if (!engine.restore(saved.progress)) this.saved.clear();
+      if (!engine.restore(saved.progress) && !kept) this.saved.clear();
     } else if (info.deviceLanguage !== false) {
       this.later.deviceLanguage(engine);
     }
