@@ -246,6 +246,10 @@ def hidden(component):
 def loc(key):
     return {"type": "Vendrake.Localization.LocalizationLabel", "key": key}
 
+def named(key):
+    """The name of a part, a piece or a place in the player's keyboard lists, in the current language."""
+    return {"type": "engine.AccessibleName", "key": key}
+
 def portrait(at, size=None, font=None):
     """Where an element goes in the portrait layout (pixels of the 390 x 844 portrait reference)."""
     c = {"type": "engine.UiPortrait", "position": list(at)}
@@ -414,7 +418,7 @@ def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
     if answers:
         rq["alsoAnswers"] = answers
     rq.update(INDICATOR)
-    return obj(name, id, [collider, rq], [glow_object(collider, id + "-glow")], active=False, pos=pos)
+    return obj(name, id, [collider, rq, named("label." + key)], [glow_object(collider, id + "-glow")], active=False, pos=pos)
 
 def bound_ribosome_targets(part, pc):
     """The ribosomes drawn on the rough ER: a narrow target in front of each
@@ -455,7 +459,7 @@ def names_slot(part, pc):
     the part's own (slot-nucleus), the others are numbered (slot-chloroplast-2)."""
     n = part["pieces"].index(pc)
     suffix = "" if n == 0 else "-%d" % (n + 1)
-    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"]],
+    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"], named("label." + part["key"])],
                 [glow_object({"type": "engine.BoxCollider", "size": pc["target"].get("size", [1, 1, 1]),
                               "center": pc["target"].get("center", [0, 0, 0])}
                              if pc["target"]["type"] == "engine.BoxCollider" else pc["target"],
@@ -504,7 +508,7 @@ def place_objects():
                                                pos=d["pos"], rot=d.get("rot"), scale=d["scale"])
                                            for d in pc.get("deco", [])]
             kids.append(glow_object(pc["target"], pc["id"] + "-place-glow"))
-            places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], kids, active=False,
+            places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"], named("label." + key)], kids, active=False,
                               pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"]))
     return places
 
@@ -591,7 +595,7 @@ def assembly_tray():
                    "FalseObjects": ["#" + q["id"] + "-place" for q in p["pieces"]],
                    "audioDragyes": "@yes", "audioDragno": "@no", "playDragNo": True,
                    "WrongObjects": ["#assembly-wrong"] + ["#" + q["id"] + "-place-glow" for q in p["pieces"]],
-                   "wrongTime": FEEDBACK_TIME}]
+                   "wrongTime": FEEDBACK_TIME}, named("label." + key)]
         kids = [obj(p["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
                     pos=d["pos"], rot=d.get("rot"), scale=d["scale"]) for d in pc.get("deco", [])]
         scale = [v * k for v in pc["scale"]]
@@ -711,7 +715,8 @@ def equation_board():
         for x, n in slots:
             kids.append(obj("Equation Slot %d" % n, "eq-slot-%d" % n, [
                 {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.2]},
-                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1], "priority": 5, "tidy": False}],
+                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1], "priority": 5, "tidy": False},
+                named("eq.slot.%d" % n)],
                 [backing("EqSlot", EQ_W, EQ_H),
                  glow_object({"type": "engine.BoxCollider", "size": [EQ_W + 0.1, EQ_H + 0.1, 0.1]}, "eq-glow-%d" % n)],
                 pos=[x, EQ_Y, EQ_Z - 0.06]))
