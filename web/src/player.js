@@ -340,9 +340,11 @@ export class Player {
     // Where the learner was, else the device's language where the module
     // lets the start language be chosen.
     this.saved = new this.later.Saved(this.moduleUrl);
-    const saved = this.saved.load();
+    // A platform's stored progress (another device's) before this browser's.
+    const kept = this.platform && this.platform.saved;
+    const saved = kept || this.saved.load();
     if (saved) {
-      if (!engine.restore(saved.progress)) this.saved.clear();
+      if (!engine.restore(saved.progress) && !kept) this.saved.clear();
     } else if (info.deviceLanguage !== false) {
       this.later.deviceLanguage(engine);
     }
