@@ -56,7 +56,7 @@ GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
   GameObject* o = object.get();
   o->name = name;
   o->scene_ = this;
-  o->ownedIndex_ = owned_.size();
+  o->ownedIndex_ = static_cast<uint32_t>(owned_.size());
   owned_.push_back(std::move(object));
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
@@ -74,8 +74,9 @@ GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
 }
 
 void Scene::setObjectId(GameObject* object, const std::string& id) {
-  if (!object->id.empty()) byId_.erase(object->id);
-  object->id = id;
+  if (object->id_) byId_.erase(*object->id_);
+  if (id.empty()) object->id_.reset();
+  else object->id_ = std::make_unique<std::string>(id);
   if (!id.empty()) byId_[id] = object;
 }
 
@@ -413,14 +414,14 @@ void Scene::destroyNow(GameObject* object) {
   listsDirty_ = true;
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* o = *it;
-    if (!o->id.empty()) {
-      auto found = byId_.find(o->id);
+    if (o->id_) {
+      auto found = byId_.find(*o->id_);
       if (found != byId_.end() && found->second == o) byId_.erase(found);
     }
     o->components_.clear();
     // Ownership order means nothing (scene order is kept apart), so the
     // last object takes the freed slot.
-    const size_t slot = o->ownedIndex_;
+    const uint32_t slot = o->ownedIndex_;
     if (slot != owned_.size() - 1) {
       std::swap(owned_[slot], owned_.back());
       owned_[slot]->ownedIndex_ = slot;

@@ -41,7 +41,7 @@ void bits(std::string& out, const T* values, size_t count) {
 
 void writeObject(std::string& out, GameObject& o, int depth) {
   out.append(static_cast<size_t>(depth) * 2, ' ');
-  out += "object " + Json(o.name).dump() + " #" + o.id + (o.activeSelf() ? " active" : " inactive") + " layer " +
+  out += "object " + Json(o.name).dump() + " #" + o.id() + (o.activeSelf() ? " active" : " inactive") + " layer " +
          std::to_string(o.layer) + " pose";
   const Transform& t = o.transform();
   bits(out, &t.localPosition.x, 3);

@@ -21,9 +21,9 @@ Json vec3(const glm::vec3& v) {
 }
 
 void addObject(GameObject& o, Json& out) {
-  if (!o.id.empty()) {
+  if (!o.id().empty()) {
     // Read directly: parsing a path per object costs a recording's check dearly.
-    const std::string head = "#" + o.id + ".";
+    const std::string head = "#" + o.id() + ".";
     const Transform& t = o.transform();
     out[head + "active"] = o.activeSelf();
     out[head + "position"] = vec3(t.localPosition);
@@ -41,7 +41,7 @@ void addObject(GameObject& o, Json& out) {
         for (const FieldInfo& f : type->fields) {
           Json value;
           if (!readFieldValue(f, self, value)) continue;
-          out["#" + o.id + ":" + top->name + "." + f.name] = std::move(value);
+          out["#" + o.id() + ":" + top->name + "." + f.name] = std::move(value);
         }
       }
     }
@@ -73,7 +73,7 @@ Json changedFields(const Json& before, const Json& now) {
 }
 
 std::string objectReference(const GameObject& object) {
-  if (!object.id.empty()) return "#" + object.id;
+  if (!object.id().empty()) return "#" + object.id();
   std::string out;
   const GameObject* o = &object;
   while (o) {
