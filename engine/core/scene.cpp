@@ -215,6 +215,12 @@ void Scene::finishLoading() {
   refreshOrder();
   std::vector<GameObject*> objects;
   for (GameObject* r : roots_) collectSubtree(r, objects);
+  // A loaded scene keeps its lists at their size, not at the capacity their
+  // growth left (up to twice): a pointer or two an object, once per load.
+  owned_.shrink_to_fit();
+  roots_.shrink_to_fit();
+  for (auto& list : byType_) list.shrink_to_fit();
+  for (GameObject* o : objects) o->children_.shrink_to_fit();
   std::erase_if(objects, [](GameObject* o) { return !o->activeInHierarchy_; });
   runActivation(objects);
 }
