@@ -4,6 +4,7 @@
 #include "engine/data/scene_checks.h"
 #include "engine/fsm/add_int_action.h"
 #include "engine/fsm/fsm_action_check.h"
+#include "engine/fsm/fsm_broadcast_check.h"
 #include "engine/fsm/fsm_work_budget.h"
 #include "engine/fsm/log_action.h"
 #include "engine/fsm/send_event_action.h"
@@ -32,6 +33,7 @@ void registerFsmTypes(Registry& registry) {
   if (!checkAdded) {
     checkAdded = true;
     addSceneCheck(&checkStateActions);
+    addSceneCheck(&checkBroadcastChains);
   }
 }
 
