@@ -30,7 +30,8 @@ void Transform::recompute() const {
   const Transform* p = hasGameObject() ? parent() : nullptr;
   if (p) {
     p->refresh();
-    world_ = glm::mat4x3(glm::mat4(p->world_) * local);
+    // The 4x3 product sums the same terms in the same order as the full one.
+    world_ = p->world_ * local;
     worldRotation_ = p->worldRotation_ * localRotation.value();
     worldScale_ = p->worldScale_ * localScale.value();
   } else {
