@@ -85,9 +85,14 @@ GameObject* Scene::objectById(const std::string& id) const {
   return it == byId_.end() ? nullptr : it->second;
 }
 
+// Every object has a transform and every component is a Component: lists of
+// those would cost a pointer an object and serve no service. Searches for
+// them walk the objects instead.
+static bool listedType(const TypeInfo* t) { return t != TypeOf<Transform>::info && t != TypeOf<Component>::info; }
+
 void Scene::onComponentAdded(Component* c) {
   for (const TypeInfo* t = c->type(); t; t = t->base) {
-    if (t->index < 0) continue;
+    if (t->index < 0 || !listedType(t)) continue;
     if (static_cast<size_t>(t->index) >= byType_.size()) byType_.resize(t->index + 1);
     byType_[t->index].push_back(c);
   }
@@ -265,9 +270,18 @@ const std::vector<Component*>& Scene::componentsOf(const TypeInfo& type) const {
   return byType_[type.index];
 }
 
+const std::vector<Component*>& Scene::searchList(const TypeInfo& type, std::vector<Component*>& scratch) const {
+  if (listedType(&type)) return componentsOf(type);
+  for (const auto& o : owned_)
+    for (const auto& c : o->components_)
+      if (c->type()->isA(&type)) scratch.push_back(c.get());
+  return scratch;
+}
+
 Component* Scene::findFirst(const TypeInfo& type) const {
   Component* best = nullptr;
-  for (Component* c : componentsOf(type)) {
+  std::vector<Component*> scratch;
+  for (Component* c : searchList(type, scratch)) {
     if (!c->gameObject().activeInHierarchy_) continue;
     if (!best || earlier(*this, c, best)) best = c;
   }
@@ -276,7 +290,8 @@ Component* Scene::findFirst(const TypeInfo& type) const {
 
 std::vector<Component*> Scene::findAll(const TypeInfo& type) const {
   std::vector<Component*> out;
-  for (Component* c : componentsOf(type))
+  std::vector<Component*> scratch;
+  for (Component* c : searchList(type, scratch))
     if (c->gameObject().activeInHierarchy_) out.push_back(c);
   std::sort(out.begin(), out.end(), [this](Component* a, Component* b) { return earlier(*this, a, b); });
   return out;
