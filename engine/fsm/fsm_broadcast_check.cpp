@@ -264,4 +264,11 @@ void checkBroadcastChains(Scene& scene, std::vector<SceneProblem>& problems) {
   checkStartBroadcasts(graph, machines, problems);
 }
 
+void addBroadcastChainCheck() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  addSceneCheck(&checkBroadcastChains);
+}
+
 }  // namespace exhibit

@@ -16,4 +16,9 @@ struct SceneProblem;
 // counts: the warning says the machines can form such a chain.
 void checkBroadcastChains(Scene& scene, std::vector<SceneProblem>& problems);
 
+// Adds that check to the scene checks (once). The `exhibit check` command
+// adds it; the engine does not, so that a player that never checks (the web
+// player) does not carry it.
+void addBroadcastChainCheck();
+
 }  // namespace exhibit

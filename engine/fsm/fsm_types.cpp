@@ -4,7 +4,6 @@
 #include "engine/data/scene_checks.h"
 #include "engine/fsm/add_int_action.h"
 #include "engine/fsm/fsm_action_check.h"
-#include "engine/fsm/fsm_broadcast_check.h"
 #include "engine/fsm/fsm_work_budget.h"
 #include "engine/fsm/log_action.h"
 #include "engine/fsm/send_event_action.h"
@@ -33,7 +32,6 @@ void registerFsmTypes(Registry& registry) {
   if (!checkAdded) {
     checkAdded = true;
     addSceneCheck(&checkStateActions);
-    addSceneCheck(&checkBroadcastChains);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/data/load_error.h"
 #include "engine/data/scene_checks.h"
 #include "engine/data/scene_loader.h"
+#include "engine/fsm/fsm_broadcast_check.h"
 #include "engine/fsm/state_machine.h"
 
 namespace exhibit {
@@ -100,6 +101,7 @@ TEST(FsmChain, MachinesTakeEventsAgainAfterTheFrameThatStoppedThem) {
 
 // What `exhibit check` says of a scene: its warnings' messages.
 std::vector<std::string> checkWarnings(const std::string& text) {
+  addBroadcastChainCheck();
   LoadResult r = loadSceneText("machines.json", text);
   EXPECT_TRUE(r.ok()) << formatErrors(r.errors);
   std::vector<std::string> out;
