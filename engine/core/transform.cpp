@@ -89,7 +89,9 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+  // The 4x3 product sums the same terms in the same order as the 4x4 one.
+  refresh();
+  return world_ * glm::vec4(local, 1.0f);
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {

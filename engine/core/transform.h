@@ -125,12 +125,13 @@ class Transform : public Component {
     if (dirty_) recompute();
   }
   void recompute() const;
-  // First, so that it takes a byte the component's fields leave free.
-  mutable bool dirty_ = true;
   // The world matrix's four columns without their last row.
   mutable glm::mat4x3 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  // Side by side, as caches of world values read both for every collider
+  // every frame (one cache line, not two).
+  mutable bool dirty_ = true;
   mutable uint64_t worldVersion_ = 0;
   static inline uint64_t epoch_ = 1;
 };
