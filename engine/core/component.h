@@ -50,8 +50,7 @@ class Component : public Object {
   friend class Scheduler;
   GameObject* gameObject_ = nullptr;
   int routineHead_ = -1;  // the first of its routines in the scheduler, -1: none
-  // One byte of flags: a derived class's first small field takes the bytes
-  // after it (a Transform's is its cache flag).
+  // One byte of flags: a component is 40 bytes, not 48.
   bool enabled_ : 1 = true;
   bool enabledState_ : 1 = false;  // onEnable has run without a matching onDisable
   bool awoken_ : 1 = false;
