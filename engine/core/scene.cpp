@@ -496,6 +496,7 @@ void Scene::frame(float deltaTime) {
   }
   scheduler_.resumeEndOfFrame(time_.frameCount);
   for (auto& s : services_) s->onPhase(FramePhase::EndOfFrame, *this);
+  learning_->endFrame();
   flushDestroyed();
 }
 

@@ -55,6 +55,9 @@ class StateMachine : public Component {
   // Where `event` leads from `state`: the state's own transition, else a
   // global one; -1 for none. For checks that read a machine's definition.
   int transitionTarget(int state, std::string_view event) const;
+  // The state `event` would enter now (the active state's transition, else a
+  // global one), or -1; nothing is sent.
+  int stateFor(std::string_view event) const;
 
   // Variables, in authored order.
   const std::vector<FsmVariable>& variables() const { return variables_; }
