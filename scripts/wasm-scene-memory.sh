@@ -13,7 +13,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 mapfile -t libs < <(find "$wasm" -name '*.a' ! -name '*web_snapshot*')
 # The web build's flags (scripts/build-web.sh), so the layouts are the page's.
-em++ -std=c++20 -Oz -DNDEBUG -DGLM_FORCE_INLINE -flto -fwasm-exceptions -Wno-deprecated-experimental-coroutine \
+em++ -std=c++20 -Oz -DNDEBUG -DGLM_FORCE_INLINE -DJSON_NOEXCEPTION -flto -Wno-deprecated-experimental-coroutine \
   -I"$root" -I"$root/engine" -I"$root/behaviour" -isystem "$wasm/include" \
   "$root/bench/wasm/scene_memory.cpp" -o "$out/scene_memory.js" \
   -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 \
