@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_types.h"
+#include "engine/core/game_object.h"
 #include "engine/core/json.h"
 #include "engine/data/json_document.h"
 #include "engine/data/scene_loader.h"
@@ -93,6 +94,9 @@ void BM_LoadScene10k(benchmark::State& state) {
   // The heap a loaded object holds: its object, transform, name and lists
   // (a tenth of them with a collider), what 1M objects cost by the 1,000,000.
   state.counters["scene_bytes_per_object"] = static_cast<double>(scene) / kObjects;
+  // The two blocks every object has, of which that is mostly made.
+  state.counters["object_bytes"] = sizeof(GameObject);
+  state.counters["transform_bytes"] = sizeof(Transform);
 }
 BENCHMARK(BM_LoadScene10k)->Unit(benchmark::kMillisecond);
 

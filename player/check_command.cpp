@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_checks.h"
 #include "engine/data/scene_loader.h"
+#include "engine/fsm/fsm_broadcast_check.h"
 #include "player/commands.h"
 #include "player/scenario.h"
 #include "player/scenario_checks.h"
@@ -52,6 +53,7 @@ std::string sceneKey(const std::string& path) {
 void checkLoaded(LoadResult& loaded, const std::string& key, Tally& tally, std::vector<LoadError>& problems) {
   problems.insert(problems.end(), loaded.errors.begin(), loaded.errors.end());
   if (!loaded.ok()) return;
+  addBroadcastChainCheck();
   std::vector<LoadError> found = runSceneChecks(*loaded.scene, *loaded.source);
   problems.insert(problems.end(), found.begin(), found.end());
   if (tally.scenes.insert(key).second) count(*loaded.scene, tally);

@@ -132,7 +132,8 @@ int exhibitMain(int argc, char** argv) {
   std::vector<std::string> checkPaths;
   ReportOptions checkReport;
   CLI::App* check = app.add_subcommand(
-      "check", "Check scenes and scenarios without running them: every state action's check, the language files");
+      "check", "Check scenes and scenarios without running them: every state action's check, state machines "
+               "that can send events to each other without end, the language files");
   check->add_option("PATH", checkPaths,
                     "scene files, scenario files (*.scenario.json), or module folders (a scene.json and the "
                     "scenarios below it)")

@@ -26,7 +26,7 @@ class StepChecker {
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
-      if (!o->id.empty()) ids_.push_back(o->id);
+      if (!o->id().empty()) ids_.push_back(o->id());
       stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
     }
   }
@@ -47,7 +47,7 @@ class StepChecker {
     return nullptr;
   }
 
-  static std::string objectName(const GameObject& o) { return "'" + o.name + "' (#" + o.id + ")"; }
+  static std::string objectName(const GameObject& o) { return "'" + o.name + "' (#" + o.id() + ")"; }
 
   std::string componentList(const GameObject& o) {
     std::string list;

@@ -11,7 +11,7 @@ namespace exhibit {
 namespace {
 
 
-std::string nameOf(const GameObject* object) { return object->id.empty() ? object->name : "#" + object->id; }
+std::string nameOf(const GameObject* object) { return object->id().empty() ? object->name : "#" + object->id(); }
 
 // Lists at most this many names on a line, then says how many more.
 constexpr size_t kNamesPerLine = 12;

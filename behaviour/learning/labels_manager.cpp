@@ -215,7 +215,7 @@ std::string LabelsManager::questionId() const {
   const size_t i = static_cast<size_t>(mlocatecount < 0 ? 0 : mlocatecount);
   const GameObject* q = i < Locatelables.size() ? Locatelables[i].get() : nullptr;
   if (!q) return {};
-  return q->id.empty() ? q->name : q->id;
+  return q->id().empty() ? q->name : q->id();
 }
 
 int LabelsManager::quizLength() const {

@@ -50,12 +50,13 @@ class Component : public Object {
   friend class Scheduler;
   GameObject* gameObject_ = nullptr;
   int routineHead_ = -1;  // the first of its routines in the scheduler, -1: none
-  bool enabled_ = true;
-  bool enabledState_ = false;  // onEnable has run without a matching onDisable
-  bool awoken_ = false;
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool destroyQueued_ = false;
+  // One byte of flags: a component is 40 bytes, not 48.
+  bool enabled_ : 1 = true;
+  bool enabledState_ : 1 = false;  // onEnable has run without a matching onDisable
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool startQueued_ : 1 = false;
+  bool destroyQueued_ : 1 = false;
 };
 
 }  // namespace exhibit

@@ -119,6 +119,11 @@ GameObject* GameObject::findChild(const std::string& path) const {
   return const_cast<GameObject*>(at == this ? nullptr : at);
 }
 
-std::string GameObject::refText() const { return id.empty() ? name : "#" + id; }
+const std::string& GameObject::id() const {
+  static const std::string none;
+  return id_ ? *id_ : none;
+}
+
+std::string GameObject::refText() const { return id_ ? "#" + *id_ : name; }
 
 }  // namespace exhibit

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_list.h"
 #include "engine/core/transform.h"
 #include "engine/core/value_traits.h"
 
@@ -16,8 +17,10 @@ class Scene;
 class GameObject : public Object {
  public:
   std::string name;
-  int layer = 0;
-  std::string id;  // authored id from the scene file, "" if none
+  // (`layer` is declared last, packed with the small private fields.)
+  // The authored id from the scene file, "" if none (Scene::setObjectId sets
+  // it); only an object with one keeps a string for it.
+  const std::string& id() const;
 
   Scene& scene() const { return *scene_; }
   Transform& transform() const { return *transform_; }
@@ -39,7 +42,7 @@ class GameObject : public Object {
   T* addComponent() {
     return static_cast<T*>(addComponent(*TypeOf<T>::info));
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   Component* getComponent(const TypeInfo& type) const;
   template <class T>
@@ -89,15 +92,19 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   GameObject* parent_ = nullptr;
+  std::unique_ptr<std::string> id_;
   std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool everActive_ = false;
-  bool destroyQueued_ = false;
-  bool removing_ = false;   // set while the scene takes it apart
-  size_t ownedIndex_ = 0;   // its slot in the scene's ownership list
+  ComponentList components_;
+  uint32_t ownedIndex_ = 0;  // its slot in the scene's ownership list
   int order_ = 0;  // position in scene order, kept by the scene
+  bool activeSelf_ : 1 = true;
+  bool activeInHierarchy_ : 1 = false;
+  bool everActive_ : 1 = false;
+  bool destroyQueued_ : 1 = false;
+  bool removing_ : 1 = false;  // set while the scene takes it apart
+
+ public:
+  int layer = 0;
 };
 
 }  // namespace exhibit

@@ -56,7 +56,7 @@ GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
   GameObject* o = object.get();
   o->name = name;
   o->scene_ = this;
-  o->ownedIndex_ = owned_.size();
+  o->ownedIndex_ = static_cast<uint32_t>(owned_.size());
   owned_.push_back(std::move(object));
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
@@ -74,8 +74,9 @@ GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
 }
 
 void Scene::setObjectId(GameObject* object, const std::string& id) {
-  if (!object->id.empty()) byId_.erase(object->id);
-  object->id = id;
+  if (object->id_) byId_.erase(*object->id_);
+  if (id.empty()) object->id_.reset();
+  else object->id_ = std::make_unique<std::string>(id);
   if (!id.empty()) byId_[id] = object;
 }
 
@@ -84,9 +85,14 @@ GameObject* Scene::objectById(const std::string& id) const {
   return it == byId_.end() ? nullptr : it->second;
 }
 
+// Every object has a transform and every component is a Component: lists of
+// those would cost a pointer an object and serve no service. Searches for
+// them walk the objects instead.
+static bool listedType(const TypeInfo* t) { return t != TypeOf<Transform>::info && t != TypeOf<Component>::info; }
+
 void Scene::onComponentAdded(Component* c) {
   for (const TypeInfo* t = c->type(); t; t = t->base) {
-    if (t->index < 0) continue;
+    if (t->index < 0 || !listedType(t)) continue;
     if (static_cast<size_t>(t->index) >= byType_.size()) byType_.resize(t->index + 1);
     byType_[t->index].push_back(c);
   }
@@ -214,6 +220,12 @@ void Scene::finishLoading() {
   refreshOrder();
   std::vector<GameObject*> objects;
   for (GameObject* r : roots_) collectSubtree(r, objects);
+  // A loaded scene keeps its lists at their size, not at the capacity their
+  // growth left (up to twice): a pointer or two an object, once per load.
+  owned_.shrink_to_fit();
+  roots_.shrink_to_fit();
+  for (auto& list : byType_) list.shrink_to_fit();
+  for (GameObject* o : objects) o->children_.shrink_to_fit();
   std::erase_if(objects, [](GameObject* o) { return !o->activeInHierarchy_; });
   runActivation(objects);
 }
@@ -258,9 +270,18 @@ const std::vector<Component*>& Scene::componentsOf(const TypeInfo& type) const {
   return byType_[type.index];
 }
 
+const std::vector<Component*>& Scene::searchList(const TypeInfo& type, std::vector<Component*>& scratch) const {
+  if (listedType(&type)) return componentsOf(type);
+  for (const auto& o : owned_)
+    for (const auto& c : o->components_)
+      if (c->type()->isA(&type)) scratch.push_back(c.get());
+  return scratch;
+}
+
 Component* Scene::findFirst(const TypeInfo& type) const {
   Component* best = nullptr;
-  for (Component* c : componentsOf(type)) {
+  std::vector<Component*> scratch;
+  for (Component* c : searchList(type, scratch)) {
     if (!c->gameObject().activeInHierarchy_) continue;
     if (!best || earlier(*this, c, best)) best = c;
   }
@@ -269,7 +290,8 @@ Component* Scene::findFirst(const TypeInfo& type) const {
 
 std::vector<Component*> Scene::findAll(const TypeInfo& type) const {
   std::vector<Component*> out;
-  for (Component* c : componentsOf(type))
+  std::vector<Component*> scratch;
+  for (Component* c : searchList(type, scratch))
     if (c->gameObject().activeInHierarchy_) out.push_back(c);
   std::sort(out.begin(), out.end(), [this](Component* a, Component* b) { return earlier(*this, a, b); });
   return out;
@@ -413,14 +435,14 @@ void Scene::destroyNow(GameObject* object) {
   listsDirty_ = true;
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* o = *it;
-    if (!o->id.empty()) {
-      auto found = byId_.find(o->id);
+    if (o->id_) {
+      auto found = byId_.find(*o->id_);
       if (found != byId_.end() && found->second == o) byId_.erase(found);
     }
     o->components_.clear();
     // Ownership order means nothing (scene order is kept apart), so the
     // last object takes the freed slot.
-    const size_t slot = o->ownedIndex_;
+    const uint32_t slot = o->ownedIndex_;
     if (slot != owned_.size() - 1) {
       std::swap(owned_[slot], owned_.back());
       owned_[slot]->ownedIndex_ = slot;

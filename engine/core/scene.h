@@ -85,7 +85,9 @@ class Scene {
     return out;
   }
   // Every live component of a type and its subtypes, active or not, in
-  // creation order: the list engine services iterate each frame.
+  // creation order: the list engine services iterate each frame. There is
+  // none for Transform and Component themselves (every object has one; the
+  // searches above walk the objects for them).
   const std::vector<Component*>& componentsOf(const TypeInfo& type) const;
   // Changes whenever a component is added to or removed from the per-type
   // lists: caches built over them (the collider index) are current while it
@@ -132,6 +134,8 @@ class Scene {
 
  private:
   friend class GameObject;
+  // The components findFirst and findAll look through.
+  const std::vector<Component*>& searchList(const TypeInfo& type, std::vector<Component*>& scratch) const;
   void rebuildFrameLists();
   void runActivation(std::vector<GameObject*>& objects);
   void refreshOrder() const;

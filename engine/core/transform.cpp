@@ -30,11 +30,12 @@ void Transform::recompute() const {
   const Transform* p = hasGameObject() ? parent() : nullptr;
   if (p) {
     p->refresh();
+    // The 4x3 product sums the same terms in the same order as the full one.
     world_ = p->world_ * local;
     worldRotation_ = p->worldRotation_ * localRotation.value();
     worldScale_ = p->worldScale_ * localScale.value();
   } else {
-    world_ = local;
+    world_ = glm::mat4x3(local);
     worldRotation_ = localRotation;
     worldScale_ = localScale;
   }
@@ -45,14 +46,14 @@ void Transform::recompute() const {
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation = quatFromEuler(degrees); }
 
-const glm::mat4& Transform::localToWorld() const {
+glm::mat4 Transform::localToWorld() const {
   refresh();
-  return world_;
+  return glm::mat4(world_);
 }
 
 void Transform::worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
   refresh();
-  position = glm::vec3(world_[3]);
+  position = world_[3];
   rotation = worldRotation_;
   scale = worldScale_;
 }
@@ -61,7 +62,7 @@ glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld());
 
 glm::vec3 Transform::position() const {
   refresh();
-  return glm::vec3(world_[3]);
+  return world_[3];
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -88,7 +89,9 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+  // The 4x3 product sums the same terms in the same order as the 4x4 one.
+  refresh();
+  return world_ * glm::vec4(local, 1.0f);
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,11 +14,13 @@ class Transform;
 // value it holds (members, glm functions and operators all work), and every
 // whole-value write (`=`, `+=`, `*=`, ...) marks its transform's world values
 // out of date. Writes of single components (`.x = 1`) are not seen: write the
-// whole value. Indexing reads only, and a copy is the plain glm value.
-template <class V>
+// whole value. Indexing reads only, and a copy is the plain glm value. It
+// holds no pointer to its transform (it finds it from its own place in it,
+// `Slot`), so a transform's local values take 40 bytes.
+template <class V, int Slot>
 class TransformValue : public V {
  public:
-  TransformValue(Transform* owner, const V& value) : V(value), owner_(owner) {}
+  explicit TransformValue(const V& value) : V(value) {}
   TransformValue(const TransformValue&) = delete;
   TransformValue& operator=(const TransformValue& other) { return *this = static_cast<const V&>(other); }
   TransformValue& operator=(const V& value) {
@@ -54,19 +57,20 @@ class TransformValue : public V {
 
  private:
   void changed();
-  Transform* owner_;
 };
 
 // Position, rotation and scale of an object relative to its parent. Every
 // object has exactly one, created with it. World values are cached: a write
 // of a local value, or a re-parent, marks the transform and its descendants
 // out of date, and the next reading recomputes from the parent's cache.
+// The cache keeps the world matrix without its last row, which is always
+// 0 0 0 1.
 class Transform : public Component {
  public:
   Transform() = default;
-  TransformValue<glm::vec3> localPosition{this, glm::vec3(0.0f)};
-  TransformValue<glm::quat> localRotation{this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
-  TransformValue<glm::vec3> localScale{this, glm::vec3(1.0f)};
+  TransformValue<glm::vec3, 0> localPosition{glm::vec3(0.0f)};
+  TransformValue<glm::quat, 1> localRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  TransformValue<glm::vec3, 2> localScale{glm::vec3(1.0f)};
 
   Transform* parent() const;
 
@@ -83,7 +87,7 @@ class Transform : public Component {
   // World position, rotation and scale (scale composes per axis, as for
   // lossyScale), from the cache.
   void worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
-  const glm::mat4& localToWorld() const;
+  glm::mat4 localToWorld() const;
   glm::mat4 worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -113,21 +117,41 @@ class Transform : public Component {
   static void describe(TypeBuilder<Transform>& t);
 
  private:
+  template <class V, int Slot>
+  friend class TransformValue;
+  template <int Slot>
+  static Transform* ownerOf(void* value);
   void refresh() const {
     if (dirty_) recompute();
   }
   void recompute() const;
-  mutable glm::mat4 world_{1.0f};
+  // The world matrix's four columns without their last row.
+  mutable glm::mat4x3 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
-  mutable uint64_t worldVersion_ = 0;
+  // Side by side, as caches of world values read both for every collider
+  // every frame (one cache line, not two).
   mutable bool dirty_ = true;
+  mutable uint64_t worldVersion_ = 0;
   static inline uint64_t epoch_ = 1;
 };
 
-template <class V>
-void TransformValue<V>::changed() {
-  owner_->invalidate();
+// The local values sit at fixed places in every transform (there is no virtual
+// base), so a value finds its transform by subtracting its own offset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <int Slot>
+Transform* Transform::ownerOf(void* value) {
+  constexpr size_t offset = Slot == 0   ? offsetof(Transform, localPosition)
+                            : Slot == 1 ? offsetof(Transform, localRotation)
+                                        : offsetof(Transform, localScale);
+  return reinterpret_cast<Transform*>(static_cast<char*>(value) - offset);
+}
+#pragma GCC diagnostic pop
+
+template <class V, int Slot>
+void TransformValue<V, Slot>::changed() {
+  Transform::ownerOf<Slot>(this)->invalidate();
 }
 
 }  // namespace exhibit

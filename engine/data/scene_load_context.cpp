@@ -50,7 +50,7 @@ std::vector<std::string> SceneLoadContext::knownIds() const {
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
-    if (!o->id.empty()) ids.push_back(o->id);
+    if (!o->id().empty()) ids.push_back(o->id());
     for (GameObject* c : o->children()) stack.push_back(c);
   }
   return ids;

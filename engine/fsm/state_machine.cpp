@@ -159,6 +159,17 @@ int StateMachine::transitionFor(int event) const {
   return -1;
 }
 
+int StateMachine::transitionTarget(int state, std::string_view event) const {
+  const int id = eventId(event);
+  if (id < 0) return -1;
+  if (state >= 0 && state < stateCount())
+    for (const Transition& t : states_[state]->transitions)
+      if (t.event == id) return t.target;
+  for (const Transition& t : globalTransitions_)
+    if (t.event == id) return t.target;
+  return -1;
+}
+
 int StateMachine::stateFor(std::string_view event) const {
   const int id = eventId(event);
   return id < 0 ? -1 : transitionFor(id);

@@ -52,6 +52,9 @@ class StateMachine : public Component {
   int findState(std::string_view name) const;
   const std::vector<std::unique_ptr<FsmAction>>& actions(int state) const { return states_[state]->actions; }
   int startState() const { return start_; }
+  // Where `event` leads from `state`: the state's own transition, else a
+  // global one; -1 for none. For checks that read a machine's definition.
+  int transitionTarget(int state, std::string_view event) const;
   // The state `event` would enter now (the active state's transition, else a
   // global one), or -1; nothing is sent.
   int stateFor(std::string_view event) const;

@@ -9,7 +9,7 @@ namespace exhibit {
 
 void UiButton::click() {
   if (view)
-    if (UiLayout* layout = scene().service<UiLayout>()) layout->setView(gameObject().id);
+    if (UiLayout* layout = scene().service<UiLayout>()) layout->setView(gameObject().id());
   onClick.invoke();
   for (size_t i = 0; i < listeners_.size(); ++i)
     if (Component* owner = listeners_[i].owner.get()) listeners_[i].listener(*owner);

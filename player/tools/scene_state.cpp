@@ -49,7 +49,7 @@ void writeObject(std::string& out, Serializer& json, GameObject& o, int depth) {
   out += "object ";
   out += Json(o.name).dump();
   out += " #";
-  out += o.id;
+  out += o.id();
   out += o.activeSelf() ? " active layer " : " inactive layer ";
   out += std::to_string(o.layer);
   out += " pose";

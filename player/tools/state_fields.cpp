@@ -57,8 +57,8 @@ bool namesUnique(const TypeInfo* top, std::vector<const TypeInfo*>& checked) {
 }
 
 bool pathsUnique(Scene& scene, GameObject& o, std::vector<const TypeInfo*>& checked) {
-  if (!o.id.empty()) {
-    if (scene.objectById(o.id) != &o) return false;
+  if (!o.id().empty()) {
+    if (scene.objectById(o.id()) != &o) return false;
     for (const auto& c : o.components())
       if (!namesUnique(c->type(), checked)) return false;
   }
@@ -68,9 +68,9 @@ bool pathsUnique(Scene& scene, GameObject& o, std::vector<const TypeInfo*>& chec
 }
 
 void addObject(GameObject& o, Entries& out) {
-  if (!o.id.empty()) {
+  if (!o.id().empty()) {
     // Read directly: parsing a path per object costs a recording's check dearly.
-    const std::string head = "#" + o.id + ".";
+    const std::string head = "#" + o.id() + ".";
     const Transform& t = o.transform();
     out.set(head + "active", o.activeSelf());
     out.set(head + "position", vec3(t.localPosition));
@@ -88,7 +88,7 @@ void addObject(GameObject& o, Entries& out) {
         for (const FieldInfo& f : type->fields) {
           Json value;
           if (!readFieldValue(f, self, value)) continue;
-          out.set("#" + o.id + ":" + top->name + "." + f.name, std::move(value));
+          out.set("#" + o.id() + ":" + top->name + "." + f.name, std::move(value));
         }
       }
     }
@@ -131,7 +131,7 @@ Json changedFields(const Json& before, const Json& now) {
 }
 
 std::string objectReference(const GameObject& object) {
-  if (!object.id.empty()) return "#" + object.id;
+  if (!object.id().empty()) return "#" + object.id();
   std::string out;
   const GameObject* o = &object;
   while (o) {

@@ -62,6 +62,24 @@ TEST_F(ObjectModelTest, SearchesSeeActiveObjectsOnlyInSceneOrder) {
   EXPECT_EQ(scene.findFirst<Marker>()->tag, "b");
 }
 
+// Transforms and the Component base keep no per-type list; their searches
+// walk the objects and answer as the listed types' do.
+TEST_F(ObjectModelTest, SearchesForTransformsAndComponentsWalkTheObjectsInSceneOrder) {
+  Marker* b = marked("b");
+  Marker* a = marked("a", &b->gameObject());
+  Marker* hidden = marked("hidden");
+  hidden->gameObject().setActive(false);
+  const std::vector<Transform*> transforms = scene.findAll<Transform>();
+  ASSERT_EQ(transforms.size(), 2u);
+  EXPECT_EQ(transforms[0], &b->transform());
+  EXPECT_EQ(transforms[1], &a->transform());
+  EXPECT_EQ(scene.findFirst<Transform>(), &b->transform());
+  const std::vector<Component*> all = scene.findAll<Component>();
+  EXPECT_EQ(all, (std::vector<Component*>{&b->transform(), b, &a->transform(), a})) << "each object's in its order";
+  EXPECT_TRUE(scene.componentsOf<Transform>().empty());
+  EXPECT_EQ(scene.componentsOf<Marker>().size(), 3u);
+}
+
 TEST_F(ObjectModelTest, SearchesInChildrenTakeInactiveObjectsOnlyWhenAsked) {
   Marker* root = marked("root");
   Marker* hidden = marked("hidden", &root->gameObject());

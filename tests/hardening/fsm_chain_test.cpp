@@ -6,7 +6,10 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/data/load_error.h"
+#include "engine/data/scene_checks.h"
 #include "engine/data/scene_loader.h"
+#include "engine/fsm/fsm_broadcast_check.h"
 #include "engine/fsm/state_machine.h"
 
 namespace exhibit {
@@ -94,6 +97,89 @@ TEST(FsmChain, MachinesTakeEventsAgainAfterTheFrameThatStoppedThem) {
   machines[0]->sendEvent("NEXT");
   EXPECT_EQ(*machines[0]->activeStateName(), "Next");
   EXPECT_EQ(errorLines(scene), 1u);
+}
+
+// What `exhibit check` says of a scene: its warnings' messages.
+std::vector<std::string> checkWarnings(const std::string& text) {
+  addBroadcastChainCheck();
+  LoadResult r = loadSceneText("machines.json", text);
+  EXPECT_TRUE(r.ok()) << formatErrors(r.errors);
+  std::vector<std::string> out;
+  if (!r.ok()) return out;
+  for (const LoadError& e : runSceneChecks(*r.scene, *r.source)) {
+    EXPECT_TRUE(e.warning) << e.text();
+    out.push_back(e.text());
+  }
+  return out;
+}
+
+std::string machine(const std::string& object, const std::string& name, const std::string& states) {
+  return R"({"name":")" + object + R"(","components":[{"type":"engine.StateMachine","name":")" + name +
+         R"(","states":)" + states + "}]}";
+}
+
+std::string scene(const std::vector<std::string>& objects) {
+  std::string list;
+  for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
+  return R"({"objects": [)" + list + "]}";
+}
+
+TEST(FsmChainCheck, MachinesThatBroadcastToEachOtherOnEntryAreWarnedOfNamingTheMachineAndTheEvent) {
+  const std::vector<std::string> found = checkWarnings(loopingMachines(40));
+  ASSERT_EQ(found.size(), 1u);
+  const std::string& w = found[0];
+  EXPECT_EQ(w.rfind("machines.json:1:", 0), 0u) << w;
+  EXPECT_NE(w.find("warning: state machines can send events to each other without end: 'FSM' on 'm0' broadcasts 'E' "
+                   "on entering 'A', which takes 'FSM' on 'm0' into 'A' again (40 of the scene's machines take a "
+                   "transition on 'E')"),
+            std::string::npos)
+      << w;
+  EXPECT_NE(w.find("100000"), std::string::npos) << w;
+}
+
+// The start states' broadcasts alone: no machine loops, but every broadcast
+// reaches every machine, which is more than a frame's budget at 500.
+TEST(FsmChainCheck, StartBroadcastsThatReachMoreThanTheBudgetAreWarnedOf) {
+  const std::vector<std::string> found = checkWarnings(quadraticMachines(500));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].find("500 state machines broadcast on entering their start state (the first: 'FSM' on 'm0', "
+                          "'E') and each broadcast reaches all 500 machines: 250000 deliveries"),
+            std::string::npos)
+      << found[0];
+  EXPECT_TRUE(checkWarnings(quadraticMachines(300)).empty()) << "90000 deliveries fit in the budget";
+}
+
+TEST(FsmChainCheck, ChainsThroughSeveralMachinesAndDirectSendsAreFound) {
+  const std::string pinger = machine("a", "Pinger", R"({"Idle": {"transitions": {"PONG": "Ping"}},
+      "Ping": {"actions": [{"type": "engine.fsm.SendEventAction", "event": "PING", "toMachine": "Ponger"}]}})");
+  const std::string ponger = machine("b", "Ponger", R"({"Wait": {"transitions": {"PING": "Pong"}},
+      "Pong": {"actions": [{"type": "engine.fsm.SendEventAction", "event": "PONG", "broadcast": true}]}})");
+  const std::vector<std::string> found = checkWarnings(scene({pinger, ponger}));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].find("'Pinger' on 'a' sends 'PING' on entering 'Ping', which takes 'Ponger' on 'b' into "
+                          "'Pong', which broadcasts 'PONG', which takes 'Pinger' on 'a' into 'Ping' again"),
+            std::string::npos)
+      << found[0];
+}
+
+// Chains that end: no warning. A machine that sends itself an event is in
+// the state it just entered, so only that state's transitions count.
+TEST(FsmChainCheck, ChainsThatEndAreNotWarnedOf) {
+  const std::string send = R"({"type": "engine.fsm.SendEventAction", "event": "GO")";
+  const std::vector<std::string> cases = {
+      // Ping, pong, done.
+      scene({machine("a", "A", R"({"Ping": {"actions": [)" + send + R"(, "broadcast": true}], "transitions": {"BACK": "Done"}}, "Done": {}})"),
+             machine("b", "B", R"({"Wait": {"transitions": {"GO": "Answer"}},
+                 "Answer": {"actions": [{"type": "engine.fsm.SendEventAction", "event": "BACK", "broadcast": true}]}})")}),
+      // To itself, into a state that sends nothing.
+      scene({machine("a", "A", R"({"S": {"actions": [)" + send + R"(}], "transitions": {"GO": "T"}}, "T": {}})")}),
+      // To itself from S, whose GO leads on; another state's GO would loop but is not where it is.
+      scene({machine("a", "A", R"({"S": {"actions": [)" + send + R"(}], "transitions": {"GO": "T"}},
+          "T": {"transitions": {"GO": "S"}}})")}),
+      // A named machine that is not there.
+      scene({machine("a", "A", R"({"S": {"actions": [)" + send + R"(, "toMachine": "Nobody"}], "transitions": {"GO": "S"}}})")}),
+  };
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_TRUE(checkWarnings(cases[i]).empty()) << "case " << i;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void checkUi(Scene &scene, const std::string &where) {
     Box b{std::string(), asFloat(rec[kURect]), asFloat(rec[kURect + 1]), asFloat(rec[kURect + 2]),
           asFloat(rec[kURect + 3])};
     if (Object *o = ObjectTable::get().find(Handle{rec[kUId], rec[kUGen]}))
-      if (auto *g = dynamic_cast<GameObject *>(o)) b.what = g->id.empty() ? g->name : "#" + g->id;
+      if (auto *g = dynamic_cast<GameObject *>(o)) b.what = g->id().empty() ? g->name : "#" + g->id();
     const bool control = (kind & (4u | 8u)) != 0;
     const bool text = (kind & 2u) && !(kind & 16u) && rec[kUTextLength] > 0;
     // A control faded out (a closed radial menu's buttons) is not seen.
@@ -98,7 +98,7 @@ void checkUi(Scene &scene, const std::string &where) {
     if (rec[kLKind] != 1 || asFloat(rec[kLDepth]) <= 0.0f || (rec[kLFlags] & 1u)) continue;
     Box b{"label", asFloat(rec[kLRect]), asFloat(rec[kLRect + 1]), asFloat(rec[kLRect + 2]), asFloat(rec[kLRect + 3])};
     if (Object* o = ObjectTable::get().find(Handle{rec[kLId], rec[kLGen]}))
-      if (auto* g = dynamic_cast<GameObject*>(o)) b.what = "label #" + g->id;
+      if (auto* g = dynamic_cast<GameObject*>(o)) b.what = "label #" + g->id();
     boxes.push_back(b);
   }
   for (size_t i = 0; i < boxes.size(); ++i)
@@ -171,7 +171,7 @@ std::vector<ShownLabel> labelsOf(Scene &scene) {
     if (rec[kLKind] != 1 || asFloat(rec[kLDepth]) <= 0.0f) continue;
     auto *object = dynamic_cast<GameObject *>(ObjectTable::get().find(Handle{rec[kLId], rec[kLGen]}));
     out.push_back({object,
-                   {object ? "#" + object->id : "?", asFloat(rec[kLRect]), asFloat(rec[kLRect + 1]),
+                   {object ? "#" + object->id() : "?", asFloat(rec[kLRect]), asFloat(rec[kLRect + 1]),
                     asFloat(rec[kLRect + 2]), asFloat(rec[kLRect + 3])},
                    asFloat(rec[kLFontSize]),
                    (rec[kLFlags] & 1u) != 0,
