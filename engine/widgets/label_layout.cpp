@@ -1,5 +1,6 @@
 #include "engine/core/portable_math.h"
 #include "engine/widgets/label_layout.h"
+#include "engine/widgets/label_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,6 @@ namespace exhibit {
 
 namespace {
 
-bool overlaps(const ScreenRect& a, const ScreenRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 // Moves `r` the least that puts it inside [0, size] (a rect wider than the
 // screen is centred on it).
 void keepInside(ScreenRect& r, glm::vec2 size) {
@@ -36,9 +33,16 @@ void keepInside(ScreenRect& r, glm::vec2 size) {
   }
 }
 
+ScreenRect moved(const ScreenRect& r, glm::vec2 to) { return {to, to + r.size()}; }
+
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 constexpr int kMoves = 2;  // how many of its heights tidying may move a label
+constexpr float kGap = 2.0f;      // between labels stacked by tidying
+constexpr float kLeaderGap = 10.0f;  // between a label put beside its part and the part
+// The web player's line height and side padding of a label's text, in ems.
+constexpr float kLineHeight = 1.15f;
+constexpr float kPadding = 0.4f;
 
 }  // namespace
 
@@ -46,15 +50,27 @@ void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
   t.name("engine.WidgetLabelLayout")
       .base<Component>()
       .field<&WidgetLabelLayout::minScale>("minScale")
-          .about("per-axis lower bound of the target's local scale").finite()
+          .about("the text is never smaller than this times its front-view height").finite()
       .field<&WidgetLabelLayout::maxScale>("maxScale")
-          .about("per-axis upper bound of the target's local scale").finite()
+          .about("the text is never larger than this times its front-view height").finite()
       .field<&WidgetLabelLayout::minFontSize>("minFontSize")
           .about("the text is never smaller (screen pixels)").finite()
       .field<&WidgetLabelLayout::minTapSize>("minTapSize")
           .about("the label's rectangle is at least this wide and tall").finite()
       .field<&WidgetLabelLayout::tidy>("tidy")
-          .about("labels are taken by `engine.WidgetLabel.priority` (higher first, then file order)");
+          .about("labels are taken by `engine.WidgetLabel.priority` (higher first, then file order)")
+      .field<&WidgetLabelLayout::fitText>("fitText")
+          .about("a label's rect is no wider than its text needs on the lines its height holds")
+      .field<&WidgetLabelLayout::clearLeaders>("clearLeaders")
+          .about("tidying keeps leader lines off other labels, UI rects and other leader lines")
+      .field<&WidgetLabelLayout::searchScreen>("searchScreen")
+          .about("a label with a leader finding no room near its place goes where on the screen its leader is shortest")
+      .field<&WidgetLabelLayout::keepClear>("keepClear")
+          .about("labels leave this box (in this object's space) uncovered where they can (none: nothing)")
+      .field<&WidgetLabelLayout::keepClearCenter>("keepClearCenter")
+          .about("the kept-clear box's centre, in the keepClear object's space")
+      .field<&WidgetLabelLayout::keepClearSize>("keepClearSize")
+          .about("the kept-clear box's size, in the keepClear object's space");
 }
 
 void LabelPlacer::onLoaded(Scene& scene) {
@@ -65,6 +81,32 @@ void LabelPlacer::onLoaded(Scene& scene) {
     settings_ = static_cast<WidgetLabelLayout*>(c);
     break;
   }
+}
+
+bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
+  if (avoidClear && hasClear_ && rectsOverlap(r, clearRect_)) return false;
+  for (const ScreenRect& u : uiRects_)
+    if (rectsOverlap(r, u)) return false;
+  for (size_t j = 0; j < placedCount; ++j) {
+    const PlacedLabel& q = placed_[order_[j]];
+    if (!q.hidden && q.depth > 0.0f && rectsOverlap(r, q.rect)) return false;
+  }
+  if (!settings_->clearLeaders) return true;
+  const bool line = hasLeader(r, anchor);
+  const glm::vec2 start = leaderStart(r, anchor);
+  if (line)
+    for (const ScreenRect& u : uiRects_)
+      if (segmentCrossesRect(start, anchor, u)) return false;
+  for (size_t j = 0; j < placedCount; ++j) {
+    const PlacedLabel& q = placed_[order_[j]];
+    if (q.hidden || q.depth <= 0.0f) continue;
+    if (line && segmentCrossesRect(start, anchor, q.rect)) return false;
+    if (!q.leader) continue;
+    const glm::vec2 qStart = leaderStart(q.rect, q.anchor);
+    if (segmentCrossesRect(qStart, q.anchor, r)) return false;
+    if (line && segmentsCross(start, anchor, qStart, q.anchor)) return false;
+  }
+  return true;
 }
 
 const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
@@ -97,7 +139,13 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     if (front > 0.0f) height = std::clamp(height, lo * front, hi * front);
     p.fontSize = std::max(height * 0.6f, minFont);
     const glm::vec2 text{p.fontSize / 0.6f * aspect, p.fontSize / 0.6f};
-    const glm::vec2 box = glm::max(text, glm::vec2(minTap));
+    glm::vec2 box = glm::max(text, glm::vec2(minTap));
+    if (settings->fitText) {
+      // As narrow as the text allows on the lines the box holds, never wider than authored.
+      const int lines = std::max(1, static_cast<int>(box.y / (p.fontSize * kLineHeight)));
+      const float fit = (narrowestWrap(*label->text, lines) + kPadding) * p.fontSize;
+      box.x = std::max(std::min(text.x, fit), minTap);
+    }
     p.rect = {glm::vec2(s) - box * 0.5f, glm::vec2(s) + box * 0.5f};
     keepInside(p.rect, screen);
     p.anchor = glm::vec2(s);
@@ -125,6 +173,22 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
         const bool shownText = text && text->isActiveAndEnabled() && text->text && !text->text->empty();
         if ((button && button->isActiveAndEnabled()) || shownText) uiRects_.push_back(static_cast<UiRect*>(c)->screenRect());
       }
+    // The kept-clear box's screen rect: its corners' bounds, when all are in front.
+    hasClear_ = false;
+    if (const Transform* clear = settings->keepClear.get(); clear && clear->gameObject().activeInHierarchy()) {
+      glm::vec2 a(INFINITY), b(-INFINITY);
+      bool front = true;
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner = settings->keepClearCenter +
+                                 settings->keepClearSize * glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+        const glm::vec3 sc = camera->worldToScreen(clear->transformPoint(corner));
+        front = front && sc.z > 0.0f;
+        a = glm::min(a, glm::vec2(sc));
+        b = glm::max(b, glm::vec2(sc));
+      }
+      clearRect_ = {a, b};
+      hasClear_ = front && a.x < b.x && a.y < b.y && std::isfinite(a.x + a.y + b.x + b.y);
+    }
     order_.resize(placed_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     // File order already: a stable sort by priority keeps it within a priority.
@@ -135,35 +199,71 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
       if (x.tidy != y.tidy) return !x.tidy;
       return x.priority > y.priority;
     });
-    const auto free = [&](const ScreenRect& r, size_t k) {
-      for (const ScreenRect& u : uiRects_)
-        if (overlaps(r, u)) return false;
-      for (size_t j = 0; j < k; ++j) {
-        const PlacedLabel& q = placed_[order_[j]];
-        if (!q.hidden && q.depth > 0.0f && overlaps(r, q.rect)) return false;
-      }
-      return true;
-    };
     for (size_t k = 0; k < order_.size(); ++k) {
       PlacedLabel& p = placed_[order_[k]];
-      if (p.depth <= 0.0f || !p.label->tidy) continue;
-      // Where it is, else up or down by up to kMoves of its heights; its
-      // leader line still ends on its part.
-      const float step = p.rect.size().y + 2.0f;
+      if (p.depth <= 0.0f || !p.label->tidy) {
+        p.leader = p.depth > 0.0f && hasLeader(p.rect, p.anchor);
+        continue;
+      }
+      const ScreenRect base = p.rect;
+      const float step = base.size().y + kGap;
       bool found = false;
-      for (int n = 0; n <= 2 * kMoves && !found; ++n) {
-        const float m = static_cast<float>((n + 1) / 2 * (n % 2 ? 1 : -1));
-        ScreenRect r = p.rect;
-        r.min.y += m * step;
-        r.max.y += m * step;
-        keepInside(r, screen);
-        if (free(r, k)) {
+      // Outside the kept-clear box first, when there is one; then anywhere.
+      for (int pass = hasClear_ ? 0 : 1; pass < 2 && !found; ++pass) {
+        const bool avoid = pass == 0;
+        // Where it is, else up or down by up to kMoves of its heights; its
+        // leader line still ends on its part.
+        for (int n = 0; n <= 2 * kMoves && !found; ++n) {
+          const float m = static_cast<float>((n + 1) / 2 * (n % 2 ? 1 : -1));
+          ScreenRect r = base;
+          r.min.y += m * step;
+          r.max.y += m * step;
+          keepInside(r, screen);
+          if (isFree(r, p.anchor, k, avoid)) {
+            p.rect = r;
+            found = true;
+          }
+        }
+        if (found || !settings->searchScreen || !p.label->leader) continue;
+        // Anywhere: in rows a step apart, through its own place or stacked
+        // above and below the kept-clear box; at its own x, at either side
+        // of the screen, over, left or right of its part, or beside a label
+        // placed already.
+        const glm::vec2 size = base.size();
+        const float fixedXs[] = {base.min.x, 0.0f, screen.x - size.x, p.anchor.x - size.x * 0.5f,
+                                 p.anchor.x - size.x - kLeaderGap, p.anchor.x + kLeaderGap};
+        const int rows = static_cast<int>(std::ceil(screen.y / step));
+        float bestCost = INFINITY;
+        const auto consider = [&](float x, float y) {
+          ScreenRect r = moved(base, {x, y});
+          keepInside(r, screen);
+          const float cost = glm::length(leaderStart(r, p.anchor) - p.anchor) + 0.01f * glm::length(r.center() - base.center());
+          if (cost >= bestCost || !isFree(r, p.anchor, k, avoid)) return;
+          bestCost = cost;
           p.rect = r;
           found = true;
-        }
+        };
+        for (int family = hasClear_ ? 0 : 2; family < 3; ++family)
+          for (int j = 0; j <= (family == 2 ? 2 * rows : rows); ++j) {
+            const float y = family == 0   ? clearRect_.max.y + kGap + static_cast<float>(j) * step
+                            : family == 1 ? clearRect_.min.y - kGap - size.y - static_cast<float>(j) * step
+                                          : base.min.y + static_cast<float>((j + 1) / 2 * (j % 2 ? 1 : -1)) * step;
+            if (y + size.y <= 0.0f || y >= screen.y) continue;
+            for (float x : fixedXs) consider(x, y);
+            for (size_t q = 0; q < k; ++q) {
+              const PlacedLabel& other = placed_[order_[q]];
+              if (other.hidden || other.depth <= 0.0f) continue;
+              consider(other.rect.max.x + kGap, y);
+              consider(other.rect.min.x - kGap - size.x, y);
+            }
+          }
       }
       p.hidden = !found;
+      if (!found) p.rect = base;
+      p.leader = found && hasLeader(p.rect, p.anchor);
     }
+  } else {
+    for (PlacedLabel& p : placed_) p.leader = p.depth > 0.0f && hasLeader(p.rect, p.anchor);
   }
   return placed_;
 }

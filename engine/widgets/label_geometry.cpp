@@ -1,0 +1,138 @@
+#include "engine/widgets/label_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace exhibit {
+
+bool rectsOverlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool segmentCrossesRect(glm::vec2 a, glm::vec2 b, const ScreenRect& r) {
+  // Clipped against the rect shrunk by half a pixel (Liang-Barsky): a line
+  // along an edge or ending on it stays outside.
+  constexpr float kInset = 0.5f;
+  const glm::vec2 lo = r.min + kInset, hi = r.max - kInset;
+  if (!(lo.x < hi.x && lo.y < hi.y)) return false;
+  const glm::vec2 d = b - a;
+  float t0 = 0.0f, t1 = 1.0f;
+  const float p[4] = {-d.x, d.x, -d.y, d.y};
+  const float q[4] = {a.x - lo.x, hi.x - a.x, a.y - lo.y, hi.y - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0f) {
+      if (q[i] < 0.0f) return false;
+      continue;
+    }
+    const float t = q[i] / p[i];
+    if (p[i] < 0.0f) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return t0 < t1;
+}
+
+namespace {
+float cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+}  // namespace
+
+bool segmentsCross(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+  const float d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+  return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) && ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
+}
+
+glm::vec2 leaderStart(const ScreenRect& r, glm::vec2 anchor) { return glm::clamp(anchor, r.min, r.max); }
+
+bool hasLeader(const ScreenRect& r, glm::vec2 anchor) {
+  const glm::vec2 s = leaderStart(r, anchor);
+  return std::abs(s.x - anchor.x) + std::abs(s.y - anchor.y) >= 2.0f;
+}
+
+namespace {
+
+// Advance widths in ems, a little above those of the common sans-serif
+// faces (DejaVu Sans, Noto Sans, Liberation Sans, Noto Naskh Arabic), so
+// that the estimate rarely falls short.
+float advance(uint32_t c) {
+  if (c == ' ') return 0.33f;
+  if (c < 0x80) {
+    if (c >= 'A' && c <= 'Z') return (c == 'I' || c == 'J') ? 0.35f : (c == 'M' || c == 'W') ? 0.95f : 0.75f;
+    if (c == 'm' || c == 'w') return 0.92f;
+    if (c == 'i' || c == 'j' || c == 'l' || c == '.' || c == ',' || c == '\'' || c == ':' || c == ';' || c == '!' || c == '|')
+      return 0.32f;
+    if (c == 'f' || c == 't' || c == 'r' || c == '(' || c == ')' || c == '-') return 0.45f;
+    return 0.64f;
+  }
+  // Arabic marks (harakat, superscript alef, Quranic marks) take no room of their own.
+  if ((c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || c == 0x200C || c == 0x200D) return 0.0f;
+  return 0.7f;
+}
+
+// Decodes one UTF-8 code point at `i` (a bad byte counts as one character).
+uint32_t next(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i++]);
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  uint32_t c = extra ? b & (0x3Fu >> extra) : b;
+  for (; extra > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; --extra)
+    c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
+  return c;
+}
+
+}  // namespace
+
+TextExtent measureText(std::string_view s, float wrapEm) {
+  TextExtent out;
+  float line = 0.0f;  // the current line's width, its trailing space excluded
+  float word = 0.0f;
+  bool lineHasWord = false;
+  const auto endWord = [&]() {
+    if (word <= 0.0f) return;
+    const float joined = lineHasWord ? line + advance(' ') + word : word;
+    if (lineHasWord && joined > wrapEm) {
+      out.widthEm = std::max(out.widthEm, line);
+      ++out.lines;
+      line = word;
+    } else {
+      line = joined;
+    }
+    lineHasWord = true;
+    word = 0.0f;
+  };
+  for (size_t i = 0; i < s.size();) {
+    const uint32_t c = next(s, i);
+    if (c == ' ' || c == '\t') {
+      endWord();
+    } else if (c == '\n') {
+      endWord();
+      out.widthEm = std::max(out.widthEm, line);
+      ++out.lines;
+      line = 0.0f;
+      lineHasWord = false;
+    } else {
+      word += advance(c);
+    }
+  }
+  endWord();
+  if (lineHasWord || out.lines == 0) {
+    out.widthEm = std::max(out.widthEm, line);
+    ++out.lines;
+  }
+  return out;
+}
+
+float narrowestWrap(std::string_view s, int lines) {
+  const TextExtent one = measureText(s, INFINITY);
+  if (lines <= 1 || one.lines >= lines) return one.widthEm;
+  // The widest word is the floor; between it and one line, halve the range.
+  float lo = 0.0f, hi = one.widthEm;
+  for (int i = 0; i < 16; ++i) {
+    const float mid = (lo + hi) * 0.5f;
+    const TextExtent e = measureText(s, mid);
+    if (e.lines <= lines) hi = mid;
+    else lo = mid;
+  }
+  return measureText(s, hi).widthEm;
+}
+
+}  // namespace exhibit
