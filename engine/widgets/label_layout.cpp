@@ -60,7 +60,7 @@ void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
       .field<&WidgetLabelLayout::tidy>("tidy")
           .about("labels are taken by `engine.WidgetLabel.priority` (higher first, then file order)")
       .field<&WidgetLabelLayout::fitText>("fitText")
-          .about("a label's rect is no wider than its text needs on the lines its height holds")
+          .about("a label's rect is as wide as its text needs on the lines its height holds (not the aspect of its size)")
       .field<&WidgetLabelLayout::clearLeaders>("clearLeaders")
           .about("tidying keeps leader lines off other labels, UI rects and other leader lines")
       .field<&WidgetLabelLayout::searchScreen>("searchScreen")
@@ -76,6 +76,8 @@ void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
 void LabelPlacer::onLoaded(Scene& scene) {
   settings_ = nullptr;
   placed_.clear();
+  lastTidied_.clear();
+  lastInputs_ = 0;
   if (!TypeOf<WidgetLabelLayout>::info) return;
   for (Component* c : scene.componentsOf<WidgetLabelLayout>()) {
     settings_ = static_cast<WidgetLabelLayout*>(c);
@@ -141,10 +143,10 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     const glm::vec2 text{p.fontSize / 0.6f * aspect, p.fontSize / 0.6f};
     glm::vec2 box = glm::max(text, glm::vec2(minTap));
     if (settings->fitText) {
-      // As narrow as the text allows on the lines the box holds, never wider than authored.
+      // As narrow as the text allows on the lines the box holds: narrower
+      // than authored for a short text, wider for one that would spill.
       const int lines = std::max(1, static_cast<int>(box.y / (p.fontSize * kLineHeight)));
-      const float fit = (narrowestWrap(*label->text, lines) + kPadding) * p.fontSize;
-      box.x = std::max(std::min(text.x, fit), minTap);
+      box.x = std::max((narrowestWrap(*label->text, lines) + kPadding) * p.fontSize, minTap);
     }
     p.rect = {glm::vec2(s) - box * 0.5f, glm::vec2(s) + box * 0.5f};
     keepInside(p.rect, screen);
@@ -188,6 +190,17 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
       }
       clearRect_ = {a, b};
       hasClear_ = front && a.x < b.x && a.y < b.y && std::isfinite(a.x + a.y + b.x + b.y);
+    }
+    // Tidying is the costly part: when nothing it reads has moved since the
+    // last call (the learner is reading), the last answer stands.
+    const uint64_t inputs = tidyInputsHash();
+    if (inputs == lastInputs_ && lastTidied_.size() == placed_.size()) {
+      for (size_t i = 0; i < placed_.size(); ++i) {
+        placed_[i].rect = lastTidied_[i].rect;
+        placed_[i].hidden = lastTidied_[i].hidden;
+        placed_[i].leader = lastTidied_[i].leader;
+      }
+      return placed_;
     }
     order_.resize(placed_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
@@ -237,7 +250,10 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
         const auto consider = [&](float x, float y) {
           ScreenRect r = moved(base, {x, y});
           keepInside(r, screen);
-          const float cost = glm::length(leaderStart(r, p.anchor) - p.anchor) + 0.01f * glm::length(r.center() - base.center());
+          // The shortest leader, sideways steps counting more: a steep
+          // leader leaves the room beside it to the others.
+          const glm::vec2 leader = leaderStart(r, p.anchor) - p.anchor;
+          const float cost = glm::length(leader) + 0.5f * std::abs(leader.x) + 0.01f * glm::length(r.center() - base.center());
           if (cost >= bestCost || !isFree(r, p.anchor, k, avoid)) return;
           bestCost = cost;
           p.rect = r;
@@ -249,6 +265,9 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
                             : family == 1 ? clearRect_.min.y - kGap - size.y - static_cast<float>(j) * step
                                           : base.min.y + static_cast<float>((j + 1) / 2 * (j % 2 ? 1 : -1)) * step;
             if (y + size.y <= 0.0f || y >= screen.y) continue;
+            // No place in a row beats the best so far when its leader's
+            // height alone is longer.
+            if (std::max({0.0f, y - p.anchor.y, p.anchor.y - y - size.y}) >= bestCost) continue;
             for (float x : fixedXs) consider(x, y);
             for (size_t q = 0; q < k; ++q) {
               const PlacedLabel& other = placed_[order_[q]];
@@ -262,10 +281,36 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
       if (!found) p.rect = base;
       p.leader = found && hasLeader(p.rect, p.anchor);
     }
+    lastInputs_ = inputs;
+    lastTidied_.assign(placed_.begin(), placed_.end());
   } else {
     for (PlacedLabel& p : placed_) p.leader = p.depth > 0.0f && hasLeader(p.rect, p.anchor);
   }
   return placed_;
+}
+
+uint64_t LabelPlacer::tidyInputsHash() const {
+  // FNV-1a over the bytes of every input to tidying.
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const PlacedLabel& p : placed_) {
+    mix(&p.label, sizeof p.label);
+    mix(&p.rect, sizeof p.rect);
+    mix(&p.anchor, sizeof p.anchor);
+    const float depth = p.depth > 0.0f ? 1.0f : 0.0f;
+    mix(&depth, sizeof depth);
+    const int flags[3] = {p.label->priority, p.label->tidy ? 1 : 0, p.label->leader ? 1 : 0};
+    mix(flags, sizeof flags);
+  }
+  for (const ScreenRect& u : uiRects_) mix(&u, sizeof u);
+  const bool rules[2] = {settings_->clearLeaders, settings_->searchScreen};
+  mix(rules, sizeof rules);
+  mix(&hasClear_, sizeof hasClear_);
+  if (hasClear_) mix(&clearRect_, sizeof clearRect_);
+  return h;
 }
 
 GameObject* LabelPlacer::labelAt(Scene& scene, glm::vec2 point) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -30,9 +31,9 @@ class WidgetLabel;
 //   shown UI text or control, moves up or down by up to two of its heights
 //   to the nearest free place, and is hidden when there is none; a label
 //   with `tidy` false stays as it is and the others give way to it;
-// - with `fitText`, the rectangle is no wider than its text needs (estimated
+// - with `fitText`, the rectangle is as wide as its text needs (estimated
 //   from its characters, see label_geometry.h) on the lines its height
-//   holds, and never wider than the label's aspect makes it;
+//   holds, instead of the label's aspect;
 // - with `clearLeaders`, a place is free only when the label's leader line
 //   crosses no label or UI rect placed before it and no leader placed before
 //   it, and its rect crosses none of those leaders;
@@ -97,6 +98,9 @@ class LabelPlacer : public SceneService {
 
  private:
   bool isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const;
+  uint64_t tidyInputsHash() const;
+  uint64_t lastInputs_ = 0;
+  std::vector<PlacedLabel> lastTidied_;  // the last tidying's answer, for unchanged inputs
   ScreenRect clearRect_;
   bool hasClear_ = false;
   Ref<WidgetLabelLayout> settings_;

@@ -221,9 +221,12 @@ TEST(LabelLayout, FittedRectsAreAsNarrowAsTheirText) {
   // "Cell" needs a fraction of the authored width, but the tap size holds.
   EXPECT_LT(s.rect.size().x, authoredWidth * 0.5f);
   EXPECT_GE(s.rect.size().x, 44.0f - 1e-3f);
-  // The long text would need more than the authored width on one line: it
-  // wraps onto the two lines its 44 px hold, and is never wider than authored.
-  EXPECT_LE(l.rect.size().x, authoredWidth + 1e-3f);
+  // The long one would spill from the authored width: it gets the width
+  // that holds it on the two lines its 44 px have room for (0.4 em padding).
+  EXPECT_GT(l.rect.size().x, authoredWidth);
+  const float innerEm = l.rect.size().x / l.fontSize - 0.4f;
+  EXPECT_EQ(measureText("Smooth endoplasmic reticulum", innerEm + 1e-3f).lines, 2);
+  EXPECT_EQ(measureText("Smooth endoplasmic reticulum", innerEm - 0.05f).lines, 3);
   EXPECT_EQ(s.rect.size().y, placed(*authored.scene, "short").rect.size().y);
   EXPECT_EQ(s.rect.center(), placed(*authored.scene, "short").rect.center());
 }

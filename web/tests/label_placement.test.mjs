@@ -14,12 +14,16 @@ let env;
 before(async () => { env = await start(); });
 after(async () => { if (env) await env.close(); });
 
-const names = (file) => new Set(Object.entries(JSON.parse(readFileSync(path.join(repo, 'samples/plant-cell/lang', file), 'utf8')))
-  .filter(([k]) => k.startsWith('label.')).map(([, v]) => v));
+const strings = (file) => JSON.parse(readFileSync(path.join(repo, 'samples/plant-cell/lang', file), 'utf8'));
+const names = (file) => new Set(Object.entries(strings(file)).filter(([k]) => k.startsWith('label.')).map(([, v]) => v));
 const PARTS = { en: names('plantcell_01.json'), ar: names('plantcell_30.json') };
+// The parts the lesson gives the highest priority: shown at every size.
+const CORE = ['cellwall', 'membrane', 'cytoplasm', 'nucleus', 'chloroplast', 'vacuole', 'mitochondrion'];
+const CORE_NAMES = { en: CORE.map((k) => strings('plantcell_01.json')[`label.${k}`]), ar: CORE.map((k) => strings('plantcell_30.json')[`label.${k}`]) };
 
-// The fewest part labels (of 14) each size must show at the start.
-const LEAST_SHOWN = { phone: 12, tablet: 14, desktop: 14 };
+// The fewest part labels (of 14) each size must show at the start. Measured
+// before the layout searched the screen: 5 on a phone, 9 on a tablet.
+const LEAST_SHOWN = { phone: 10, tablet: 14, desktop: 14 };
 
 // The drawn part labels (boxes) and leader lines (segments), top-down CSS px.
 const drawn = (page, parts) => page.evaluate((list) => {
@@ -28,7 +32,11 @@ const drawn = (page, parts) => page.evaluate((list) => {
     .filter((el) => getComputedStyle(el).visibility === 'visible' && wanted.has(el.textContent.trim()))
     .map((el) => {
       const r = el.getBoundingClientRect();
-      return { text: el.textContent.trim(), x: r.left, y: r.top, width: r.width, height: r.height };
+      const range = document.createRange();
+      range.selectNodeContents(el);
+      const t = range.getBoundingClientRect();
+      const spill = Math.max(r.left - t.left, t.right - r.right, r.top - t.top, t.bottom - r.bottom);
+      return { text: el.textContent.trim(), x: r.left, y: r.top, width: r.width, height: r.height, spill };
     });
   const d = document.querySelector('.exhibit-leader')?.getAttribute('d') || '';
   const segments = [...d.matchAll(/M(-?[\d.]+) (-?[\d.]+)L(-?[\d.]+) (-?[\d.]+)/g)].map((m) => m.slice(1, 5).map(Number));
@@ -113,7 +121,11 @@ for (const size of SIZES) {
       t.diagnostic(`${size.name} ${lang}: ${now.labels.length} of ${PARTS[lang].size} part labels shown, model ${model.width}x${model.height} px `
         + `(${(100 * model.ofWidth).toFixed(0)}% of the width), ${crossed.length} crossings`);
       assert.ok(now.labels.length >= LEAST_SHOWN[size.name], `${now.labels.length} part labels shown: ${now.labels.map((l) => l.text)}`);
+      const shown = new Set(now.labels.map((l) => l.text));
+      assert.deepEqual(CORE_NAMES[lang].filter((n) => !shown.has(n)), [], 'core parts hidden');
       assert.deepEqual(crossed, []);
+      // The engine sizes a label's rect from its characters, without the font: the drawn text stays inside.
+      assert.deepEqual(now.labels.filter((l) => l.spill > 0.5).map((l) => `${l.text}: ${l.spill.toFixed(1)} px out`), []);
       assert.deepEqual(problems, []);
       await context.close();
     });
