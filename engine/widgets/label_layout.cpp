@@ -87,12 +87,12 @@ void LabelPlacer::onLoaded(Scene& scene) {
 
 bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
   if (avoidClear && hasClear_ && rectsOverlap(r, clearRect_)) return false;
-  for (const ScreenRect& u : uiRects_)
-    if (rectsOverlap(r, u)) return false;
   for (size_t j = 0; j < placedCount; ++j) {
     const PlacedLabel& q = placed_[order_[j]];
     if (!q.hidden && q.depth > 0.0f && rectsOverlap(r, q.rect)) return false;
   }
+  for (const ScreenRect& u : uiRects_)
+    if (rectsOverlap(r, u)) return false;
   if (!settings_->clearLeaders) return true;
   const bool line = hasLeader(r, anchor);
   const glm::vec2 start = leaderStart(r, anchor);
@@ -259,7 +259,9 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
           p.rect = r;
           found = true;
         };
-        for (int family = hasClear_ ? 0 : 2; family < 3; ++family)
+        // The rows stacked off the box lie outside it: those the first pass
+        // found taken are taken in the second too.
+        for (int family = hasClear_ && avoid ? 0 : 2; family < 3; ++family)
           for (int j = 0; j <= (family == 2 ? 2 * rows : rows); ++j) {
             const float y = family == 0   ? clearRect_.max.y + kGap + static_cast<float>(j) * step
                             : family == 1 ? clearRect_.min.y - kGap - size.y - static_cast<float>(j) * step
