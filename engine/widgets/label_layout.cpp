@@ -40,6 +40,13 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 constexpr int kMoves = 2;  // how many of its heights tidying may move a label
 constexpr float kGap = 2.0f;      // between labels stacked by tidying
 constexpr float kLeaderGap = 10.0f;  // between a label put beside its part and the part
+// The search over the screen costs rows x places x labels placed: it is
+// bounded so that a module with very many labels still gets its frame: only
+// this many searches run a call (a label may search twice, outside the
+// kept-clear box and then over it; the labels after them, without room near
+// their places, are hidden), each beside at most this many placed labels.
+constexpr int kSearchedLabels = 48;
+constexpr size_t kBesideLabels = 24;
 // The web player's line height and side padding of a label's text, in ems.
 constexpr float kLineHeight = 1.15f;
 constexpr float kPadding = 0.4f;
@@ -212,6 +219,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
       if (x.tidy != y.tidy) return !x.tidy;
       return x.priority > y.priority;
     });
+    int searched = 0;
     for (size_t k = 0; k < order_.size(); ++k) {
       PlacedLabel& p = placed_[order_[k]];
       if (p.depth <= 0.0f || !p.label->tidy) {
@@ -237,7 +245,8 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
             found = true;
           }
         }
-        if (found || !settings->searchScreen || !p.label->leader) continue;
+        if (found || !settings->searchScreen || !p.label->leader || searched >= kSearchedLabels) continue;
+        ++searched;
         // Anywhere: in rows a step apart, through its own place or stacked
         // above and below the kept-clear box; at its own x, at either side
         // of the screen, over, left or right of its part, or beside a label
@@ -254,7 +263,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
           // leader leaves the room beside it to the others.
           const glm::vec2 leader = leaderStart(r, p.anchor) - p.anchor;
           const float cost = glm::length(leader) + 0.5f * std::abs(leader.x) + 0.01f * glm::length(r.center() - base.center());
-          if (cost >= bestCost || !isFree(r, p.anchor, k, avoid)) return;
+          if (!(cost < bestCost) || !isFree(r, p.anchor, k, avoid)) return;
           bestCost = cost;
           p.rect = r;
           found = true;
@@ -271,7 +280,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
             // height alone is longer.
             if (std::max({0.0f, y - p.anchor.y, p.anchor.y - y - size.y}) >= bestCost) continue;
             for (float x : fixedXs) consider(x, y);
-            for (size_t q = 0; q < k; ++q) {
+            for (size_t q = 0; q < std::min(k, kBesideLabels); ++q) {
               const PlacedLabel& other = placed_[order_[q]];
               if (other.hidden || other.depth <= 0.0f) continue;
               consider(other.rect.max.x + kGap, y);

@@ -210,6 +210,37 @@ TEST(LabelLayout, LabelsLeaveTheKeptClearBoxWhereThereIsRoom) {
   EXPECT_FLOAT_EQ(placed(scene, "on").rect.center().y, 360.0f);
 }
 
+TEST(LabelLayout, ManyLabelsOnOneSpotStayApartAndUncrossed) {
+  // More labels than the search may look for: some are shown, none overlap,
+  // no leader crosses a shown label or another leader.
+  std::string objects;
+  for (int i = 0; i < 120; ++i) {
+    const std::string id = "l" + std::to_string(i);
+    const float ax = static_cast<float>(i % 12) - 5.5f, ay = 0.5f * static_cast<float>(i / 12) - 2.25f;
+    objects += (i ? ", " : "") + leaderLabel(id.c_str(), "Part", 0.01f * static_cast<float>(i), 0, ax, ay);
+  }
+  LoadResult r = loadScene(objects, R"("clearLeaders": true, "searchScreen": true)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  const std::vector<PlacedLabel>& all = r.scene->service<LabelPlacer>()->place(*r.scene);
+  ASSERT_EQ(all.size(), 120u);
+  int shown = 0;
+  for (const PlacedLabel& a : all) {
+    if (a.hidden) continue;
+    ++shown;
+    for (const PlacedLabel& b : all) {
+      if (&a == &b || b.hidden) continue;
+      EXPECT_FALSE(rectsOverlap(a.rect, b.rect));
+      if (!a.leader) continue;
+      EXPECT_FALSE(segmentCrossesRect(leaderStart(a.rect, a.anchor), a.anchor, b.rect));
+      if (b.leader) {
+        EXPECT_FALSE(segmentsCross(leaderStart(a.rect, a.anchor), a.anchor, leaderStart(b.rect, b.anchor), b.anchor));
+      }
+    }
+  }
+  EXPECT_GT(shown, 10);
+  EXPECT_LT(shown, 120);
+}
+
 TEST(LabelLayout, FittedRectsAreAsNarrowAsTheirText) {
   const std::string objects = leaderLabel("short", "Cell", -3, 0, -3, 0) + ", " +
                               leaderLabel("long", "Smooth endoplasmic reticulum", 3, 0, 3, 0);
