@@ -6,31 +6,22 @@
 
 namespace exhibit {
 
-bool rectsOverlap(const ScreenRect& a, const ScreenRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-bool segmentCrossesRect(glm::vec2 a, glm::vec2 b, const ScreenRect& r) {
-  // Clipped against the rect shrunk by half a pixel (Liang-Barsky): a line
-  // along an edge or ending on it stays outside.
-  constexpr float kInset = 0.5f;
-  const glm::vec2 lo = r.min + kInset, hi = r.max - kInset;
-  if (!(lo.x < hi.x && lo.y < hi.y)) return false;
+float lengthInside(glm::vec2 a, glm::vec2 b, const ScreenRect& r) {
   const glm::vec2 d = b - a;
   float t0 = 0.0f, t1 = 1.0f;
   const float p[4] = {-d.x, d.x, -d.y, d.y};
-  const float q[4] = {a.x - lo.x, hi.x - a.x, a.y - lo.y, hi.y - a.y};
+  const float q[4] = {a.x - r.min.x, r.max.x - a.x, a.y - r.min.y, r.max.y - a.y};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0.0f) {
-      if (q[i] < 0.0f) return false;
+      if (q[i] < 0.0f) return 0.0f;
       continue;
     }
     const float t = q[i] / p[i];
     if (p[i] < 0.0f) t0 = std::max(t0, t);
     else t1 = std::min(t1, t);
-    if (t0 > t1) return false;
+    if (t0 >= t1) return 0.0f;
   }
-  return t0 < t1;
+  return (t1 - t0) * glm::length(d);
 }
 
 namespace {
@@ -40,13 +31,6 @@ float cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y -
 bool segmentsCross(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
   const float d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
   return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) && ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
-}
-
-glm::vec2 leaderStart(const ScreenRect& r, glm::vec2 anchor) { return glm::clamp(anchor, r.min, r.max); }
-
-bool hasLeader(const ScreenRect& r, glm::vec2 anchor) {
-  const glm::vec2 s = leaderStart(r, anchor);
-  return std::abs(s.x - anchor.x) + std::abs(s.y - anchor.y) >= 2.0f;
 }
 
 namespace {

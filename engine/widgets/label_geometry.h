@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <string_view>
 
@@ -9,18 +11,49 @@ namespace exhibit {
 // Screen geometry of placed labels and their leader lines, shared by the
 // label placer and its tests. Rects overlap only when their insides do:
 // labels that share an edge are apart.
-bool rectsOverlap(const ScreenRect& a, const ScreenRect& b);
+inline bool rectsOverlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
 // Whether the segment a-b meets the inside of the rect (touching its edge
 // from outside does not count).
-bool segmentCrossesRect(glm::vec2 a, glm::vec2 b, const ScreenRect& r);
+inline bool segmentCrossesRect(glm::vec2 a, glm::vec2 b, const ScreenRect& r) {
+  // Clipped against the rect shrunk by half a pixel (Liang-Barsky): a line
+  // along an edge or ending on it stays outside.
+  constexpr float kInset = 0.5f;
+  const glm::vec2 lo = r.min + kInset, hi = r.max - kInset;
+  if (!(lo.x < hi.x && lo.y < hi.y)) return false;
+  // Most segments tried lie wholly to one side.
+  if (std::max(a.x, b.x) <= lo.x || std::min(a.x, b.x) >= hi.x || std::max(a.y, b.y) <= lo.y || std::min(a.y, b.y) >= hi.y)
+    return false;
+  const glm::vec2 d = b - a;
+  float t0 = 0.0f, t1 = 1.0f;
+  const float p[4] = {-d.x, d.x, -d.y, d.y};
+  const float q[4] = {a.x - lo.x, hi.x - a.x, a.y - lo.y, hi.y - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0f) {
+      if (q[i] < 0.0f) return false;
+      continue;
+    }
+    const float t = q[i] / p[i];
+    if (p[i] < 0.0f) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return t0 < t1;
+}
+// How much of the segment a-b lies inside the rect.
+float lengthInside(glm::vec2 a, glm::vec2 b, const ScreenRect& r);
 // Whether two segments cross; segments that only share an end do not.
 bool segmentsCross(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d);
 // Where a leader line from a label's rect to `anchor` starts: the rect's
 // point nearest the anchor (the anchor itself when inside).
-glm::vec2 leaderStart(const ScreenRect& r, glm::vec2 anchor);
+inline glm::vec2 leaderStart(const ScreenRect& r, glm::vec2 anchor) { return glm::clamp(anchor, r.min, r.max); }
 // Whether a leader is drawn: its anchor is at least 2 pixels (city-block)
 // outside the rect, as the web player draws it.
-bool hasLeader(const ScreenRect& r, glm::vec2 anchor);
+inline bool hasLeader(const ScreenRect& r, glm::vec2 anchor) {
+  const glm::vec2 s = leaderStart(r, anchor);
+  return std::abs(s.x - anchor.x) + std::abs(s.y - anchor.y) >= 2.0f;
+}
 
 // The width of a text, in ems of its font, as no text of its characters in a
 // common sans-serif face exceeds: an estimate made without the font, so that

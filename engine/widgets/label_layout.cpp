@@ -256,13 +256,22 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
                                  p.anchor.x - size.x - kLeaderGap, p.anchor.x + kLeaderGap};
         const int rows = static_cast<int>(std::ceil(screen.y / step));
         float bestCost = INFINITY;
+        // The shortest way from the part out of the kept-clear box.
+        const float outOfClear = hasClear_ ? std::max(0.0f, std::min({p.anchor.x - clearRect_.min.x, clearRect_.max.x - p.anchor.x,
+                                                                      p.anchor.y - clearRect_.min.y, clearRect_.max.y - p.anchor.y}))
+                                           : 0.0f;
         const auto consider = [&](float x, float y) {
           ScreenRect r = moved(base, {x, y});
           keepInside(r, screen);
           // The shortest leader, sideways steps counting more: a steep
           // leader leaves the room beside it to the others.
-          const glm::vec2 leader = leaderStart(r, p.anchor) - p.anchor;
-          const float cost = glm::length(leader) + 0.5f * std::abs(leader.x) + 0.01f * glm::length(r.center() - base.center());
+          const glm::vec2 start = leaderStart(r, p.anchor);
+          const glm::vec2 leader = start - p.anchor;
+          float cost = glm::length(leader) + 0.5f * std::abs(leader.x) + 0.01f * glm::length(r.center() - base.center());
+          if (!(cost < bestCost)) return;
+          // A leader across the model hides it: what it runs over the box
+          // beyond the way out from its part counts twice more.
+          if (hasClear_) cost += 2.0f * std::max(0.0f, lengthInside(start, p.anchor, clearRect_) - outOfClear);
           if (!(cost < bestCost) || !isFree(r, p.anchor, k, avoid)) return;
           bestCost = cost;
           p.rect = r;

@@ -32,6 +32,11 @@ TEST(LabelGeometry, SegmentsAndRects) {
   EXPECT_FALSE(segmentsCross({0, 0}, {10, 0}, {5, 0}, {5, 5})) << "one ends on the other";
   EXPECT_FALSE(segmentsCross({0, 0}, {4, 4}, {6, 6}, {10, 0})) << "apart";
 
+  EXPECT_FLOAT_EQ(lengthInside({0, 15}, {30, 15}, box), 10.0f);
+  EXPECT_FLOAT_EQ(lengthInside({15, 15}, {15, 40}, box), 5.0f);
+  EXPECT_FLOAT_EQ(lengthInside({0, 0}, {5, 30}, box), 0.0f);
+  EXPECT_NEAR(lengthInside({0, 0}, {30, 30}, box), std::sqrt(200.0f), 1e-4f);
+
   EXPECT_EQ(leaderStart(box, {30, 15}), glm::vec2(20, 15));
   EXPECT_EQ(leaderStart(box, {0, 0}), glm::vec2(10, 10));
   EXPECT_FALSE(hasLeader(box, {15, 15}));
