@@ -152,7 +152,8 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     if (settings->fitText) {
       // As narrow as the text allows on the lines the box holds: narrower
       // than authored for a short text, wider for one that would spill.
-      const int lines = std::max(1, static_cast<int>(box.y / (p.fontSize * kLineHeight)));
+      const float room = p.fontSize > 0.0f ? box.y / (p.fontSize * kLineHeight) : 1.0f;
+      const int lines = std::isfinite(room) ? static_cast<int>(std::clamp(room, 1.0f, 64.0f)) : 1;
       box.x = std::max((narrowestWrap(*label->text, lines) + kPadding) * p.fontSize, minTap);
     }
     p.rect = {glm::vec2(s) - box * 0.5f, glm::vec2(s) + box * 0.5f};
@@ -246,6 +247,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
           }
         }
         if (found || !settings->searchScreen || !p.label->leader || searched >= kSearchedLabels) continue;
+        if (!std::isfinite(step + base.min.x + base.min.y + p.anchor.x + p.anchor.y)) continue;
         ++searched;
         // Anywhere: in rows a step apart, through its own place or stacked
         // above and below the kept-clear box; at its own x, at either side
@@ -254,7 +256,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
         const glm::vec2 size = base.size();
         const float fixedXs[] = {base.min.x, 0.0f, screen.x - size.x, p.anchor.x - size.x * 0.5f,
                                  p.anchor.x - size.x - kLeaderGap, p.anchor.x + kLeaderGap};
-        const int rows = static_cast<int>(std::ceil(screen.y / step));
+        const int rows = static_cast<int>(std::clamp(std::ceil(screen.y / step), 0.0f, 4096.0f));
         float bestCost = INFINITY;
         // The shortest way from the part out of the kept-clear box.
         const float outOfClear = hasClear_ ? std::max(0.0f, std::min({p.anchor.x - clearRect_.min.x, clearRect_.max.x - p.anchor.x,

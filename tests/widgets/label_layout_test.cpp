@@ -241,6 +241,21 @@ TEST(LabelLayout, ManyLabelsOnOneSpotStayApartAndUncrossed) {
   EXPECT_LT(shown, 120);
 }
 
+TEST(LabelLayout, OutlandishLabelsArePlacedWithoutHarm) {
+  // Far, huge, tiny and at the camera: the search and the fitting take them
+  // all without a crash or an undefined conversion (the sanitizers' runs).
+  const std::string objects = leaderLabel("far", "Far away", 1e30f, -1e30f, 1e30f, 1e30f) + ", " +
+                              leaderLabel("near", "At the eye", 0, 0, 0, 0) + ", " + leaderLabel("ok", "Fine", 0, 0, 0, 0);
+  LoadResult r = loadScene(objects, R"("minFontSize": 0, "minTapSize": 0, "fitText": true, "clearLeaders": true, "searchScreen": true)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  Scene& scene = *r.scene;
+  scene.objectById("near")->transform().localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
+  scene.objectById("ok")->transform().localScale = glm::vec3(1e-30f);
+  for (const PlacedLabel& p : scene.service<LabelPlacer>()->place(scene)) EXPECT_NE(p.label, nullptr);
+  scene.objectById("ok")->transform().localScale = glm::vec3(1e30f);
+  EXPECT_EQ(scene.service<LabelPlacer>()->place(scene).size(), 3u);
+}
+
 TEST(LabelLayout, FittedRectsAreAsNarrowAsTheirText) {
   const std::string objects = leaderLabel("short", "Cell", -3, 0, -3, 0) + ", " +
                               leaderLabel("long", "Smooth endoplasmic reticulum", 3, 0, 3, 0);
