@@ -149,7 +149,8 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     p.fontSize = std::max(height * 0.6f, minFont);
     const glm::vec2 text{p.fontSize / 0.6f * aspect, p.fontSize / 0.6f};
     glm::vec2 box = glm::max(text, glm::vec2(minTap));
-    if (settings->fitText) {
+    // A label that keeps its place (a drag handle, a drop target) keeps its authored box too.
+    if (settings->fitText && label->tidy) {
       // As narrow as the text allows on the lines the box holds: narrower
       // than authored for a short text, wider for one that would spill.
       const float room = p.fontSize > 0.0f ? box.y / (p.fontSize * kLineHeight) : 1.0f;

@@ -33,7 +33,8 @@ class WidgetLabel;
 //   with `tidy` false stays as it is and the others give way to it;
 // - with `fitText`, the rectangle is as wide as its text needs (estimated
 //   from its characters, see label_geometry.h) on the lines its height
-//   holds, instead of the label's aspect;
+//   holds, instead of the label's aspect (a label with `tidy` false keeps
+//   its aspect: it is laid out as authored);
 // - with `clearLeaders`, a place is free only when the label's leader line
 //   crosses no label or UI rect placed before it and no leader placed before
 //   it, and its rect crosses none of those leaders;

@@ -275,6 +275,9 @@ TEST(LabelLayout, FittedRectsAreAsNarrowAsTheirText) {
   EXPECT_EQ(measureText("Smooth endoplasmic reticulum", innerEm - 0.05f).lines, 3);
   EXPECT_EQ(s.rect.size().y, placed(*authored.scene, "short").rect.size().y);
   EXPECT_EQ(s.rect.center(), placed(*authored.scene, "short").rect.center());
+  // One that keeps its place (a drop target) keeps its authored box.
+  fitted.scene->objectById("short")->getComponent<WidgetLabel>()->tidy = false;
+  EXPECT_FLOAT_EQ(placed(*fitted.scene, "short").rect.size().x, authoredWidth);
 }
 
 }  // namespace
