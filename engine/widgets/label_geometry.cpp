@@ -6,6 +6,25 @@
 
 namespace exhibit {
 
+bool segmentClipsRect(glm::vec2 a, glm::vec2 b, glm::vec2 lo, glm::vec2 hi) {
+  // Liang-Barsky.
+  const glm::vec2 d = b - a;
+  float t0 = 0.0f, t1 = 1.0f;
+  const float p[4] = {-d.x, d.x, -d.y, d.y};
+  const float q[4] = {a.x - lo.x, hi.x - a.x, a.y - lo.y, hi.y - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0f) {
+      if (q[i] < 0.0f) return false;
+      continue;
+    }
+    const float t = q[i] / p[i];
+    if (p[i] < 0.0f) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return t0 < t1;
+}
+
 float lengthInside(glm::vec2 a, glm::vec2 b, const ScreenRect& r) {
   const glm::vec2 d = b - a;
   float t0 = 0.0f, t1 = 1.0f;

@@ -16,30 +16,17 @@ inline bool rectsOverlap(const ScreenRect& a, const ScreenRect& b) {
 }
 // Whether the segment a-b meets the inside of the rect (touching its edge
 // from outside does not count).
+// (The clipping, out of line: most segments tried miss the rect's bounds.)
+bool segmentClipsRect(glm::vec2 a, glm::vec2 b, glm::vec2 lo, glm::vec2 hi);
 inline bool segmentCrossesRect(glm::vec2 a, glm::vec2 b, const ScreenRect& r) {
-  // Clipped against the rect shrunk by half a pixel (Liang-Barsky): a line
-  // along an edge or ending on it stays outside.
+  // Against the rect shrunk by half a pixel: a line along an edge or ending
+  // on it stays outside.
   constexpr float kInset = 0.5f;
   const glm::vec2 lo = r.min + kInset, hi = r.max - kInset;
   if (!(lo.x < hi.x && lo.y < hi.y)) return false;
-  // Most segments tried lie wholly to one side.
   if (std::max(a.x, b.x) <= lo.x || std::min(a.x, b.x) >= hi.x || std::max(a.y, b.y) <= lo.y || std::min(a.y, b.y) >= hi.y)
     return false;
-  const glm::vec2 d = b - a;
-  float t0 = 0.0f, t1 = 1.0f;
-  const float p[4] = {-d.x, d.x, -d.y, d.y};
-  const float q[4] = {a.x - lo.x, hi.x - a.x, a.y - lo.y, hi.y - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0f) {
-      if (q[i] < 0.0f) return false;
-      continue;
-    }
-    const float t = q[i] / p[i];
-    if (p[i] < 0.0f) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  return t0 < t1;
+  return segmentClipsRect(a, b, lo, hi);
 }
 // How much of the segment a-b lies inside the rect.
 float lengthInside(glm::vec2 a, glm::vec2 b, const ScreenRect& r);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Moves `r` the least that puts it inside [0, size] (a rect wider than the
 // screen is centred on it).
-void keepInside(ScreenRect& r, glm::vec2 size) {
+[[gnu::noinline]] void keepInside(ScreenRect& r, glm::vec2 size) {
   for (int axis = 0; axis < 2; ++axis) {
     float shift = 0.0f;
     const float extent = r.max[axis] - r.min[axis];
@@ -92,7 +93,7 @@ void LabelPlacer::onLoaded(Scene& scene) {
   }
 }
 
-bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
+[[gnu::noinline]] bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
   if (avoidClear && hasClear_ && rectsOverlap(r, clearRect_)) return false;
   for (size_t j = 0; j < placedCount; ++j) {
     const PlacedLabel& q = placed_[order_[j]];
@@ -118,7 +119,83 @@ bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCou
   return true;
 }
 
-const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
+// One pass of tidying for the label at order_[k]: its own place and the
+// shifts near it, then (with searchScreen) the screen. True when placed.
+[[gnu::noinline]] bool LabelPlacer::placeOne(size_t k, const ScreenRect& base, bool avoid, glm::vec2 screen, int& searched) {
+  PlacedLabel& p = placed_[order_[k]];
+  const float step = base.size().y + kGap;
+  bool found = false;
+  // Where it is, else up or down by up to kMoves of its heights; its
+  // leader line still ends on its part.
+  for (int n = 0; n <= 2 * kMoves && !found; ++n) {
+    const float m = static_cast<float>((n + 1) / 2 * (n % 2 ? 1 : -1));
+    ScreenRect r = base;
+    r.min.y += m * step;
+    r.max.y += m * step;
+    keepInside(r, screen);
+    if (isFree(r, p.anchor, k, avoid)) {
+      p.rect = r;
+      found = true;
+    }
+  }
+  if (found || !settings_->searchScreen || !p.label->leader || searched >= kSearchedLabels) return found;
+  if (!std::isfinite(step + base.min.x + base.min.y + p.anchor.x + p.anchor.y)) return false;
+  ++searched;
+  // Anywhere: in rows a step apart, through its own place or stacked
+  // above and below the kept-clear box; at its own x, at either side
+  // of the screen, over, left or right of its part, or beside a label
+  // placed already.
+  const glm::vec2 size = base.size();
+  const float fixedXs[] = {base.min.x, 0.0f, screen.x - size.x, p.anchor.x - size.x * 0.5f,
+                           p.anchor.x - size.x - kLeaderGap, p.anchor.x + kLeaderGap};
+  const int rows = static_cast<int>(std::clamp(std::ceil(screen.y / step), 0.0f, 4096.0f));
+  float bestCost = INFINITY;
+  // The shortest way from the part out of the kept-clear box.
+  const glm::vec2 inside = glm::min(p.anchor - clearRect_.min, clearRect_.max - p.anchor);
+  const float outOfClear = hasClear_ ? std::max(0.0f, std::min(inside.x, inside.y)) : 0.0f;
+  // The rows stacked off the box lie outside it: those the first pass
+  // found taken are taken in the second too.
+  const size_t beside = std::min(k, kBesideLabels);
+  for (int family = hasClear_ && avoid ? 0 : 2; family < 3; ++family)
+    for (int j = 0; j <= (family == 2 ? 2 * rows : rows); ++j) {
+      const float y = family == 0   ? clearRect_.max.y + kGap + static_cast<float>(j) * step
+                      : family == 1 ? clearRect_.min.y - kGap - size.y - static_cast<float>(j) * step
+                                    : base.min.y + static_cast<float>((j + 1) / 2 * (j % 2 ? 1 : -1)) * step;
+      if (y + size.y <= 0.0f || y >= screen.y) continue;
+      // No place in a row beats the best so far when its leader's
+      // height alone is longer.
+      if (std::max(0.0f, std::max(y - p.anchor.y, p.anchor.y - y - size.y)) >= bestCost) continue;
+      // The fixed places, then either side of each label placed before.
+      for (size_t c = 0; c < std::size(fixedXs) + 2 * beside; ++c) {
+        float x = 0.0f;
+        if (c < std::size(fixedXs)) {
+          x = fixedXs[c];
+        } else {
+          const PlacedLabel& other = placed_[order_[(c - std::size(fixedXs)) / 2]];
+          if (other.hidden || other.depth <= 0.0f) continue;
+          x = c % 2 ? other.rect.min.x - kGap - size.x : other.rect.max.x + kGap;
+        }
+        ScreenRect r = moved(base, {x, y});
+        keepInside(r, screen);
+        // The shortest leader, sideways steps counting more: a steep
+        // leader leaves the room beside it to the others.
+        const glm::vec2 start = leaderStart(r, p.anchor);
+        const glm::vec2 leader = start - p.anchor;
+        float cost = glm::length(leader) + 0.5f * std::abs(leader.x) + 0.01f * glm::length(r.center() - base.center());
+        if (!(cost < bestCost)) continue;
+        // A leader across the model hides it: what it runs over the box
+        // beyond the way out from its part counts twice more.
+        if (hasClear_) cost += 2.0f * std::max(0.0f, lengthInside(start, p.anchor, clearRect_) - outOfClear);
+        if (!(cost < bestCost) || !isFree(r, p.anchor, k, avoid)) continue;
+        bestCost = cost;
+        p.rect = r;
+        found = true;
+      }
+    }
+  return found;
+}
+
+[[gnu::noinline]] const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
   placed_.clear();
   const WidgetLabelLayout* settings = settings_.get();
   Camera* camera = settings ? Camera::main(scene) : nullptr;
@@ -215,12 +292,19 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     // File order already: a stable sort by priority keeps it within a priority.
     // Labels that stay where they are come first: the others give way to them.
-    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+    // An insertion sort: in place (no buffer a frame) and small in code.
+    const auto before = [&](size_t a, size_t b) {
       const WidgetLabel& x = *placed_[a].label;
       const WidgetLabel& y = *placed_[b].label;
       if (x.tidy != y.tidy) return !x.tidy;
       return x.priority > y.priority;
-    });
+    };
+    for (size_t i = 1; i < order_.size(); ++i) {
+      const size_t v = order_[i];
+      size_t j = i;
+      for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+      order_[j] = v;
+    }
     int searched = 0;
     for (size_t k = 0; k < order_.size(); ++k) {
       PlacedLabel& p = placed_[order_[k]];
@@ -229,77 +313,9 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
         continue;
       }
       const ScreenRect base = p.rect;
-      const float step = base.size().y + kGap;
       bool found = false;
       // Outside the kept-clear box first, when there is one; then anywhere.
-      for (int pass = hasClear_ ? 0 : 1; pass < 2 && !found; ++pass) {
-        const bool avoid = pass == 0;
-        // Where it is, else up or down by up to kMoves of its heights; its
-        // leader line still ends on its part.
-        for (int n = 0; n <= 2 * kMoves && !found; ++n) {
-          const float m = static_cast<float>((n + 1) / 2 * (n % 2 ? 1 : -1));
-          ScreenRect r = base;
-          r.min.y += m * step;
-          r.max.y += m * step;
-          keepInside(r, screen);
-          if (isFree(r, p.anchor, k, avoid)) {
-            p.rect = r;
-            found = true;
-          }
-        }
-        if (found || !settings->searchScreen || !p.label->leader || searched >= kSearchedLabels) continue;
-        if (!std::isfinite(step + base.min.x + base.min.y + p.anchor.x + p.anchor.y)) continue;
-        ++searched;
-        // Anywhere: in rows a step apart, through its own place or stacked
-        // above and below the kept-clear box; at its own x, at either side
-        // of the screen, over, left or right of its part, or beside a label
-        // placed already.
-        const glm::vec2 size = base.size();
-        const float fixedXs[] = {base.min.x, 0.0f, screen.x - size.x, p.anchor.x - size.x * 0.5f,
-                                 p.anchor.x - size.x - kLeaderGap, p.anchor.x + kLeaderGap};
-        const int rows = static_cast<int>(std::clamp(std::ceil(screen.y / step), 0.0f, 4096.0f));
-        float bestCost = INFINITY;
-        // The shortest way from the part out of the kept-clear box.
-        const float outOfClear = hasClear_ ? std::max(0.0f, std::min({p.anchor.x - clearRect_.min.x, clearRect_.max.x - p.anchor.x,
-                                                                      p.anchor.y - clearRect_.min.y, clearRect_.max.y - p.anchor.y}))
-                                           : 0.0f;
-        const auto consider = [&](float x, float y) {
-          ScreenRect r = moved(base, {x, y});
-          keepInside(r, screen);
-          // The shortest leader, sideways steps counting more: a steep
-          // leader leaves the room beside it to the others.
-          const glm::vec2 start = leaderStart(r, p.anchor);
-          const glm::vec2 leader = start - p.anchor;
-          float cost = glm::length(leader) + 0.5f * std::abs(leader.x) + 0.01f * glm::length(r.center() - base.center());
-          if (!(cost < bestCost)) return;
-          // A leader across the model hides it: what it runs over the box
-          // beyond the way out from its part counts twice more.
-          if (hasClear_) cost += 2.0f * std::max(0.0f, lengthInside(start, p.anchor, clearRect_) - outOfClear);
-          if (!(cost < bestCost) || !isFree(r, p.anchor, k, avoid)) return;
-          bestCost = cost;
-          p.rect = r;
-          found = true;
-        };
-        // The rows stacked off the box lie outside it: those the first pass
-        // found taken are taken in the second too.
-        for (int family = hasClear_ && avoid ? 0 : 2; family < 3; ++family)
-          for (int j = 0; j <= (family == 2 ? 2 * rows : rows); ++j) {
-            const float y = family == 0   ? clearRect_.max.y + kGap + static_cast<float>(j) * step
-                            : family == 1 ? clearRect_.min.y - kGap - size.y - static_cast<float>(j) * step
-                                          : base.min.y + static_cast<float>((j + 1) / 2 * (j % 2 ? 1 : -1)) * step;
-            if (y + size.y <= 0.0f || y >= screen.y) continue;
-            // No place in a row beats the best so far when its leader's
-            // height alone is longer.
-            if (std::max({0.0f, y - p.anchor.y, p.anchor.y - y - size.y}) >= bestCost) continue;
-            for (float x : fixedXs) consider(x, y);
-            for (size_t q = 0; q < std::min(k, kBesideLabels); ++q) {
-              const PlacedLabel& other = placed_[order_[q]];
-              if (other.hidden || other.depth <= 0.0f) continue;
-              consider(other.rect.max.x + kGap, y);
-              consider(other.rect.min.x - kGap - size.x, y);
-            }
-          }
-      }
+      for (int pass = hasClear_ ? 0 : 1; pass < 2 && !found; ++pass) found = placeOne(k, base, pass == 0, screen, searched);
       p.hidden = !found;
       if (!found) p.rect = base;
       p.leader = found && hasLeader(p.rect, p.anchor);

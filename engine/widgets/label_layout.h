@@ -99,6 +99,7 @@ class LabelPlacer : public SceneService {
 
  private:
   bool isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const;
+  bool placeOne(size_t k, const ScreenRect& base, bool avoid, glm::vec2 screen, int& searched);
   uint64_t tidyInputsHash() const;
   uint64_t lastInputs_ = 0;
   std::vector<PlacedLabel> lastTidied_;  // the last tidying's answer, for unchanged inputs
