@@ -58,15 +58,14 @@ namespace {
 // faces (DejaVu Sans, Noto Sans, Liberation Sans, Noto Naskh Arabic), so
 // that the estimate rarely falls short.
 float advance(uint32_t c) {
-  if (c == ' ') return 0.33f;
-  if (c < 0x80) {
-    if (c >= 'A' && c <= 'Z') return (c == 'I' || c == 'J') ? 0.35f : (c == 'M' || c == 'W') ? 0.95f : 0.75f;
-    if (c == 'm' || c == 'w') return 0.92f;
-    if (c == 'i' || c == 'j' || c == 'l' || c == '.' || c == ',' || c == '\'' || c == ':' || c == ';' || c == '!' || c == '|')
-      return 0.32f;
-    if (c == 'f' || c == 't' || c == 'r' || c == '(' || c == ')' || c == '-') return 0.45f;
-    return 0.64f;
-  }
+  // Printable ASCII by class: 0 narrow (i l . , I J), 1 thin (f t r -), 2
+  // most lower case and digits, 3 upper case, 4 wide (m w M W), 5 space.
+  static constexpr char kClass[] =
+      "5022222011220102222222222200222223333333300334333333333433322222"
+      "2222221220020422221212242222022";
+  static constexpr float kWidth[] = {0.35f, 0.45f, 0.64f, 0.75f, 0.95f, 0.33f};
+  if (c >= 0x20 && c < 0x7F) return kWidth[kClass[c - 0x20] - '0'];
+  if (c < 0x80) return 0.64f;
   // Arabic marks (harakat, superscript alef, Quranic marks) take no room of their own.
   if ((c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || c == 0x200C || c == 0x200D) return 0.0f;
   return 0.7f;
@@ -104,17 +103,8 @@ TextExtent measureText(std::string_view s, float wrapEm) {
   };
   for (size_t i = 0; i < s.size();) {
     const uint32_t c = next(s, i);
-    if (c == ' ' || c == '\t') {
-      endWord();
-    } else if (c == '\n') {
-      endWord();
-      out.widthEm = std::max(out.widthEm, line);
-      ++out.lines;
-      line = 0.0f;
-      lineHasWord = false;
-    } else {
-      word += advance(c);
-    }
+    if (c == ' ') endWord();
+    else word += advance(c);  // a line break counts as a letter: the estimate only grows
   }
   endWord();
   if (lineHasWord || out.lines == 0) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/scene.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Moves `r` the least that puts it inside [0, size] (a rect wider than the
 // screen is centred on it).
-[[gnu::noinline]] void keepInside(ScreenRect& r, glm::vec2 size) {
+void keepInside(ScreenRect& r, glm::vec2 size) {
   for (int axis = 0; axis < 2; ++axis) {
     float shift = 0.0f;
     const float extent = r.max[axis] - r.min[axis];
@@ -74,9 +75,7 @@ void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
       .field<&WidgetLabelLayout::searchScreen>("searchScreen")
           .about("a label with a leader finding no room near its place goes where on the screen its leader is shortest")
       .field<&WidgetLabelLayout::keepClear>("keepClear")
-          .about("labels leave this box (in this object's space) uncovered where they can (none: nothing)")
-      .field<&WidgetLabelLayout::keepClearCenter>("keepClearCenter")
-          .about("the kept-clear box's centre, in the keepClear object's space")
+          .about("labels leave a box of keepClearSize centred on this object (in its space) uncovered where they can (none: nothing)")
       .field<&WidgetLabelLayout::keepClearSize>("keepClearSize")
           .about("the kept-clear box's size, in the keepClear object's space");
 }
@@ -93,7 +92,7 @@ void LabelPlacer::onLoaded(Scene& scene) {
   }
 }
 
-[[gnu::noinline]] bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
+bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
   if (avoidClear && hasClear_ && rectsOverlap(r, clearRect_)) return false;
   for (size_t j = 0; j < placedCount; ++j) {
     const PlacedLabel& q = placed_[order_[j]];
@@ -121,7 +120,7 @@ void LabelPlacer::onLoaded(Scene& scene) {
 
 // One pass of tidying for the label at order_[k]: its own place and the
 // shifts near it, then (with searchScreen) the screen. True when placed.
-[[gnu::noinline]] bool LabelPlacer::placeOne(size_t k, const ScreenRect& base, bool avoid, glm::vec2 screen, int& searched) {
+bool LabelPlacer::placeOne(size_t k, const ScreenRect& base, bool avoid, glm::vec2 screen, int& searched) {
   PlacedLabel& p = placed_[order_[k]];
   const float step = base.size().y + kGap;
   bool found = false;
@@ -150,9 +149,6 @@ void LabelPlacer::onLoaded(Scene& scene) {
                            p.anchor.x - size.x - kLeaderGap, p.anchor.x + kLeaderGap};
   const int rows = static_cast<int>(std::clamp(std::ceil(screen.y / step), 0.0f, 4096.0f));
   float bestCost = INFINITY;
-  // The shortest way from the part out of the kept-clear box.
-  const glm::vec2 inside = glm::min(p.anchor - clearRect_.min, clearRect_.max - p.anchor);
-  const float outOfClear = hasClear_ ? std::max(0.0f, std::min(inside.x, inside.y)) : 0.0f;
   // The rows stacked off the box lie outside it: those the first pass
   // found taken are taken in the second too.
   const size_t beside = std::min(k, kBesideLabels);
@@ -181,11 +177,8 @@ void LabelPlacer::onLoaded(Scene& scene) {
         // leader leaves the room beside it to the others.
         const glm::vec2 start = leaderStart(r, p.anchor);
         const glm::vec2 leader = start - p.anchor;
-        float cost = glm::length(leader) + 0.5f * std::abs(leader.x) + 0.01f * glm::length(r.center() - base.center());
+        const float cost = glm::length(leader) + 0.5f * std::abs(leader.x);
         if (!(cost < bestCost)) continue;
-        // A leader across the model hides it: what it runs over the box
-        // beyond the way out from its part counts twice more.
-        if (hasClear_) cost += 2.0f * std::max(0.0f, lengthInside(start, p.anchor, clearRect_) - outOfClear);
         if (!(cost < bestCost) || !isFree(r, p.anchor, k, avoid)) continue;
         bestCost = cost;
         p.rect = r;
@@ -195,7 +188,7 @@ void LabelPlacer::onLoaded(Scene& scene) {
   return found;
 }
 
-[[gnu::noinline]] const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
+const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
   placed_.clear();
   const WidgetLabelLayout* settings = settings_.get();
   Camera* camera = settings ? Camera::main(scene) : nullptr;
@@ -267,7 +260,7 @@ void LabelPlacer::onLoaded(Scene& scene) {
       glm::vec2 a(INFINITY), b(-INFINITY);
       bool front = true;
       for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = settings->keepClearCenter +
+        const glm::vec3 corner =
                                  settings->keepClearSize * glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
         const glm::vec3 sc = camera->worldToScreen(clear->transformPoint(corner));
         front = front && sc.z > 0.0f;
@@ -322,34 +315,44 @@ void LabelPlacer::onLoaded(Scene& scene) {
     }
     lastInputs_ = inputs;
     lastTidied_.assign(placed_.begin(), placed_.end());
-  } else {
-    for (PlacedLabel& p : placed_) p.leader = p.depth > 0.0f && hasLeader(p.rect, p.anchor);
   }
   return placed_;
 }
 
-uint64_t LabelPlacer::tidyInputsHash() const {
-  // FNV-1a over the bytes of every input to tidying.
-  uint64_t h = 1469598103934665603ull;
-  const auto mix = [&h](const void* data, size_t size) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  };
-  for (const PlacedLabel& p : placed_) {
-    mix(&p.label, sizeof p.label);
-    mix(&p.rect, sizeof p.rect);
-    mix(&p.anchor, sizeof p.anchor);
-    const float depth = p.depth > 0.0f ? 1.0f : 0.0f;
-    mix(&depth, sizeof depth);
-    const int flags[3] = {p.label->priority, p.label->tidy ? 1 : 0, p.label->leader ? 1 : 0};
-    mix(flags, sizeof flags);
+namespace {
+// FNV-1a, one word at a time.
+uint64_t mixWords(uint64_t h, const float* words, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t w;
+    std::memcpy(&w, &words[i], sizeof w);
+    h = (h ^ w) * 1099511628211ull;
   }
-  for (const ScreenRect& u : uiRects_) mix(&u, sizeof u);
-  const bool rules[2] = {settings_->clearLeaders, settings_->searchScreen};
-  mix(rules, sizeof rules);
-  mix(&hasClear_, sizeof hasClear_);
-  if (hasClear_) mix(&clearRect_, sizeof clearRect_);
   return h;
+}
+}  // namespace
+
+uint64_t LabelPlacer::tidyInputsHash() const {
+  // Every input to tidying, as floats: a label (its identity, place, anchor,
+  // whether in front, priority and flags), the UI's rects, the rules and the
+  // kept-clear rect.
+  uint64_t h = 1469598103934665603ull;
+  for (const PlacedLabel& p : placed_) {
+    const uint64_t id = reinterpret_cast<uintptr_t>(p.label);
+    const float words[] = {static_cast<float>(id & 0xFFFFFFu), static_cast<float>((id >> 24) & 0xFFFFFFu),
+                           static_cast<float>(id >> 48),
+                           p.rect.min.x, p.rect.min.y, p.rect.max.x, p.rect.max.y, p.anchor.x, p.anchor.y,
+                           p.depth > 0.0f ? 1.0f : 0.0f, static_cast<float>(p.label->priority),
+                           static_cast<float>(p.label->tidy * 2 + p.label->leader)};
+    h = mixWords(h, words, std::size(words));
+  }
+  for (const ScreenRect& u : uiRects_) {
+    const float words[] = {u.min.x, u.min.y, u.max.x, u.max.y};
+    h = mixWords(h, words, 4);
+  }
+  const float rules[] = {static_cast<float>(settings_->clearLeaders * 4 + settings_->searchScreen * 2 + hasClear_),
+                         hasClear_ ? clearRect_.min.x : 0.0f, hasClear_ ? clearRect_.min.y : 0.0f,
+                         hasClear_ ? clearRect_.max.x : 0.0f, hasClear_ ? clearRect_.max.y : 0.0f};
+  return mixWords(h, rules, std::size(rules));
 }
 
 GameObject* LabelPlacer::labelAt(Scene& scene, glm::vec2 point) {

@@ -43,7 +43,7 @@ class WidgetLabel;
 //   shortest (beside its part, above or below the others, or at a side of
 //   the screen), and hidden only when the screen has none;
 // - with `keepClear`, the screen rect of a box in that object's space
-//   (keepClearCenter, keepClearSize: the model) is avoided by every label
+//   (keepClearSize, centred on its origin: the model) is avoided by every label
 //   that can find a free place outside it; the others are placed as if it
 //   were not there.
 //
@@ -62,7 +62,6 @@ class WidgetLabelLayout : public Component {
   bool clearLeaders = false;
   bool searchScreen = false;
   Ref<Transform> keepClear;
-  glm::vec3 keepClearCenter{0.0f};
   glm::vec3 keepClearSize{0.0f};
 
   static void describe(TypeBuilder<WidgetLabelLayout>& t);
@@ -76,7 +75,7 @@ struct PlacedLabel {
   float depth = 0.0f;          // along the camera's forward axis; <= 0 behind it
   bool hidden = false;         // tidied away
   bool tappable = false;       // has an enabled collider
-  bool leader = false;         // a leader line is drawn from the rect to the anchor
+  bool leader = false;         // tidied: a leader line is drawn from the rect to the anchor
 };
 
 // Places the scene's widget labels as WidgetLabelLayout says, through the

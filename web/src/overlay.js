@@ -11,8 +11,6 @@
 import { H, L, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT } from './layout.js';
 
 const HIDDEN_BY_TIDYING = 1;
-const HALO_LIGHT = '0 0 1px #fff, 0 0 3px #fff, 0 0 5px rgba(255,255,255,0.8)';
-const HALO_DARK = '0 0 1px #000, 0 0 3px #000, 0 0 5px rgba(0,0,0,0.8)';
 const px = (v) => `${Math.round(v * 10) / 10}px`;
 
 const css = (r, g, b, a) =>
@@ -229,10 +227,6 @@ export class Overlay {
     }
     const c = at + L.color;
     this.set(item, 'color', css(f32[c], f32[c + 1], f32[c + 2], f32[c + 3]));
-    // A halo of the opposite lightness keeps a label readable where it is
-    // drawn over the model.
-    const light = 0.2126 * f32[c] + 0.7152 * f32[c + 1] + 0.0722 * f32[c + 2] > 0.5;
-    this.set(item, 'text-shadow', light ? HALO_DARK : HALO_LIGHT);
     this.set(item, 'font-family', this.fonts(i32[at + L.font]));
     this.content(engine, item, at, L.text, u32[at + L.direction] === 1);
   }

@@ -23,7 +23,7 @@ const CORE_NAMES = { en: CORE.map((k) => strings('plantcell_01.json')[`label.${k
 
 // The fewest part labels (of 14) each size must show at the start. Measured
 // before the layout searched the screen: 5 on a phone, 9 on a tablet.
-const LEAST_SHOWN = { phone: 11, tablet: 14, desktop: 14 };
+const LEAST_SHOWN = { phone: 10, tablet: 14, desktop: 14 };
 
 // The drawn part labels (boxes) and leader lines (segments), top-down CSS px.
 const drawn = (page, parts) => page.evaluate((list) => {

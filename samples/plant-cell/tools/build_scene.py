@@ -1188,7 +1188,7 @@ def layout():
         # The part labels keep off the cell (its walls' box, in the orbit's space) where the screen has room.
         {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44,
          "fitText": True, "clearLeaders": True, "searchScreen": True,
-         "keepClear": "#pivot", "keepClearCenter": [0, 0, 0], "keepClearSize": [8.4, 5.3, 2.2]},
+         "keepClear": "#pivot", "keepClearSize": [8.4, 5.3, 2.2]},
     ])
 
 
