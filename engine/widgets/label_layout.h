@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/service.h"
+#include "engine/core/transform.h"
 #include "engine/ui/ui_rect.h"
 
 namespace exhibit {
@@ -28,7 +30,22 @@ class WidgetLabel;
 //   first, then file order); one that overlaps a label already placed, or a
 //   shown UI text or control, moves up or down by up to two of its heights
 //   to the nearest free place, and is hidden when there is none; a label
-//   with `tidy` false stays as it is and the others give way to it.
+//   with `tidy` false stays as it is and the others give way to it;
+// - with `fitText`, the rectangle is as wide as its text needs (estimated
+//   from its characters, see label_geometry.h) on the lines its height
+//   holds, instead of the label's aspect (a label with `tidy` false keeps
+//   its aspect: it is laid out as authored);
+// - with `clearLeaders`, a place is free only when the label's leader line
+//   crosses no label or UI rect placed before it and no leader placed before
+//   it, and its rect crosses none of those leaders;
+// - with `searchScreen`, a label with a leader that finds no free place near
+//   its own is put at the free place anywhere on the screen whose leader is
+//   shortest (beside its part, above or below the others, or at a side of
+//   the screen), and hidden only when the screen has none;
+// - with `keepClear`, the screen rect of a box in that object's space
+//   (keepClearSize, centred on its origin: the model) is avoided by every label
+//   that can find a free place outside it; the others are placed as if it
+//   were not there.
 //
 // That rectangle is what the web player draws and exactly what the widget
 // event camera hit-tests for a label with a collider: the label's own 3D
@@ -41,6 +58,11 @@ class WidgetLabelLayout : public Component {
   float minFontSize = 14.0f;  // screen pixels (CSS pixels in the web player)
   float minTapSize = 44.0f;
   bool tidy = true;
+  bool fitText = false;
+  bool clearLeaders = false;
+  bool searchScreen = false;
+  Ref<Transform> keepClear;
+  glm::vec3 keepClearSize{0.0f};
 
   static void describe(TypeBuilder<WidgetLabelLayout>& t);
 };
@@ -53,6 +75,7 @@ struct PlacedLabel {
   float depth = 0.0f;          // along the camera's forward axis; <= 0 behind it
   bool hidden = false;         // tidied away
   bool tappable = false;       // has an enabled collider
+  bool leader = false;         // tidied: a leader line is drawn from the rect to the anchor
 };
 
 // Places the scene's widget labels as WidgetLabelLayout says, through the
@@ -74,6 +97,13 @@ class LabelPlacer : public SceneService {
   void onLoaded(Scene& scene) override;
 
  private:
+  bool isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const;
+  bool placeOne(size_t k, const ScreenRect& base, bool avoid, glm::vec2 screen, int& searched);
+  uint64_t tidyInputsHash() const;
+  uint64_t lastInputs_ = 0;
+  std::vector<PlacedLabel> lastTidied_;  // the last tidying's answer, for unchanged inputs
+  ScreenRect clearRect_;
+  bool hasClear_ = false;
   Ref<WidgetLabelLayout> settings_;
   std::vector<PlacedLabel> placed_;
   std::vector<size_t> order_;

@@ -4,6 +4,7 @@
 // the screen and apart, labels legible and tappable where they are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/widgets/event_camera_service.h"
+#include "engine/widgets/label_geometry.h"
 #include "engine/widgets/widget_label.h"
 #include "player/web/snapshot.h"
 
@@ -231,6 +233,53 @@ TEST(WebLayout, LessonLabelsStayLegibleAndAreTappedWhereTheyAreDrawn) {
         }
     EXPECT_GT(taps, 20) << screen.name;
   }
+}
+
+// The lesson's part labels at the start and turned: on every screen the
+// parts a first lesson needs are all labelled, a phone shows most of the
+// others, and no leader line runs over another label or across another
+// leader (what the browser test measures on the drawn page).
+TEST(WebLayout, LessonLeadersCrossNoLabelAndNoOtherLeader) {
+  const char *core[] = {"label-cellwall", "label-membrane", "label-cytoplasm", "label-nucleus",
+                        "label-chloroplast", "label-vacuole", "label-mitochondrion"};
+  for (const Screen &screen : kScreens)
+    for (const char *language : {"01?30", "30?01"}) {
+      std::unique_ptr<Scene> scene = loadModule("samples/plant-cell");
+      ASSERT_TRUE(scene);
+      scene->setScreen(screen.size);
+      settle(*scene, 10);
+      LocalizationManager::Instance(*scene)->SetLanguage(language);
+      settle(*scene, 240);
+      for (float side : {0.0f, -40.0f, 50.0f}) {
+        turn(*scene, side, side > 0 ? 25.0f : 0.0f, 1.0f);
+        const std::string at = std::string(screen.name) + " " + language + " turned " + std::to_string(int(side));
+        std::vector<ShownLabel> labels = labelsOf(*scene);
+        std::vector<const ShownLabel *> shown;
+        for (const ShownLabel &l : labels)
+          if (!l.hidden) shown.push_back(&l);
+        int parts = 0;
+        for (const ShownLabel *l : shown) parts += l->object && l->object->id.rfind("label-", 0) == 0;
+        if (side == 0.0f) {
+          EXPECT_GE(parts, screen.size.x < 500 ? 10 : 14) << at;
+          for (const char *id : core)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ShownLabel *l) { return l->object && l->object->id == id; }))
+                << at << " " << id;
+        }
+        const auto rect = [](const ShownLabel &l) { return ScreenRect{{l.box.x, l.box.y}, {l.box.x + l.box.w, l.box.y + l.box.h}}; };
+        for (const ShownLabel *l : shown) {
+          if (!hasLeader(rect(*l), l->anchor)) continue;
+          const glm::vec2 start = leaderStart(rect(*l), l->anchor);
+          for (const ShownLabel *o : shown) {
+            if (o == l) continue;
+            EXPECT_FALSE(segmentCrossesRect(start, l->anchor, rect(*o))) << at << " " << l->box.what << " over " << o->box.what;
+            if (o > l && hasLeader(rect(*o), o->anchor)) {
+              EXPECT_FALSE(segmentsCross(start, l->anchor, leaderStart(rect(*o), o->anchor), o->anchor))
+                  << at << " " << l->box.what << " and " << o->box.what;
+            }
+          }
+        }
+      }
+    }
 }
 
 TEST(WebLayout, ATapOnTheCentreOfADrawnLabelSelectsIt) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/data/scene_loader.h"
 #include "engine/widgets/event_camera_service.h"
+#include "engine/widgets/label_geometry.h"
 #include "engine/widgets/label_layout.h"
 #include "engine/widgets/widget_label.h"
 
@@ -111,6 +113,171 @@ TEST(LabelLayout, LabelsStayOnTheScreenAndPointAtTheirLeaderEnds) {
   scene.objectById("high")->getComponent<WidgetLabel>()->leaderEnd = glm::vec3(0.0f);
   EXPECT_NEAR(placed(scene, "high").anchor.x, 640.0f, 0.01f);
   EXPECT_NEAR(placed(scene, "high").anchor.y, 360.0f, 0.01f);
+}
+
+// A camera at z -10 looking at the origin (1280 x 720, 60 degrees) and the
+// given objects after it; `layout` is the WidgetLabelLayout's fields.
+LoadResult loadScene(const std::string& objects, const std::string& layout) {
+  return loadSceneText("placing.json", R"({"format": "exhibit-scene/1", "settings": {"screen": [1280, 720]}, "objects": [
+    {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "engine.Camera", "main": true}, {"type": "engine.EventCamera"}]},
+    {"name": "Layout", "components": [{"type": "engine.WidgetLabelLayout", )" + layout + "}]}, " + objects + "]}");
+}
+
+// A label of `text` at (x, y) in the model's plane, its leader ending at (ax, ay).
+std::string leaderLabel(const char* id, const char* text, float x, float y, float ax, float ay, int priority = 0) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, R"({"name": "%s", "id": "%s", "position": [%g, %g, 0], "components": [
+      {"type": "engine.WidgetLabel", "text": "%s", "size": [2, 0.4], "priority": %d, "leader": true, "leaderEnd": [%g, %g, 0]}]})",
+                id, id, x, y, text, priority, ax, ay);
+  return buf;
+}
+
+TEST(LabelLayout, LeadersCrossNoLabelPlacedBefore) {
+  // "Over" sits on the line from "Far" down to its part.
+  const std::string objects = leaderLabel("over", "Over", 0, 0, 0, 0.5f, 1) + ", " + leaderLabel("far", "Far", 0, 2.5f, 0, -2.5f);
+  struct Case {
+    const char* layout;
+    bool farHidden, crossed;
+  } cases[] = {
+      {R"("minTapSize": 0)", false, true},                                          // as before: the line runs over "Over"
+      {R"("minTapSize": 0, "clearLeaders": true)", true, false},                     // nowhere near is clear: hidden (not drawn)
+      {R"("minTapSize": 0, "clearLeaders": true, "searchScreen": true)", false, false},  // elsewhere on the screen
+  };
+  for (const Case& c : cases) {
+    LoadResult r = loadScene(objects, c.layout);
+    ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+    Scene& scene = *r.scene;
+    const PlacedLabel over = placed(scene, "over");
+    const PlacedLabel far = placed(scene, "far");
+    EXPECT_FALSE(over.hidden) << c.layout;
+    EXPECT_EQ(far.hidden, c.farHidden) << c.layout;
+    if (far.hidden) continue;
+    EXPECT_EQ(segmentCrossesRect(leaderStart(far.rect, far.anchor), far.anchor, over.rect), c.crossed) << c.layout;
+    EXPECT_EQ(far.leader, hasLeader(far.rect, far.anchor)) << c.layout;
+    EXPECT_FALSE(rectsOverlap(far.rect, over.rect)) << c.layout;
+  }
+}
+
+TEST(LabelLayout, LeadersCrossNoOtherLeader) {
+  // Two labels side by side whose parts lie under each other: drawn where
+  // they are, their leaders would cross.
+  const std::string objects = leaderLabel("left", "Left", -2, 2, 2, -2, 1) + ", " + leaderLabel("right", "Right", 2, 2, -2, -2);
+  LoadResult plain = loadScene(objects, R"("minTapSize": 0)");
+  ASSERT_TRUE(plain.ok()) << formatErrors(plain.errors);
+  const PlacedLabel l0 = placed(*plain.scene, "left"), r0 = placed(*plain.scene, "right");
+  EXPECT_TRUE(segmentsCross(leaderStart(l0.rect, l0.anchor), l0.anchor, leaderStart(r0.rect, r0.anchor), r0.anchor));
+
+  LoadResult r = loadScene(objects, R"("minTapSize": 0, "clearLeaders": true, "searchScreen": true)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  const PlacedLabel l = placed(*r.scene, "left"), rr = placed(*r.scene, "right");
+  EXPECT_EQ(l.rect.min, l0.rect.min) << "the higher priority keeps its place";
+  ASSERT_FALSE(rr.hidden);
+  EXPECT_FALSE(segmentsCross(leaderStart(l.rect, l.anchor), l.anchor, leaderStart(rr.rect, rr.anchor), rr.anchor));
+  EXPECT_FALSE(segmentCrossesRect(leaderStart(rr.rect, rr.anchor), rr.anchor, l.rect));
+  EXPECT_FALSE(segmentCrossesRect(leaderStart(l.rect, l.anchor), l.anchor, rr.rect));
+}
+
+TEST(LabelLayout, PriorityDecidesWhoIsHiddenWhenTheScreenIsFull) {
+  // Each label's rect is most of the screen's height: one fits, wherever
+  // the search looks. File order puts the lower priority first.
+  const std::string objects = leaderLabel("low", "Low", 0, 0, 0, 0) + ", " + leaderLabel("high", "High", 0, 0.5f, 0, 0.5f, 3);
+  LoadResult r = loadScene(objects, R"("minTapSize": 500, "clearLeaders": true, "searchScreen": true)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  EXPECT_FALSE(placed(*r.scene, "high").hidden);
+  EXPECT_TRUE(placed(*r.scene, "low").hidden);
+  // With room for both (short rects), the search finds the lower one a place.
+  LoadResult roomy = loadScene(objects, R"("minTapSize": 0, "clearLeaders": true, "searchScreen": true)");
+  ASSERT_TRUE(roomy.ok()) << formatErrors(roomy.errors);
+  EXPECT_FALSE(placed(*roomy.scene, "low").hidden);
+}
+
+TEST(LabelLayout, LabelsLeaveTheKeptClearBoxWhereThereIsRoom) {
+  // A label over the middle of a 4 x 4 box around the origin; its part is
+  // the box's top edge.
+  const std::string objects = R"({"name": "Model", "id": "model", "position": [0, 0, 0]}, )" + leaderLabel("on", "On", 0, 0, 0, 2);
+  const char* clear = R"("minTapSize": 0, "clearLeaders": true, "searchScreen": true, "keepClear": "#model", "keepClearSize": [4, 4, 0.1])";
+  LoadResult r = loadScene(objects, clear);
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  Scene& scene = *r.scene;
+  const PlacedLabel on = placed(scene, "on");
+  ASSERT_FALSE(on.hidden);
+  // The box spans 4 of the 11.5 units the screen's height shows at 10.
+  const float half = 2.0f / (10.0f * std::tan(glm::radians(30.0f))) * 360.0f;
+  EXPECT_GE(on.rect.min.y, 360.0f + half - 1.0f) << "just above the box, by its part";
+  EXPECT_LT(on.rect.min.y, 360.0f + half + 20.0f);
+  // A box filling the screen leaves no room outside: the label stays.
+  scene.objectById("model")->transform().localScale = glm::vec3(10.0f);
+  EXPECT_FLOAT_EQ(placed(scene, "on").rect.center().y, 360.0f);
+}
+
+TEST(LabelLayout, ManyLabelsOnOneSpotStayApartAndUncrossed) {
+  // More labels than the search may look for: some are shown, none overlap,
+  // no leader crosses a shown label or another leader.
+  std::string objects;
+  for (int i = 0; i < 120; ++i) {
+    const std::string id = "l" + std::to_string(i);
+    const float ax = static_cast<float>(i % 12) - 5.5f, ay = 0.5f * static_cast<float>(i / 12) - 2.25f;
+    objects += (i ? ", " : "") + leaderLabel(id.c_str(), "Part", 0.01f * static_cast<float>(i), 0, ax, ay);
+  }
+  LoadResult r = loadScene(objects, R"("clearLeaders": true, "searchScreen": true)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  const std::vector<PlacedLabel>& all = r.scene->service<LabelPlacer>()->place(*r.scene);
+  ASSERT_EQ(all.size(), 120u);
+  int shown = 0;
+  for (const PlacedLabel& a : all) {
+    if (a.hidden) continue;
+    ++shown;
+    for (const PlacedLabel& b : all) {
+      if (&a == &b || b.hidden) continue;
+      EXPECT_FALSE(rectsOverlap(a.rect, b.rect));
+      if (!a.leader) continue;
+      EXPECT_FALSE(segmentCrossesRect(leaderStart(a.rect, a.anchor), a.anchor, b.rect));
+      if (b.leader) {
+        EXPECT_FALSE(segmentsCross(leaderStart(a.rect, a.anchor), a.anchor, leaderStart(b.rect, b.anchor), b.anchor));
+      }
+    }
+  }
+  EXPECT_GT(shown, 10);
+  EXPECT_LT(shown, 120);
+}
+
+TEST(LabelLayout, OutlandishLabelsArePlacedWithoutHarm) {
+  // Far, huge, tiny and at the camera: the search and the fitting take them
+  // all without a crash or an undefined conversion (the sanitizers' runs).
+  const std::string objects = leaderLabel("far", "Far away", 1e30f, -1e30f, 1e30f, 1e30f) + ", " +
+                              leaderLabel("near", "At the eye", 0, 0, 0, 0) + ", " + leaderLabel("ok", "Fine", 0, 0, 0, 0);
+  LoadResult r = loadScene(objects, R"("minFontSize": 0, "minTapSize": 0, "fitText": true, "clearLeaders": true, "searchScreen": true)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  Scene& scene = *r.scene;
+  scene.objectById("near")->transform().localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
+  scene.objectById("ok")->transform().localScale = glm::vec3(1e-30f);
+  for (const PlacedLabel& p : scene.service<LabelPlacer>()->place(scene)) EXPECT_NE(p.label, nullptr);
+  scene.objectById("ok")->transform().localScale = glm::vec3(1e30f);
+  EXPECT_EQ(scene.service<LabelPlacer>()->place(scene).size(), 3u);
+}
+
+TEST(LabelLayout, FittedRectsAreAsNarrowAsTheirText) {
+  const std::string objects = leaderLabel("short", "Cell", -3, 0, -3, 0) + ", " +
+                              leaderLabel("long", "Smooth endoplasmic reticulum", 3, 0, 3, 0);
+  LoadResult authored = loadScene(objects, R"("minFontSize": 14, "tidy": false)");
+  LoadResult fitted = loadScene(objects, R"("minFontSize": 14, "fitText": true, "tidy": false)");
+  ASSERT_TRUE(authored.ok() && fitted.ok());
+  const float authoredWidth = placed(*authored.scene, "short").rect.size().x;
+  const PlacedLabel s = placed(*fitted.scene, "short"), l = placed(*fitted.scene, "long");
+  // "Cell" needs a fraction of the authored width, but the tap size holds.
+  EXPECT_LT(s.rect.size().x, authoredWidth * 0.5f);
+  EXPECT_GE(s.rect.size().x, 44.0f - 1e-3f);
+  // The long one would spill from the authored width: it gets the width
+  // that holds it on the two lines its 44 px have room for (0.4 em padding).
+  EXPECT_GT(l.rect.size().x, authoredWidth);
+  const float innerEm = l.rect.size().x / l.fontSize - 0.4f;
+  EXPECT_EQ(measureText("Smooth endoplasmic reticulum", innerEm + 1e-3f).lines, 2);
+  EXPECT_EQ(measureText("Smooth endoplasmic reticulum", innerEm - 0.05f).lines, 3);
+  EXPECT_EQ(s.rect.size().y, placed(*authored.scene, "short").rect.size().y);
+  EXPECT_EQ(s.rect.center(), placed(*authored.scene, "short").rect.center());
+  // One that keeps its place (a drop target) keeps its authored box.
+  fitted.scene->objectById("short")->getComponent<WidgetLabel>()->tidy = false;
+  EXPECT_FLOAT_EQ(placed(*fitted.scene, "short").rect.size().x, authoredWidth);
 }
 
 }  // namespace

@@ -172,6 +172,10 @@ LABELS = [
     ("cytoplasm", 1, 0.5, [3.6, 0.3]), ("peroxisome", 1, -0.1, [3.4, -0.7]), ("golgi", 1, -0.7, [0.15, -1.3]),
     ("ribosome", 1, -1.3, [1.2, -1.9]),
 ]
+# Where a small screen cannot show every label, those a first lesson on the
+# cell needs most are kept: the parts every syllabus names first.
+LABEL_PRIORITY = {"cellwall": 2, "membrane": 2, "cytoplasm": 2, "nucleus": 2, "chloroplast": 2, "vacuole": 2,
+                  "mitochondrion": 2, "ribosome": 1}
 LABEL_X = 6.0          # label centres, model space
 LABEL_W, LABEL_H = 3.0, 0.34
 LABEL_Z = -1.35
@@ -529,7 +533,7 @@ def label_objects():
             {"type": "engine.Sprite", "color": [1, 1, 1, 1]},
             {"type": "engine.BoxCollider", "size": [LABEL_W, 0.5, 0.05]},
             {"type": "engine.WidgetLabel", "size": [LABEL_W, LABEL_H], "color": [0.08, 0.1, 0.12, 1],
-             "leader": True, "leaderEnd": [anchor[0], anchor[1], LABEL_Z]},
+             "priority": LABEL_PRIORITY.get(key, 0), "leader": True, "leaderEnd": [anchor[0], anchor[1], LABEL_Z]},
             loc("label." + key)], pos=[x, y, LABEL_Z]))
         # A leader line from the label's inner edge to the part: the player draws it from the label as it
         # is drawn (camera-facing, see the layout object) to its leaderEnd, so the 3D line stays hidden.
@@ -1125,8 +1129,8 @@ def ui():
 
     # The radial menu and its buttons: language, move (translate), AR, reset.
     menu_pos = [1215, 40]
-    # Portrait: above the hint panel on the right; the menu fans left and up over the model.
-    menu_tall = [340, 320]
+    # Portrait: on the right just above the step arrows, below the cell; the menu fans left and up over the model.
+    menu_tall = [340, 301]
     rb = dict(tall=(menu_tall, [80, 48]))
     children = [
         button("Language Button", "rb-language", "button.language", *menu_pos, 80, 44,
@@ -1181,7 +1185,10 @@ def layout():
         {"type": "engine.UiScaler", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
          "portraitReferenceResolution": [390, 844], "mirrorRightToLeft": True, "rightToLeftLanguages": ["30"]},
         {"type": "engine.UiInputSettings", "clickThreshold": 10, "touchClickThreshold": 16},
-        {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44},
+        # The part labels keep off the cell (its walls' box, in the orbit's space) where the screen has room.
+        {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44,
+         "fitText": True, "clearLeaders": True, "searchScreen": True,
+         "keepClear": "#pivot", "keepClearSize": [8.4, 5.3, 2.2]},
     ])
 
 
@@ -1222,7 +1229,7 @@ def scene():
     }])
     objects = [
         obj("Main Camera", "camera", [
-            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "minHorizontalFieldOfView": 80, "clearFlags": "SolidColor",
+            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "minHorizontalFieldOfView": 64, "clearFlags": "SolidColor",
              "background": [0.95, 0.97, 1.0, 1]},
             {"type": "engine.EventCamera"}, {"type": "engine.PhysicsRaycaster"}], pos=[0, 0, -9]),
         layout(),
