@@ -258,11 +258,11 @@ TEST(WebLayout, LessonLeadersCrossNoLabelAndNoOtherLeader) {
         for (const ShownLabel &l : labels)
           if (!l.hidden) shown.push_back(&l);
         int parts = 0;
-        for (const ShownLabel *l : shown) parts += l->object && l->object->id.rfind("label-", 0) == 0;
+        for (const ShownLabel *l : shown) parts += l->object && l->object->id().rfind("label-", 0) == 0;
         if (side == 0.0f) {
           EXPECT_GE(parts, screen.size.x < 500 ? 10 : 14) << at;
           for (const char *id : core)
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ShownLabel *l) { return l->object && l->object->id == id; }))
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ShownLabel *l) { return l->object && l->object->id() == id; }))
                 << at << " " << id;
         }
         const auto rect = [](const ShownLabel &l) { return ScreenRect{{l.box.x, l.box.y}, {l.box.x + l.box.w, l.box.y + l.box.h}}; };
