@@ -1,6 +1,5 @@
 #include "behaviour/learning/quiz_resume.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "behaviour/learning/drag_and_assemble.h"
@@ -16,33 +15,41 @@ namespace {
 
 std::string keyOf(const GameObject& o) { return o.id.empty() ? o.name : o.id; }
 
-// The questions' keys sorted: the order is saved as indices into them, which
-// the shuffle does not change.
-std::vector<std::string> sortedKeys(const ObjectGroup& group) {
-  std::vector<std::string> keys;
-  for (const Ref<GameObject>& r : group) keys.push_back(r.get() ? keyOf(*r.get()) : std::string());
-  std::sort(keys.begin(), keys.end());
-  return keys;
+uint32_t fnv(std::string_view text) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : text) h = (h ^ c) * 16777619u;
+  return h;
 }
 
-void mix(uint32_t& h, std::string_view text) {
-  for (unsigned char c : text) h = (h ^ c) * 16777619u;
-  h = (h ^ 0x1fu) * 16777619u;
+// A question's rank among the questions by key (equal keys by their place),
+// which the shuffle does not change: the order is saved as ranks. Counted,
+// not sorted: a quiz has tens of questions, and the wasm no room for a sort.
+std::vector<int> ranks(const ObjectGroup& group) {
+  std::vector<std::string> keys;
+  for (const Ref<GameObject>& r : group) keys.push_back(r.get() ? keyOf(*r.get()) : std::string());
+  std::vector<int> out(keys.size(), 0);
+  for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t j = 0; j < keys.size(); ++j)
+      if (keys[j] < keys[i] || (j < i && keys[j] == keys[i])) out[i] += 1;
+  return out;
 }
 
 std::string moduleOf(const LabelsManager& m) {
-  uint32_t h = 2166136261u;
-  mix(h, "L");
-  for (const std::string& k : sortedKeys(m.Locatelables)) mix(h, k);
-  mix(h, "A");
-  for (const Ref<GameObject>& r : m.Dragobjects) mix(h, r.get() ? keyOf(*r.get()) : std::string());
+  // The questions in any order, the pieces in theirs.
+  uint32_t questions = 0, h = 2166136261u;
+  for (const Ref<GameObject>& r : m.Locatelables) questions += fnv(r.get() ? keyOf(*r.get()) : std::string());
+  h = (h ^ questions) * 16777619u;
+  h = (h ^ static_cast<uint32_t>(m.Locatelables.size())) * 16777619u;
+  for (const Ref<GameObject>& r : m.Dragobjects) h = (h ^ fnv(r.get() ? keyOf(*r.get()) : std::string())) * 16777619u;
   char buf[12];
   std::snprintf(buf, sizeof buf, "%08x", h);
   return buf;
 }
 
 bool anyShown(const ObjectGroup& group) {
-  return std::any_of(group.begin(), group.end(), [](const Ref<GameObject>& r) { return r.get() && r.get()->activeInHierarchy(); });
+  for (const Ref<GameObject>& r : group)
+    if (r.get() && r.get()->activeInHierarchy()) return true;
+  return false;
 }
 
 bool locateShown(const LabelsManager& m) { return !m.mrandomcolliders.empty() && anyShown(m.locate); }
@@ -95,10 +102,10 @@ bool numbers(std::string_view text, std::vector<int>& out) {
 
 // Every index below n at most once (and, when `all`, every one).
 bool distinct(const std::vector<int>& values, size_t n, bool all) {
-  std::vector<bool> seen(n, false);
+  std::vector<char> seen(n, 0);
   for (int v : values) {
     if (v < 0 || static_cast<size_t>(v) >= n || seen[static_cast<size_t>(v)]) return false;
-    seen[static_cast<size_t>(v)] = true;
+    seen[static_cast<size_t>(v)] = 1;
   }
   return !all || values.size() == n;
 }
@@ -125,19 +132,7 @@ std::string quizResumeText(Scene& scene) {
   if (const LocalizationManager* l = LocalizationManager::Instance(scene); l && !l->CurrentLanguage.empty())
     out += " G=" + l->CurrentLanguage + "?" + l->SecondaryLanguage;
   if (locateShown(*m)) {
-    // Each question's place in the sorted keys; equal keys take their places in turn.
-    const std::vector<std::string> keys = sortedKeys(m->Locatelables);
-    std::vector<bool> used(keys.size(), false);
-    std::vector<int> order;
-    for (const Ref<GameObject>& r : m->Locatelables) {
-      const std::string k = r.get() ? keyOf(*r.get()) : std::string();
-      for (size_t i = 0; i < keys.size(); ++i)
-        if (!used[i] && keys[i] == k) {
-          used[i] = true;
-          order.push_back(static_cast<int>(i));
-          break;
-        }
-    }
+    const std::vector<int> order = ranks(m->Locatelables);
     out += " L=";
     joined(out, order);
     out += "/" + std::to_string(LabelsManager::mlocatecount) + "/" + std::to_string(m->locateScore) + "/";
@@ -238,10 +233,10 @@ bool applyQuizResume(Scene& scene, const QuizResume& r, const std::vector<Learni
     return false;
   }
   if (r.locate) {
-    std::vector<std::pair<std::string, Ref<GameObject>>> sorted;
-    for (const Ref<GameObject>& q : m->Locatelables) sorted.emplace_back(q.get() ? keyOf(*q.get()) : std::string(), q);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < r.order.size(); ++i) m->Locatelables[i] = sorted[static_cast<size_t>(r.order[i])].second;
+    const std::vector<int> rank = ranks(m->Locatelables);
+    ObjectGroup byRank(rank.size());
+    for (size_t i = 0; i < rank.size(); ++i) byRank[static_cast<size_t>(rank[i])] = m->Locatelables[i];
+    for (size_t i = 0; i < r.order.size(); ++i) m->Locatelables[i] = byRank[static_cast<size_t>(r.order[i])];
     LabelsManager::mlocatecount = r.at;
     m->locateScore = r.score;
     m->locateMissed = r.missed;

@@ -15,11 +15,12 @@ class Scene;
 //
 //   exhibit-quiz/1 MODULE [G=LANGUAGES] [L=ORDER/AT/SCORE/FLAGS] [A=PLACED]
 //
-// MODULE is eight hex digits over the quizzes' question and piece
-// ids, so a text saved for another module (or another version of this
-// one) is refused. G is the language pair ("30?01"). L is the locate quiz: its question order (indices into
-// the questions sorted by id, joined by '.'), the question shown, the score
-// and two flags ('m' a wrong tap on the question shown, 'c' completed, '-'
+// MODULE is eight hex digits over the quizzes' question and piece ids
+// (their order aside), so a text saved for another module (or another
+// version of this one) is refused. G is the language pair ("30?01"). L is
+// the locate quiz: its question order (each question's rank among the
+// questions by id, joined by '.'), the question shown, the score and two
+// flags ('m' a wrong tap on the question shown, 'c' completed, '-'
 // neither). A is the assembly: the indices of the pieces placed.
 struct QuizResume {
   std::string module;

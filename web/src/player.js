@@ -335,9 +335,10 @@ export class Player {
     const info = engine.moduleInfo();
     this.screen = info.screen;
     // Where the learner was, else the device's language where the module
-    // lets the start language be chosen.
+    // lets the start language be chosen. A learning platform keeps the
+    // learner's place itself: its state (restored already) is the one taken.
     this.saved = new this.later.Saved(this.moduleUrl);
-    const saved = this.saved.load();
+    const saved = this.platform ? null : this.saved.load();
     if (saved) {
       if (!engine.restore(saved.progress)) this.saved.clear();
     } else if (info.deviceLanguage !== false) {
