@@ -56,7 +56,11 @@ Json progressOf(Scene& scene) {
     const std::string quiz = quizResumeText(scene);
     if (!quiz.empty()) out["quiz"] = quiz;
   }
-  out["record"] = scene.learning().saveState(kRecordLimit);
+  // Without the learner time, which changes every frame: the text changes
+  // only when the learner does something, and is stored only then.
+  std::string record = scene.learning().saveState(kRecordLimit);
+  if (const size_t t = record.find("\nt "); t != std::string::npos) record.erase(t + 1, record.find('\n', t + 1) - t);
+  out["record"] = record;
   return out;
 }
 

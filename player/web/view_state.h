@@ -17,7 +17,8 @@ void resetViewControllers(Scene& scene);
 // "language": "CURRENT?SECONDARY" or null, "view": the id of the view button
 // clicked last or null, "answered": {"locate": N, "assembly": N} (read
 // only), "quiz": the place in the quiz shown (quiz_resume.h), "record": the
-// learning record's state (its answers and scores)}.
+// learning record's state (its answers and scores, not the learner time: the
+// text changes only when the learner does something)}.
 Json progressOf(Scene& scene);
 
 // Applies what progressOf gave: the record, the language, then the view (its

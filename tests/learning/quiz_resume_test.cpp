@@ -72,6 +72,8 @@ TEST(QuizResume, ALocateQuizGoesOnAfterAReloadAndScoresEveryAnswer) {
   const std::vector<std::string> asked = order(*first);
   const std::string saved = web::progressOf(*first).dump();
   EXPECT_LT(saved.size(), 1500u) << saved;
+  frames(*first, 60);
+  EXPECT_EQ(web::progressOf(*first).dump(), saved) << "the stored text changed with no answer";
   first.reset();
 
   std::unique_ptr<Scene> again = launch("plant-cell", 4242);
