@@ -13,7 +13,7 @@ class Scene;
 // reload or a relaunch puts back (the page's storage, a learning platform's
 // suspended state):
 //
-//   exhibit-quiz/1 MODULE [G=LANGUAGES] [L=ORDER/AT/SCORE/FLAGS] [A=PLACED]
+//   exhibit-quiz/1 MODULE [G=LANGUAGES] [L=ORDER/AT/SCORE/FLAGS] [A=PLACED] [S<i>=COUNT/TAGS]
 //
 // MODULE is eight hex digits over the quizzes' question and piece ids
 // (their order aside), so a text saved for another module (or another
@@ -21,7 +21,13 @@ class Scene;
 // the locate quiz: its question order (each question's rank among the
 // questions by id, joined by '.'), the question shown, the score and two
 // flags ('m' a wrong tap on the question shown, 'c' completed, '-'
-// neither). A is the assembly: the indices of the pieces placed.
+// neither). A is the assembly: the indices of the pieces placed. S<i> is
+// the i-th state-machine exercise, while it is open (the names quiz, the word
+// equation: a machine whose int count a KV_Data.QuizProgress shows, and the
+// tag machines with states that send it an event): its count, and per tag
+// machine the state it is in when that is one of those states, else '-'. It
+// is put back when the restored view opened it again (the page's view
+// buttons do; a learning platform's views are the labels manager's).
 struct QuizResume {
   std::string module;
   std::string language;  // "" : none saved
@@ -31,6 +37,11 @@ struct QuizResume {
   bool missed = false, complete = false;
   bool assemble = false;
   std::vector<int> placed;
+  struct Exercise {
+    int index = 0, count = 0;
+    std::vector<int> tags;  // -1: none
+  };
+  std::vector<Exercise> exercises;
 };
 
 constexpr std::string_view kQuizResumeMark = "exhibit-quiz/1";

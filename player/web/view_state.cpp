@@ -119,6 +119,8 @@ bool restoreProgress(Scene& scene, const std::string& text) {
     scene.log().warning("Saved progress not restored, the lesson starts afresh: " + why);
     return false;
   }
+  // Restored before the first frame: state machines take the view's events only once started.
+  scene.startPending();
   LearningRecord& learning = scene.learning();
   if (!record.empty()) {
     learning.restoreState(record, why);

@@ -189,12 +189,16 @@ TEST(QuizResume, MalformedPlacesAreRefused) {
       head + " L=0.1.2/1/1/--", head + " L=" + all + ".0/1/1/--", head + " L=" + all + "/1/1/-- L=" + all + "/1/1/--",
       head + " A=8", head + " A=1.1", head + " A=a", head + " G=30", head + " G=30?<b>", head + " Z=1",
       head + "  A=1",
+      // The names quiz is the second exercise: five tags; a tag's first state sends nothing.
+      head + " S9=0/-", head + " S1=1/-.-.-.-.-", head + " S1=0/-.-", head + " S1=0/-.-.-.-.99", head + " S1=0/-.0.-.-.-",
+      head + " S1=0/-.x.-.-.-", head + " S1=0", head + " S1=0/-.-.-.-.- S1=0/-.-.-.-.-", head + " S=0/-.-.-.-.-",
   };
   for (const std::string& text : cases) {
     EXPECT_FALSE(parseQuizResume(*scene, text, parsed, why)) << text;
     EXPECT_FALSE(why.empty()) << text;
   }
-  for (const std::string& text : {head, head + " A=", head + " A=0.7", head + " G=30?01 L=" + all + "/21/22/-c"})
+  for (const std::string& text : {head, head + " A=", head + " A=0.7", head + " G=30?01 L=" + all + "/21/22/-c",
+                                  head + " S1=0/-.-.-.-.-", head + " S0=0/-.-.-.-"})
     EXPECT_TRUE(parseQuizResume(*scene, text, parsed, why)) << text << ": " << why;
 }
 
