@@ -62,12 +62,14 @@ Routine LabelsManager::gatherLabels() {
   std::string why;
   const bool parsed = !place.empty() && parseQuizResume(s, place, resume, why);
   if (parsed) applyResumeLanguage(s, resume);
-  const std::vector<LearningRecord::QuizTake> before = s.learning().takes();
+  std::vector<LearningRecord::QuizTake> held = s.learning().holdTakes();
   if (view == "process") Clickfunction(true);
   else if (view == "exploded") ClickExplode(true);
   else if (view == kLocateQuiz) Locatelable(true);
   else if (view == kAssembleQuiz) ClickDragDrop(true);
-  if (parsed) applyQuizResume(s, resume, before, why);
+  std::string resumed;
+  if (parsed) applyQuizResume(s, resume, resumed, why);
+  s.learning().putBackTakes(std::move(held), resumed);
   if (!why.empty())
     s.log().warning("Saved quiz place not restored, the quiz starts afresh: " + why);
 }

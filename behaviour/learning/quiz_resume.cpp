@@ -2,22 +2,22 @@
 
 #include <cstdio>
 
-#include "behaviour/fsm/activate_multiple.h"
 #include "behaviour/learning/drag_and_assemble.h"
-#include "behaviour/learning/quiz_progress.h"
 #include "behaviour/learning/labels_manager.h"
 #include "behaviour/learning/random_questions.h"
 #include "behaviour/localization/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/fsm/send_event_action.h"
-#include "engine/fsm/state_machine.h"
 
 namespace exhibit {
 
 namespace {
 
-std::string keyOf(const GameObject& o) { return o.id.empty() ? o.name : o.id; }
+const std::string& keyOf(const GameObject& o) { return o.id.empty() ? o.name : o.id; }
+const std::string& keyOf(const Ref<GameObject>& r) {
+  static const std::string none;
+  return r.get() ? keyOf(*r.get()) : none;
+}
 
 uint32_t fnv(std::string_view text) {
   uint32_t h = 2166136261u;
@@ -29,104 +29,22 @@ uint32_t fnv(std::string_view text) {
 // which the shuffle does not change: the order is saved as ranks. Counted,
 // not sorted: a quiz has tens of questions, and the wasm no room for a sort.
 std::vector<int> ranks(const ObjectGroup& group) {
-  std::vector<std::string> keys;
-  for (const Ref<GameObject>& r : group) keys.push_back(r.get() ? keyOf(*r.get()) : std::string());
-  std::vector<int> out(keys.size(), 0);
-  for (size_t i = 0; i < keys.size(); ++i)
-    for (size_t j = 0; j < keys.size(); ++j)
-      if (keys[j] < keys[i] || (j < i && keys[j] == keys[i])) out[i] += 1;
-  return out;
-}
-
-// A state-machine exercise: the machine that counts, and its tag machines.
-struct Exercise {
-  StateMachine* quiz = nullptr;
-  std::string count;
-  std::vector<StateMachine*> tags;
-};
-
-// The event a state of `tag` sends to `quiz`, or null when it sends none
-// (that state is where the tag is placed). A state that shows or hides
-// objects below its own (recursively) is not one a place can be restored to.
-const SendEventAction* sendsTo(const StateMachine& tag, int state, const StateMachine& quiz) {
-  const SendEventAction* found = nullptr;
-  for (const auto& a : tag.actions(state)) {
-    if (const auto* send = dynamic_cast<const SendEventAction*>(a.get()); send && !send->broadcast.value() &&
-        !send->toMachine.isNone() && send->toMachine.value() == quiz.name && &tag != &quiz)
-      found = send;
-    if (const auto* show = dynamic_cast<const ActivateMultipleObjects*>(a.get()); show && show->recursive.value())
-      return nullptr;
-  }
-  return found;
-}
-
-std::vector<Exercise> exercises(Scene& scene) {
-  std::vector<Exercise> out;
-  if (!TypeOf<QuizProgress>::info || !TypeOf<StateMachine>::info) return out;
-  for (Component* c : scene.componentsOf<QuizProgress>()) {
-    auto* p = static_cast<QuizProgress*>(c);
-    StateMachine* quiz = p->counts == "variable" ? p->machine.get() : nullptr;
-    if (!quiz || p->countVariable.empty()) continue;
-    bool known = false;
-    for (const Exercise& e : out) known = known || e.quiz == quiz;
-    if (known) continue;
-    Exercise e{quiz, p->countVariable, {}};
-    for (Component* m : scene.componentsOf<StateMachine>()) {
-      auto* tag = static_cast<StateMachine*>(m);
-      for (int s = 0; s < tag->stateCount(); ++s)
-        if (sendsTo(*tag, s, *quiz)) {
-          e.tags.push_back(tag);
-          break;
-        }
+  std::vector<int> out(group.size(), 0);
+  for (size_t i = 0; i < group.size(); ++i)
+    for (size_t j = 0; j < group.size(); ++j) {
+      const int c = keyOf(group[j]).compare(keyOf(group[i]));
+      if (c < 0 || (j < i && c == 0)) out[i] += 1;
     }
-    if (!e.tags.empty()) out.push_back(std::move(e));
-  }
   return out;
 }
 
-// Whether what `state` shows and hides is as it left it: a tag put back by a
-// restore stays in its machine's first state, with its placed state's effects.
-bool effectsHold(StateMachine& tag, int state) {
-  bool any = false;
-  for (const auto& a : tag.actions(state))
-    if (const auto* show = dynamic_cast<const ActivateMultipleObjects*>(a.get()))
-      for (const FsmOwnerDefault& o : show->gameObjects) {
-        const GameObject* object = o.resolve(&tag.gameObject());
-        if (!object || object->activeSelf() != show->activate.value()) return false;
-        any = true;
-      }
-  return any;
-}
-
-// The placed state a tag is in, or -1.
-int placedState(StateMachine& tag, const StateMachine& quiz) {
-  const int now = tag.activeState();
-  if (now >= 0 && sendsTo(tag, now, quiz)) return now;
-  for (int s = 0; s < tag.stateCount(); ++s)
-    if (sendsTo(tag, s, quiz) && effectsHold(tag, s)) return s;
-  return -1;
-}
-
-bool open(const StateMachine& m) { return m.started() && m.activeState() >= 0 && m.activeState() != m.startState(); }
-
-int intOf(StateMachine& m, const std::string& name, bool& ok) {
-  const FsmVariable* v = m.findVariable(name);
-  const int* i = v ? std::get_if<int>(&v->value) : nullptr;
-  ok = i != nullptr;
-  return i ? *i : 0;
-}
-
-std::string moduleOf(const LabelsManager& m, const std::vector<Exercise>& found) {
+std::string moduleOf(const LabelsManager& m) {
   // The questions in any order, the pieces in theirs.
   uint32_t questions = 0, h = 2166136261u;
-  for (const Ref<GameObject>& r : m.Locatelables) questions += fnv(r.get() ? keyOf(*r.get()) : std::string());
+  for (const Ref<GameObject>& r : m.Locatelables) questions += fnv(keyOf(r));
   h = (h ^ questions) * 16777619u;
   h = (h ^ static_cast<uint32_t>(m.Locatelables.size())) * 16777619u;
-  for (const Ref<GameObject>& r : m.Dragobjects) h = (h ^ fnv(r.get() ? keyOf(*r.get()) : std::string())) * 16777619u;
-  for (const Exercise& e : found) {
-    h = (h ^ fnv(e.quiz->name)) * 16777619u;
-    for (const StateMachine* t : e.tags) h = (h ^ fnv(t->name)) * 16777619u;
-  }
+  for (const Ref<GameObject>& r : m.Dragobjects) h = (h ^ fnv(keyOf(r))) * 16777619u;
   char buf[12];
   std::snprintf(buf, sizeof buf, "%08x", h);
   return buf;
@@ -146,10 +64,16 @@ void setElement(const ObjectGroup& group, size_t i, bool active) {
     if (GameObject* o = group[i].get()) o->setActive(active);
 }
 
+void put(std::string& out, int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", v);
+  out += buf;
+}
+
 void joined(std::string& out, const std::vector<int>& values) {
   for (size_t i = 0; i < values.size(); ++i) {
     if (i) out += '.';
-    out += std::to_string(values[i]);
+    put(out, values[i]);
   }
 }
 
@@ -203,26 +127,29 @@ bool languageCode(std::string_view s) {
   return true;
 }
 
-const LearningRecord::QuizTake* takeOf(const std::vector<LearningRecord::QuizTake>& takes, std::string_view name) {
-  for (const auto& t : takes)
-    if (t.name == name) return &t;
-  return nullptr;
-}
-
 }  // namespace
 
 std::string quizResumeText(Scene& scene) {
   LabelsManager* m = LabelsManager::Instance(scene);
   if (!m) return {};
-  const std::vector<Exercise> found = exercises(scene);
-  std::string out = std::string(kQuizResumeMark) + " " + moduleOf(*m, found);
-  if (const LocalizationManager* l = LocalizationManager::Instance(scene); l && !l->CurrentLanguage.empty())
-    out += " G=" + l->CurrentLanguage + "?" + l->SecondaryLanguage;
+  std::string out(kQuizResumeMark);
+  out += ' ';
+  out += moduleOf(*m);
+  if (const LocalizationManager* l = LocalizationManager::Instance(scene); l && !l->CurrentLanguage.empty()) {
+    out += " G=";
+    out += l->CurrentLanguage;
+    out += '?';
+    out += l->SecondaryLanguage;
+  }
   if (locateShown(*m)) {
     const std::vector<int> order = ranks(m->Locatelables);
     out += " L=";
     joined(out, order);
-    out += "/" + std::to_string(LabelsManager::mlocatecount) + "/" + std::to_string(m->locateScore) + "/";
+    out += '/';
+    put(out, LabelsManager::mlocatecount);
+    out += '/';
+    put(out, m->locateScore);
+    out += '/';
     out += m->locateMissed ? 'm' : '-';
     out += m->locateComplete ? 'c' : '-';
   }
@@ -233,18 +160,6 @@ std::string quizResumeText(Scene& scene) {
         if (!piece->activeSelf() && piece->getComponent<DragAndAssemble>()) placed.push_back(static_cast<int>(i));
     out += " A=";
     joined(out, placed);
-  }
-  for (size_t i = 0; i < found.size(); ++i) {
-    const Exercise& e = found[i];
-    bool ok = false;
-    const int count = intOf(*e.quiz, e.count, ok);
-    if (!open(*e.quiz) || !ok || count < 0) continue;
-    out += " S" + std::to_string(i) + "=" + std::to_string(count) + "/";
-    for (size_t t = 0; t < e.tags.size(); ++t) {
-      if (t) out += '.';
-      const int state = placedState(*e.tags[t], *e.quiz);
-      out += state >= 0 ? std::to_string(state) : std::string("-");
-    }
   }
   return out;
 }
@@ -261,8 +176,7 @@ bool parseQuizResume(Scene& scene, std::string_view text, QuizResume& out, std::
     why = "the scene has no labels manager";
     return false;
   }
-  const std::vector<Exercise> found = exercises(scene);
-  if (parts.size() < 2 || parts[1] != moduleOf(*m, found)) {
+  if (parts.size() < 2 || parts[1] != moduleOf(*m)) {
     why = "saved for another module, or another version of this one";
     return false;
   }
@@ -307,42 +221,8 @@ bool parseQuizResume(Scene& scene, std::string_view text, QuizResume& out, std::
         }
       }
       out.assemble = true;
-    } else if (p.size() > 1 && p[0] == 'S' && p.find('=') != std::string_view::npos) {
-      QuizResume::Exercise e;
-      const size_t eq = p.find('=');
-      const std::vector<std::string_view> f = split(p.substr(eq + 1), '/');
-      if (!whole(p.substr(1, eq - 1), e.index) || static_cast<size_t>(e.index) >= found.size() || f.size() != 2 ||
-          !whole(f[0], e.count)) {
-        why = "an exercise's place is malformed";
-        return false;
-      }
-      for (const QuizResume::Exercise& seen : out.exercises)
-        if (seen.index == e.index) {
-          why = "an exercise's place is given twice";
-          return false;
-        }
-      const Exercise& x = found[static_cast<size_t>(e.index)];
-      const std::vector<std::string_view> tags = split(f[1], '.');
-      int placed = 0;
-      for (size_t t = 0; t < tags.size(); ++t) {
-        int state = -1;
-        if (tags[t] != "-" && !whole(tags[t], state)) state = -2;
-        if (t >= x.tags.size() || state < -1 || state >= x.tags[t]->stateCount() ||
-            (state >= 0 && !sendsTo(*x.tags[t], state, *x.quiz))) {
-          why = "an exercise's place does not fit its machines";
-          return false;
-        }
-        placed += state >= 0;
-        e.tags.push_back(state);
-      }
-      // Each tag placed counted once: the count is no more than the tags placed.
-      if (tags.size() != x.tags.size() || e.count > placed) {
-        why = "an exercise's place does not fit its machines";
-        return false;
-      }
-      out.exercises.push_back(std::move(e));
     } else {
-      why = "an unknown part '" + std::string(p.substr(0, 24)) + "'";
+      why = "an unknown part";
       return false;
     }
   }
@@ -354,8 +234,8 @@ void applyResumeLanguage(Scene& scene, const QuizResume& r) {
   if (LocalizationManager* l = LocalizationManager::Instance(scene)) l->SetLanguage(r.language);
 }
 
-bool applyQuizResume(Scene& scene, const QuizResume& r, const std::vector<LearningRecord::QuizTake>& before,
-                     std::string& why) {
+bool applyQuizResume(Scene& scene, const QuizResume& r, std::string& resumed, std::string& why) {
+  resumed.clear();
   LabelsManager* m = LabelsManager::Instance(scene);
   if (!m) {
     why = "the scene has no labels manager";
@@ -366,7 +246,6 @@ bool applyQuizResume(Scene& scene, const QuizResume& r, const std::vector<Learni
     why = "the quiz's view is not the one shown";
     return false;
   }
-  const std::vector<Exercise> found = exercises(scene);
   if (r.locate) {
     const std::vector<int> rank = ranks(m->Locatelables);
     ObjectGroup byRank(rank.size());
@@ -385,7 +264,7 @@ bool applyQuizResume(Scene& scene, const QuizResume& r, const std::vector<Learni
       for (const Ref<RandomQuestions>& t : m->mrandomcolliders)
         if (RandomQuestions* target = t.get()) target->mname = q->name;
     }
-    if (const LearningRecord::QuizTake* take = takeOf(before, LabelsManager::kLocateQuiz)) scene.learning().resumeTake(*take);
+    resumed = LabelsManager::kLocateQuiz;
   }
   if (r.assemble) {
     int count = 0;
@@ -400,32 +279,7 @@ bool applyQuizResume(Scene& scene, const QuizResume& r, const std::vector<Learni
     }
     LabelsManager::mdragcount = count;
     if (count >= DragAndAssemble::kDropsToSucceed) setElement(m->Sucessmessage, 1, true);
-    if (const LearningRecord::QuizTake* take = takeOf(before, LabelsManager::kAssembleQuiz)) scene.learning().resumeTake(*take);
-  }
-  for (const QuizResume::Exercise& e : r.exercises) {
-    const Exercise& x = found[static_cast<size_t>(e.index)];
-    // An exercise whose view was not entered again (a platform knows the
-    // labels manager's views only) starts again when it is opened.
-    bool ok = false;
-    intOf(*x.quiz, x.count, ok);
-    if (!open(*x.quiz) || !ok) continue;
-    // What the placed states show and hide, without their sounds and
-    // feedback; the count goes through the machine's own counting: one event
-    // from count - 1.
-    const SendEventAction* send = nullptr;
-    for (size_t t = 0; t < e.tags.size(); ++t) {
-      if (e.tags[t] < 0) continue;
-      StateMachine& tag = *x.tags[t];
-      send = sendsTo(tag, e.tags[t], *x.quiz);
-      for (const auto& a : tag.actions(e.tags[t]))
-        if (const auto* show = dynamic_cast<const ActivateMultipleObjects*>(a.get()))
-          for (const FsmOwnerDefault& o : show->gameObjects)
-            if (GameObject* object = o.resolve(&tag.gameObject())) object->setActive(show->activate.value());
-    }
-    if (e.count > 0 && send) {
-      if (FsmVariable* v = x.quiz->findVariable(x.count)) v->value = e.count - 1;
-      x.quiz->sendEvent(send->event.name());
-    }
+    if (!r.locate) resumed = LabelsManager::kAssembleQuiz;
   }
   return true;
 }

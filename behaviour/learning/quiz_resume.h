@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/learning_record.h"
 
 namespace exhibit {
 
@@ -13,7 +12,7 @@ class Scene;
 // reload or a relaunch puts back (the page's storage, a learning platform's
 // suspended state):
 //
-//   exhibit-quiz/1 MODULE [G=LANGUAGES] [L=ORDER/AT/SCORE/FLAGS] [A=PLACED] [S<i>=COUNT/TAGS]
+//   exhibit-quiz/1 MODULE [G=LANGUAGES] [L=ORDER/AT/SCORE/FLAGS] [A=PLACED]
 //
 // MODULE is eight hex digits over the quizzes' question and piece ids
 // (their order aside), so a text saved for another module (or another
@@ -21,13 +20,9 @@ class Scene;
 // the locate quiz: its question order (each question's rank among the
 // questions by id, joined by '.'), the question shown, the score and two
 // flags ('m' a wrong tap on the question shown, 'c' completed, '-'
-// neither). A is the assembly: the indices of the pieces placed. S<i> is
-// the i-th state-machine exercise, while it is open (the names quiz, the word
-// equation: a machine whose int count a KV_Data.QuizProgress shows, and the
-// tag machines with states that send it an event): its count, and per tag
-// machine the state it is in when that is one of those states, else '-'. It
-// is put back when the restored view opened it again (the page's view
-// buttons do; a learning platform's views are the labels manager's).
+// neither). A is the assembly: the indices of the pieces placed.
+// The state-machine exercises (the names quiz, the word equation) have no
+// place here: they start again when their view is entered.
 struct QuizResume {
   std::string module;
   std::string language;  // "" : none saved
@@ -37,11 +32,6 @@ struct QuizResume {
   bool missed = false, complete = false;
   bool assemble = false;
   std::vector<int> placed;
-  struct Exercise {
-    int index = 0, count = 0;
-    std::vector<int> tags;  // -1: none
-  };
-  std::vector<Exercise> exercises;
 };
 
 constexpr std::string_view kQuizResumeMark = "exhibit-quiz/1";
@@ -57,11 +47,11 @@ bool parseQuizResume(Scene& scene, std::string_view text, QuizResume& out, std::
 // Sets the saved language (before the view is entered again).
 void applyResumeLanguage(Scene& scene, const QuizResume& resume);
 
-// Puts the quiz back, once its view has been entered again; `before` are the
-// learning record's takes before the view was entered (their answers carry
-// on). Sounds, feedback and learning events of the answers are not repeated.
-// False with `why` when the quiz's view is not the one shown.
-bool applyQuizResume(Scene& scene, const QuizResume& resume, const std::vector<LearningRecord::QuizTake>& before,
-                     std::string& why);
+// Puts the quiz back, once its view has been entered again; `resumed` is
+// set to the learning record's name of the quiz put back ("" none), whose
+// take held from before (LearningRecord::holdTakes) carries on. Sounds,
+// feedback and learning events of the answers are not repeated. False with
+// `why` when the quiz's view is not the one shown.
+bool applyQuizResume(Scene& scene, const QuizResume& resume, std::string& resumed, std::string& why);
 
 }  // namespace exhibit

@@ -126,10 +126,18 @@ void LearningRecord::checkLesson() {
   record(std::move(e));
 }
 
-void LearningRecord::resumeTake(const QuizTake& take) {
-  Quiz& q = quiz(take.name);
-  q = take;
-  q.shownAt = now_;
+void LearningRecord::putBackTakes(std::vector<QuizTake>&& held, std::string_view resumed) {
+  for (QuizTake& take : held) {
+    Quiz* begun = nullptr;
+    for (Quiz& q : quizzes_)
+      if (q.name == take.name) begun = &q;
+    if (!begun) {
+      quizzes_.push_back(std::move(take));
+    } else if (take.name == resumed) {
+      *begun = std::move(take);
+      begun->shownAt = now_;
+    }
+  }
 }
 
 void LearningRecord::viewEntered(std::string_view view) {

@@ -78,8 +78,7 @@ class LearningRecord {
   void setResume(std::string text) { resume_ = std::move(text); }
   std::string takeResume() { return std::exchange(resumedText_, std::string()); }
 
-  // A quiz's take so far. A relaunch enters the quiz's view again, which
-  // starts a new take; the take it had is copied out before and put back.
+  // A quiz's take so far.
   struct QuizTake {
     std::string name;
     int questions = 0;
@@ -89,9 +88,12 @@ class LearningRecord {
     bool completed = false;
     int raw = 0, max = 0;
   };
-  const std::vector<QuizTake>& takes() const { return quizzes_; }
-  // Replaces the take of the same name (or adds it); no event is recorded.
-  void resumeTake(const QuizTake& take);
+  // A relaunch enters a quiz's view again, which starts a new take of it:
+  // the takes are held out before and put back after, the take of `resumed`
+  // (the quiz whose place was restored; "" none) replacing the one begun
+  // since. No event is recorded.
+  std::vector<QuizTake> holdTakes() { return std::exchange(quizzes_, {}); }
+  void putBackTakes(std::vector<QuizTake>&& held, std::string_view resumed);
 
   const std::vector<LearningEvent>& events() const { return events_; }
   // "incomplete" until the lesson completed, then "completed", "passed" or "failed".

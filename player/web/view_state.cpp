@@ -15,8 +15,6 @@ namespace exhibit::web {
 namespace {
 
 constexpr const char* kProgressMark = "exhibit-progress/2";
-// As a learning platform's: the record keeps its answers well within it.
-constexpr size_t kRecordLimit = 4096;
 
 // A language code as modules write them: short, letters, digits, '-' or '_'.
 bool languageCode(const std::string& s) {
@@ -56,18 +54,13 @@ Json progressOf(Scene& scene) {
     const std::string quiz = quizResumeText(scene);
     if (!quiz.empty()) out["quiz"] = quiz;
   }
-  // Without the learner time, which changes every frame: the text changes
-  // only when the learner does something, and is stored only then.
-  std::string record = scene.learning().saveState(kRecordLimit);
-  if (const size_t t = record.find("\nt "); t != std::string::npos) record.erase(t + 1, record.find('\n', t + 1) - t);
-  out["record"] = record;
   return out;
 }
 
 namespace {
 
 bool check(Scene& scene, const std::string& text, std::string& language, UiButton*& view, QuizResume& quiz,
-           bool& hasQuiz, std::string& record, std::string& why) {
+           bool& hasQuiz, std::string& why) {
   // Through the engine's document reader: the library's own parser would
   // be a second reader in the wasm for this alone.
   JsonDocument doc;
@@ -97,42 +90,30 @@ bool check(Scene& scene, const std::string& text, std::string& language, UiButto
     }
     hasQuiz = true;
   }
-  if (auto it = in.find("record"); it != in.end() && !it->is_null()) {
-    LearningRecord trial;
-    if (!it->is_string() || !trial.restoreState(it->get<std::string>(), why)) {
-      why = "the learning record: " + (why.empty() ? std::string("not a text") : why);
-      return false;
-    }
-    record = it->get<std::string>();
-  }
   return true;
 }
 
 }  // namespace
 
 bool restoreProgress(Scene& scene, const std::string& text) {
-  std::string language, record, why;
+  std::string language, why;
   UiButton* view = nullptr;
   QuizResume quiz;
   bool hasQuiz = false;
-  if (!check(scene, text, language, view, quiz, hasQuiz, record, why)) {
+  if (!check(scene, text, language, view, quiz, hasQuiz, why)) {
     scene.log().warning("Saved progress not restored, the lesson starts afresh: " + why);
     return false;
   }
   // Restored before the first frame: state machines take the view's events only once started.
   scene.startPending();
   LearningRecord& learning = scene.learning();
-  if (!record.empty()) {
-    learning.restoreState(record, why);
-    // The view button is clicked below: the record's own view is not entered again.
-    learning.takeResumeView();
-    learning.takeResume();
-  }
   if (!language.empty()) LocalizationManager::Instance(scene)->SetLanguage(language);
-  const std::vector<LearningRecord::QuizTake> before = learning.takes();
+  std::vector<LearningRecord::QuizTake> held = learning.holdTakes();
   if (view) view->click();
-  if (hasQuiz && !applyQuizResume(scene, quiz, before, why))
+  std::string resumed;
+  if (hasQuiz && !applyQuizResume(scene, quiz, resumed, why))
     scene.log().warning("Saved quiz place not restored, the quiz starts afresh: " + why);
+  learning.putBackTakes(std::move(held), resumed);
   return true;
 }
 

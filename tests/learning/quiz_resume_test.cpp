@@ -94,10 +94,6 @@ TEST(QuizResume, ALocateQuizGoesOnAfterAReloadAndScoresEveryAnswer) {
   EXPECT_TRUE(m->locateComplete);
   EXPECT_EQ(m->locateScore, 21);
   EXPECT_TRUE(again->objectById("locate-success")->activeInHierarchy());
-  const LearningEvent* done = lastOf(*again, LearningEventKind::QuizCompleted);
-  ASSERT_NE(done, nullptr);
-  EXPECT_EQ(done->raw, 21);
-  EXPECT_EQ(done->max, 22);
 
   // A completed quiz comes back completed, with its score.
   const std::string finished = web::progressOf(*again).dump();
@@ -189,7 +185,7 @@ TEST(QuizResume, MalformedPlacesAreRefused) {
       head + " L=0.1.2/1/1/--", head + " L=" + all + ".0/1/1/--", head + " L=" + all + "/1/1/-- L=" + all + "/1/1/--",
       head + " A=8", head + " A=1.1", head + " A=a", head + " G=30", head + " G=30?<b>", head + " Z=1",
       head + "  A=1",
-      // The names quiz is the second exercise: five tags; a tag's first state sends nothing.
+      // The state-machine exercises have no place in it.
       head + " S9=0/-", head + " S1=1/-.-.-.-.-", head + " S1=0/-.-", head + " S1=0/-.-.-.-.99", head + " S1=0/-.0.-.-.-",
       head + " S1=0/-.x.-.-.-", head + " S1=0", head + " S1=0/-.-.-.-.- S1=0/-.-.-.-.-", head + " S=0/-.-.-.-.-",
   };
@@ -197,8 +193,7 @@ TEST(QuizResume, MalformedPlacesAreRefused) {
     EXPECT_FALSE(parseQuizResume(*scene, text, parsed, why)) << text;
     EXPECT_FALSE(why.empty()) << text;
   }
-  for (const std::string& text : {head, head + " A=", head + " A=0.7", head + " G=30?01 L=" + all + "/21/22/-c",
-                                  head + " S1=0/-.-.-.-.-", head + " S0=0/-.-.-.-"})
+  for (const std::string& text : {head, head + " A=", head + " A=0.7", head + " G=30?01 L=" + all + "/21/22/-c"})
     EXPECT_TRUE(parseQuizResume(*scene, text, parsed, why)) << text << ": " << why;
 }
 

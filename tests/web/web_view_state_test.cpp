@@ -66,7 +66,7 @@ TEST(WebViewState, MalformedProgressChangesNothing) {
       R"({"format": "exhibit-progress/2", "language": "30?01", "view": "title"})",
       R"({"format": "exhibit-progress/2", "language": "30?01", "quiz": "exhibit-quiz/1 00000000"})",
       R"({"format": "exhibit-progress/2", "language": "30?01", "quiz": 7})",
-      R"({"format": "exhibit-progress/2", "language": "30?01", "record": "exhibit-learning/9\n"})",
+      R"({"format": "exhibit-progress/2", "language": "30?01", "quiz": "exhibit-quiz/1"})",
       // Not one whole JSON text; a key written with an escape is still the key.
       R"({"format": "exhibit-progress/2", "language": "30?01")", R"({"format": "exhibit-progress/2", "language": "30?01"} x)",
       R"({"format": "exhibit-progress/2", "lang\u0075age": 5})",
