@@ -26,6 +26,7 @@ std::shared_ptr<LearningRecord> makeLearningRecord() {
 
 void printLearningSummary(const LearningRecord& record) {
   if (!printEvents) return;
+  record.flushEcho();
   std::printf("learning: %.3fs of learner time, %zu events, lesson %s\n", record.now(), record.events().size(),
               record.status().c_str());
   std::fflush(stdout);

@@ -262,9 +262,6 @@ int packageCommand(PackageOptions options) {
     std::cerr << what << ": " << why << "\n";
     return kExitUnusable;
   }
-  if (options.cmi5)
-    std::cerr << "exhibit package --cmi5: warning: this web player does not send cmi5 statements yet; a platform "
-                 "will launch the lesson but record no result (docs/lms.md)\n";
   std::cout << "packaged " << options.module << " as " << (options.cmi5 ? "cmi5" : "SCORM 1.2") << ": "
             << options.out << " (" << entries.size() << " files)\n";
   return kExitOk;

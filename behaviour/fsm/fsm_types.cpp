@@ -6,6 +6,7 @@
 #include "behaviour/fsm/kv_drag_and_drop.h"
 #include "behaviour/fsm/kv_fsm_event_forwarder.h"
 #include "behaviour/fsm/kv_object_compare.h"
+#include "behaviour/fsm/learning_quiz.h"
 #include "behaviour/fsm/simple_loop_counter.h"
 #include "behaviour/fsm/timeline_actions.h"
 #include "engine/core/registry.h"
@@ -51,6 +52,7 @@ void registerBehaviourFsmTypes(Registry& registry) {
   registry.add<ActivateMultipleColliders>();
   registry.add<KVAudioPlay>();
   registry.add<KVObjectCompare>();
+  registry.add<LearningQuiz>();
 }
 
 }  // namespace exhibit

@@ -12,6 +12,7 @@
 #include "engine/data/json_document.h"
 #include "engine/data/scene_checks.h"
 #include "engine/render/text_asset.h"
+#include "engine/ui/accessible_name.h"
 
 namespace exhibit {
 
@@ -134,6 +135,10 @@ void checkLanguages(Scene& scene, std::vector<SceneProblem>& out) {
       out.push_back(std::move(p));
     }
   }
+
+  // A name the player's lists read (engine.AccessibleName) shows its key too.
+  for (Component* c : scene.componentsOf<AccessibleName>())
+    if (const auto* name = static_cast<AccessibleName*>(c); !name->key.empty()) used.insert(name->key);
 
   // Keys one language has and another lacks, and keys nothing shows.
   std::map<std::string, const Language*> firstWith;

@@ -30,8 +30,18 @@ LearningRecord::Quiz& LearningRecord::quiz(std::string_view name) {
 void LearningRecord::record(LearningEvent event) {
   event.frame = frame_;
   event.time = now_;
+  flushEcho();
   events_.push_back(std::move(event));
-  if (echo_) echo_(events_.back(), echoContext_);
+  // An answer may still be judged again this frame: it is echoed once final.
+  if (events_.back().kind != LearningEventKind::Answered) flushEcho();
+}
+
+void LearningRecord::flushEcho() const {
+  if (!echo_) {
+    echoed_ = events_.size();
+    return;
+  }
+  while (echoed_ < events_.size()) echo_(events_[echoed_++], echoContext_);
 }
 
 void LearningRecord::quizStarted(std::string_view name, int questions) {
@@ -53,6 +63,21 @@ void LearningRecord::questionShown(std::string_view name, std::string_view) { qu
 void LearningRecord::answered(std::string_view name, std::string_view question, std::string_view response,
                               bool correct) {
   Quiz& q = quiz(name);
+  // The same question judged again in the same frame is the same answer
+  // compared with another candidate (a name tag and each piece of its part):
+  // right when any candidate is.
+  if (events_.size() > sealed_) {
+    LearningEvent& last = events_.back();
+    if (last.kind == LearningEventKind::Answered && last.quiz == q.name &&
+        last.question == question) {
+      if (correct && !last.correct) {
+        last.correct = true;
+        last.response = std::string(response);
+        if (last.attempt == 1) q.firstRight.emplace_back(question);
+      }
+      return;
+    }
+  }
   int attempt = 0;
   for (auto& [text, count] : q.attempts)
     if (text == question) attempt = ++count;

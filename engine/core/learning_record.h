@@ -46,6 +46,7 @@ class LearningRecord {
   const LearningSettings& settings() const { return settings_; }
   // The scene's frame clock: learner time is unscaled time summed over frames.
   void advance(long frame, double deltaTime) {
+    endFrame();
     frame_ = frame;
     now_ += deltaTime;
   }
@@ -55,6 +56,8 @@ class LearningRecord {
   void quizStarted(std::string_view quiz, int questions);
   // Latency of the next answer in the quiz is measured from here.
   void questionShown(std::string_view quiz, std::string_view question);
+  // One answer; the same question answered again in the same frame is the
+  // same answer judged against another candidate, and right if either is.
   void answered(std::string_view quiz, std::string_view question, std::string_view response, bool correct);
   // Scores the quiz: raw is the questions right at the first attempt.
   void quizCompleted(std::string_view quiz);
@@ -98,10 +101,17 @@ class LearningRecord {
   const std::vector<LearningEvent>& events() const { return events_; }
   // "incomplete" until the lesson completed, then "completed", "passed" or "failed".
   const std::string& status() const { return status_; }
-  // Called for every event as it is recorded.
+  // Called for every event once it is final (an answer at the next event or
+  // frame, or at flushEcho).
   void setEcho(void (*echo)(const LearningEvent&, void*), void* context) {
     echo_ = echo;
     echoContext_ = context;
+  }
+  void flushEcho() const;
+  // The frame's answers are final: the host may have read them.
+  void endFrame() {
+    flushEcho();
+    sealed_ = events_.size();
   }
 
  private:
@@ -122,6 +132,8 @@ class LearningRecord {
   double now_ = 0.0;
   void (*echo_)(const LearningEvent&, void*) = nullptr;
   void* echoContext_ = nullptr;
+  mutable size_t echoed_ = 0;
+  size_t sealed_ = 0;  // events before it are final
 };
 
 // An event's fields by the names scenarios and the web player use (only those its kind has).

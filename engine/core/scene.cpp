@@ -474,6 +474,7 @@ void Scene::frame(float deltaTime) {
   }
   scheduler_.resumeEndOfFrame(time_.frameCount);
   for (auto& s : services_) s->onPhase(FramePhase::EndOfFrame, *this);
+  learning_->endFrame();
   flushDestroyed();
 }
 

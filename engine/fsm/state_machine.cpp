@@ -159,6 +159,11 @@ int StateMachine::transitionFor(int event) const {
   return -1;
 }
 
+int StateMachine::stateFor(std::string_view event) const {
+  const int id = eventId(event);
+  return id < 0 ? -1 : transitionFor(id);
+}
+
 void StateMachine::sendEvent(std::string_view event) {
   ChainScope scope(*this);
   if (stopped() || !charge(*this)) return;

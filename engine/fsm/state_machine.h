@@ -52,6 +52,9 @@ class StateMachine : public Component {
   int findState(std::string_view name) const;
   const std::vector<std::unique_ptr<FsmAction>>& actions(int state) const { return states_[state]->actions; }
   int startState() const { return start_; }
+  // The state `event` would enter now (the active state's transition, else a
+  // global one), or -1; nothing is sent.
+  int stateFor(std::string_view event) const;
 
   // Variables, in authored order.
   const std::vector<FsmVariable>& variables() const { return variables_; }

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_types.h"
 
 #include "engine/core/registry.h"
+#include "engine/ui/accessible_name.h"
 #include "engine/ui/physics_raycaster.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_event_system.h"
@@ -24,6 +25,7 @@ void registerUiTypes(Registry& registry) {
   registry.add<UiScaler>();
   registry.add<UiPortrait>();
   registry.add<UiInputSettings>();
+  registry.add<AccessibleName>();
   registry.addService<UiLayout>();
   // Runs before the widget event camera in the pointer-events phase.
   registry.addService<UiEventSystem>();

@@ -31,6 +31,7 @@ static float emscripten_random() { return 0.5f; }
 #include "engine/render/camera.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_slider.h"
+#include "player/web/drag_targets.h"
 #include "player/web/view_state.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -306,9 +307,10 @@ EMSCRIPTEN_KEEPALIVE int exhibit_activate_id(const char* id) {
 
 // The tap targets a learner can answer now, for the page's list of them:
 // active objects with a collider and a component that takes "OnClick"
-// (buttons and drawn labels aside), one
-// per name (targets that share a name answer alike), in scene order, as
-// [{"id", "gen", "name"}]. Asked for when the page's controls change.
+// (buttons and drawn labels aside), one per object name (targets that share
+// a name answer alike), in scene order, as [{"id", "gen", "name"}], the name
+// in the current language (drag_targets.h). Asked for when the page's
+// controls change or the language does.
 EMSCRIPTEN_KEEPALIVE const char* exhibit_tap_targets() {
   Player& p = player();
   Json out = Json::array();
@@ -326,10 +328,37 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_tap_targets() {
       if (!answers || object.getComponent<UiButton>() || object.getComponent<WidgetLabel>()) continue;
       names.push_back(object.name);
       const Handle h = object.handle();
-      out.push_back(Json{{"id", h.index}, {"gen", h.generation}, {"name", object.name}});
+      out.push_back(Json{{"id", h.index}, {"gen", h.generation}, {"name", web::accessibleName(*p.scene, object)}});
     }
   }
   p.text = out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return p.text.c_str();
+}
+
+// The pieces a press picks up now and the places they may be dropped on, for
+// the page's pick-then-place controls: {"pieces": [...], "places": [...]},
+// entries as the tap targets' (drag_targets.h).
+EMSCRIPTEN_KEEPALIVE const char* exhibit_drag_targets() {
+  Player& p = player();
+  p.text = (p.scene ? web::dragTargets(*p.scene) : Json{{"pieces", Json::array()}, {"places", Json::array()}})
+               .dump(-1, ' ', false, Json::error_handler_t::replace);
+  return p.text.c_str();
+}
+
+// The screen points of a drag of a piece onto a place, "[fromX, fromY, toX,
+// toY]" in the scene's screen pixels (origin bottom-left), which the page
+// feeds as a pointer drag; "[]" when either is gone or the piece cannot be
+// picked up now.
+EMSCRIPTEN_KEEPALIVE const char* exhibit_drag_path(uint32_t piece, uint32_t pieceGen, uint32_t place, uint32_t placeGen) {
+  Player& p = player();
+  GameObject* from = objectOf(piece, pieceGen);
+  GameObject* to = objectOf(place, placeGen);
+  glm::vec2 a, b;
+  Json out = Json::array();
+  if (p.scene && from && to && from != to && web::isDragPiece(*from) && to->activeInHierarchy() &&
+      web::dragPath(*p.scene, *from, *to, a, b))
+    out = Json::array({a.x, a.y, b.x, b.y});
+  p.text = out.dump();
   return p.text.c_str();
 }
 

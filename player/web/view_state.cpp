@@ -107,6 +107,10 @@ bool restoreProgress(Scene& scene, const std::string& text) {
   // Restored before the first frame: state machines take the view's events only once started.
   scene.startPending();
   LearningRecord& learning = scene.learning();
+  // The view comes back through its button: a platform's state restored
+  // beside this text does not enter its own view (and quiz place) again.
+  learning.takeResumeView();
+  learning.takeResume();
   if (!language.empty()) LocalizationManager::Instance(scene)->SetLanguage(language);
   std::vector<LearningRecord::QuizTake> held = learning.holdTakes();
   if (view) view->click();

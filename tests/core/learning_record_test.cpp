@@ -85,6 +85,45 @@ TEST(LearningRecord, AttemptsLatencyAndScores) {
   EXPECT_EQ(r.events().size(), before + 2);
 }
 
+// One drop compared with each piece of its part in turn, in one frame, is one
+// answer: right when a piece matched; the echo sees only the final answer.
+TEST(LearningRecord, AnAnswerJudgedAgainInTheSameFrameIsOneAnswer) {
+  struct Case {
+    const char* name;
+    std::vector<bool> judged;  // the comparisons of the first drop, in one frame
+    bool correct;
+    int raw;
+  };
+  const std::vector<Case> cases = {
+      {"the third piece matches", {false, false, true}, true, 1},
+      {"no piece matches", {false, false, false}, false, 0},
+      {"the first piece matches", {true}, true, 1},
+  };
+  for (const Case& c : cases) {
+    LearningRecord r;
+    std::vector<bool> echoed;
+    r.setEcho([](const LearningEvent& e, void* out) {
+      if (e.kind == LearningEventKind::Answered) static_cast<std::vector<bool>*>(out)->push_back(e.correct);
+    }, &echoed);
+    r.quizStarted("tags", 1);
+    r.advance(1, 0.5);
+    for (bool right : c.judged) r.answered("tags", "Tag Chloroplast", right ? "Slot 3" : "Slot", right);
+    r.advance(2, 0.5);
+    EXPECT_EQ(echoed, std::vector<bool>{c.correct}) << c.name;
+    // The next frame's drop is another answer.
+    r.answered("tags", "Tag Chloroplast", "Slot 3", true);
+    r.quizCompleted("tags");
+    r.flushEcho();
+    const auto& e = r.events();
+    ASSERT_EQ(e.size(), 5u) << c.name;
+    EXPECT_EQ(e[1].correct, c.correct) << c.name;
+    EXPECT_EQ(e[1].attempt, 1) << c.name;
+    EXPECT_EQ(e[2].attempt, 2) << c.name;
+    EXPECT_EQ(e[3].raw, c.raw) << c.name;
+    EXPECT_EQ(echoed.size(), 2u) << c.name;
+  }
+}
+
 TEST(LearningRecord, EventTextIsTheJsonFields) {
   LearningRecord r;
   r.quizStarted("a", 2);
@@ -112,11 +151,12 @@ TEST(LearningRecord, StateRoundTripsAndRefusesForeignText) {
   LearningRecord r;
   r.quizStarted("locate", 2);
   r.answered("locate", "Nucleus", "Vacuole", false);
+  r.advance(1, 2.5);  // two answers to one question are two frames apart
   r.answered("locate", "Nucleus", "Nucleus", true);
   r.answered("locate", "Cell Wall", "Cell Wall", true);
   r.quizCompleted("locate");
   r.viewEntered("locate");
-  r.advance(10, 12.5);
+  r.advance(10, 10.0);
   const std::string state = r.saveState();
 
   LearningRecord back;

@@ -30,6 +30,8 @@ const uint32_t* exhibit_snapshot();
 int exhibit_activate(uint32_t index, uint32_t generation);
 int exhibit_set_slider(uint32_t index, uint32_t generation, float value);
 const char* exhibit_read(const char* path);
+const char* exhibit_drag_targets();
+const char* exhibit_drag_path(uint32_t piece, uint32_t pieceGen, uint32_t place, uint32_t placeGen);
 }
 
 namespace exhibit::fuzz {
@@ -102,7 +104,7 @@ int webInput(const uint8_t* data, size_t size) {
   Reader r{data, size};
   int frames = 0;
   while (r.more() && frames < kBridgeFrames) {
-    switch (r.byte() % 9) {
+    switch (r.byte() % 10) {
       case 0: exhibit_touches_clear(); break;
       case 1: {
         const int id = static_cast<int8_t>(r.byte());
@@ -140,6 +142,12 @@ int webInput(const uint8_t* data, size_t size) {
         std::string path;
         for (int n = r.byte() % 24; n > 0 && r.more(); --n) path.push_back(static_cast<char>(r.byte()));
         exhibit_read(path.c_str());
+        break;
+      }
+      case 9: {
+        exhibit_drag_targets();
+        const uint32_t piece = r.byte(), pieceGen = r.byte() % 4, place = r.byte();
+        exhibit_drag_path(piece, pieceGen, place, r.byte() % 4);
         break;
       }
     }

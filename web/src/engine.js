@@ -61,6 +61,8 @@ export class Engine {
     this.info_ = m.cwrap('exhibit_module_info', 'string', []);
     this.read_ = m.cwrap('exhibit_read', 'string', ['string']);
     this.tapTargets = m.cwrap('exhibit_tap_targets', 'string', []);
+    this.dragTargets = m.cwrap('exhibit_drag_targets', 'string', []);
+    this.dragPath = m.cwrap('exhibit_drag_path', 'string', ['number', 'number', 'number', 'number']);
     this.touchesClear = m._exhibit_touches_clear;
     this.touch = m._exhibit_touch;
     this.pointer = m._exhibit_pointer;

@@ -20,6 +20,7 @@ export class InputState {
     this.pressed = 0;           // mouse buttons that went down since the last frame
     this.wheel = 0;
     this.keys = new Set();
+    this.scripted = [];         // a keyboard's drag: [x, y, buttons, placed] a frame, fed before anything else
     this.listen();
   }
 
@@ -118,9 +119,25 @@ export class InputState {
     return Math.max(-1, Math.min(1, v));
   }
 
+  // The frames of a drag made for the keyboard (the picker's), one a frame
+  // in place of the device's input; `done` once the last has been fed.
+  script(frames, done) {
+    this.scripted.push(...frames);
+    this.scriptDone = done;
+  }
+
   // Hands this frame's input to the engine.
   flush(engine) {
     engine.touchesClear();
+    if (this.scripted.length) {
+      const [x, y, buttons, placed] = this.scripted.shift();
+      engine.pointer(x, y, buttons, 1, placed);
+      engine.axes(0, 0, 0, 0);
+      // The device's pointer comes back where it was, without a jump.
+      this.mousePlaced = true;
+      if (!this.scripted.length && this.scriptDone) setTimeout(this.scriptDone, 0);
+      return;
+    }
     for (const [pointerId, f] of this.fingers) {
       let phase;
       if (!f.begun) { phase = BEGAN; f.begun = true; }
@@ -140,6 +157,8 @@ export class InputState {
 
   // Everything lets go (a reload).
   reset() {
+    if (this.scripted.length && this.scriptDone) setTimeout(this.scriptDone, 0);
+    this.scripted.length = 0;
     this.fingers.clear();
     this.held = this.pressed = 0;
     this.wheel = 0;

@@ -29,6 +29,8 @@ const ENGLISH = {
   view: '3D model: drag or arrow keys to turn, + and - to zoom',
   part: 'Part',
   tap: 'Tap',
+  piece: 'Piece',
+  place: 'Place',
 };
 
 const MAX_STEP = 0.1;  // seconds: a frame after a stall (a background tab) is not a leap
@@ -335,26 +337,39 @@ export class Player {
     const info = engine.moduleInfo();
     this.screen = info.screen;
     // Where the learner was, else the device's language where the module
-    // lets the start language be chosen. A learning platform keeps the
-    // learner's place itself: its state (restored already) is the one taken.
+    // lets the start language be chosen. A platform's stored progress
+    // (another device's) comes before this browser's; a platform that keeps
+    // the learner's place in its own state (SCORM's suspend data, restored
+    // already) is not overridden by this browser's.
     this.saved = new this.later.Saved(this.moduleUrl);
-    const saved = this.platform ? null : this.saved.load();
+    const kept = this.platform && this.platform.saved;
+    const saved = kept || (this.platform && this.platform.keepsPlace ? null : this.saved.load());
     if (saved) {
-      if (!engine.restore(saved.progress)) this.saved.clear();
+      if (!engine.restore(saved.progress) && !kept) this.saved.clear();
     } else if (info.deviceLanguage !== false) {
       this.later.deviceLanguage(engine);
     }
     this.fontFamilies = this.fonts(info.fonts);
     this.meshes = info.meshes;
     this.modelsAsked = new Map();
-    this.picker = new this.later.Picker(this.bar, engine, (id, gen) => { engine.activate(id, gen); this.refresh(); });
+    this.picker = new this.later.Picker(this.bar, engine, {
+      activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
+      drag: (frames, done) => this.input.script(frames, done),
+      lost: () => this.canvas.focus({ preventScroll: true }),
+      // The scene's screen point as a point of the stage, for the marks.
+      stage: this.stage,
+      toStage: (x, y) => {
+        const c = this.canvas, [w, h] = this.screen;
+        return [c.offsetLeft + (x * c.clientWidth) / w, c.offsetTop + ((h - y) * c.clientHeight) / h];
+      },
+    });
     this.picker.words(this.words);
     this.overlay = new Overlay(this.overlayRoot, (i) => this.fontFamilies[i] || this.fontFamilies.fallback, {
-      activate: (id, gen) => { engine.activate(id, gen); this.refresh(); },
+      activate: (id, gen) => { if (!this.picker.pick(id, gen)) engine.activate(id, gen); this.refresh(); },
       slide: (id, gen, value) => { engine.setSlider(id, gen, value); this.refresh(); },
       announce: (text) => this.announce(text),
       lost: () => this.canvas.focus({ preventScroll: true }),
-      changed: () => this.picker.refresh(),
+      changed: () => this.picker.changed(),
     }, this.later.Leaders);
     this.input = new InputState(this.canvas, (x, y) => this.toScreen(x, y));
     if (!this.recorder && this.recording) this.recorder = this.recording.startRecording(this, engine, this.bar);

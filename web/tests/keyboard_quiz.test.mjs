@@ -49,8 +49,7 @@ test('lesson by keyboard: the locate quiz is answered by choosing the part from 
     return k && k.split('.').pop();
   };
   const key = shown.map(keyOf).find(Boolean);
-  // The list has the parts' object names ("Rough ER" for the label's
-  // "Rough endoplasmic reticulum").
+  // The list names the parts as their labels do, in the lesson's language.
   const label = key ? english[`label.${key}`].toLowerCase() : '';
   const first = (t) => t.toLowerCase().split(' ')[0];
   const asked = key && (names.find((n) => n.toLowerCase() === label) || names.find((n) => first(n) === first(label)));

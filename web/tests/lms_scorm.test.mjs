@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { dist, repo, start } from './harness.mjs';
+import { answerLocate, packageShortLesson } from './lms_lesson.mjs';
 
 const web = path.join(repo, 'web');
 const exhibit = process.env.EXHIBIT_BIN || path.join(repo, 'build/player/exhibit');
@@ -107,9 +108,13 @@ test('a cmi5 package has one assignable unit launched from index.html, with move
   assert.match(manifest, /<adlcp:masteryscore>75<\/adlcp:masteryscore>/);
   writeFileSync(path.join(generated, 'mastered.xml'), manifest);
   execFileSync('xmllint', ['--noout', '--schema', path.join(generated, 'scorm12.xsd'), path.join(generated, 'mastered.xml')], { stdio: 'pipe' });
+  // The lesson's own settings: a mastery score of 0.7.
+  const lesson = execFileSync('unzip', ['-p', path.join(generated, 'lesson.zip'), 'imsmanifest.xml'], { encoding: 'utf8' });
+  assert.match(lesson, /<adlcp:masteryscore>70<\/adlcp:masteryscore>/);
   // Without a mastery score the unit moves on when completed.
-  const plain = execFileSync('unzip', ['-p', path.join(generated, 'lesson.zip'), 'imsmanifest.xml'], { encoding: 'utf8' });
-  assert.doesNotMatch(plain, /masteryscore/);
+  writeFileSync(path.join(module, 'scene.json'), JSON.stringify({ format: 'exhibit-scene/1', objects: [] }));
+  assert.doesNotMatch(read(['--scorm12']), /masteryscore/);
+  assert.match(read(['--cmi5']), /<au id="urn:exhibit:module:mastered\/lesson" launchMethod="AnyWindow" moveOn="Completed">/);
   // A module that does not load is not packaged.
   writeFileSync(path.join(module, 'scene.json'), '{"objects": [');
   assert.throws(() => read(['--cmi5']), (e) => e.status === 2 && /scene\.json/.test(String(e.stderr)));
@@ -299,4 +304,49 @@ test('failing platform calls, a failed LMSInitialize and foreign suspend data le
     assert.equal(problems.length, 0, problems.join('\n'));
     await context.close();
   }
+});
+
+// A short locate quiz, finished in the browser: the run-time gets the lesson's
+// status and score from the learner's answers, failed and then passed on a retake.
+test('a finished quiz reaches the run-time as failed, then passed on a retake, with its score', async () => {
+  const folder = path.join(generated, 'short');
+  mkdirSync(folder, { recursive: true });
+  packageShortLesson(folder, 'scorm12', { questions: 3, learning: { quizzes: ['locate'], masteryScore: 0.8 } });
+  assert.match(readFileSync(path.join(folder, 'pkg/imsmanifest.xml'), 'utf8'), /<adlcp:masteryscore>80<\/adlcp:masteryscore>/);
+  writeFileSync(path.join(folder, 'platform.js'), `window.API = new Scorm12API({ autocommit: false, logLevel: 5 });
+window.API.on('LMSFinish', () => { window.finished = true; });`);
+  writeFileSync(path.join(folder, 'index.html'), `<!doctype html><meta charset="utf-8"><title>platform</title>
+<script src="../scorm12.min.js"></script><script src="platform.js"></script>
+<iframe id="lesson" src="pkg/index.html" style="width:960px;height:600px"></iframe>`);
+  const context = await env.browser.newContext({ viewport: { width: 1000, height: 700 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  await page.goto(`${env.base}generated/short/index.html`);
+  const frame = page.frame({ url: /short\/pkg\/index\.html/ });
+  await frame.waitForFunction(() => window.exhibit && window.exhibit.firstFrameMs !== null, null, { timeout: 20000 });
+  const take = async (wrongFirst) => {
+    assert.ok(await frame.evaluate(() => window.exhibit.activate('btn-locate')));
+    await wait(frame, 200);
+    if (wrongFirst) {
+      assert.ok(await answerLocate(frame, false));
+      await wait(frame, 350);
+    }
+    for (let q = 0; q < 3; q++) {
+      assert.ok(await answerLocate(frame, true), `question ${q + 1}`);
+      await wait(frame, 400);
+    }
+    return page.evaluate(() => ({ status: window.API.LMSGetValue('cmi.core.lesson_status'), raw: window.API.LMSGetValue('cmi.core.score.raw'),
+      min: window.API.LMSGetValue('cmi.core.score.min'), max: window.API.LMSGetValue('cmi.core.score.max') }));
+  };
+  // Two of three right at the first try: 67, under the mastery score of 80.
+  assert.deepEqual(await take(true), { status: 'failed', raw: '67', min: '0', max: '100' });
+  assert.deepEqual(await take(false), { status: 'passed', raw: '100', min: '0', max: '100' });
+  await page.evaluate(() => document.getElementById('lesson').contentWindow.dispatchEvent(new PageTransitionEvent('pagehide')));
+  await page.waitForFunction(() => window.finished === true);
+  const stored = await page.evaluate(() => { const c = JSON.parse(JSON.stringify(window.API.cmi)); return { exit: c.core.exit, suspend: c.suspend_data }; });
+  assert.equal(stored.exit, '', 'a finished lesson is not suspended');
+  assert.ok(stored.suspend.split('\n').includes('s passed'), stored.suspend);
+  assert.equal(problems.length, 0, problems.join('\n'));
+  await context.close();
 });

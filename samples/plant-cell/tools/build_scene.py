@@ -194,6 +194,13 @@ ASSEMBLY = [("nucleus", -1, 2.0), ("chloroplast", -1, 0.8), ("mitochondrion", -1
 
 # The drag-and-drop names quiz: name tags dragged onto their parts.
 NAMES_QUIZ = ["nucleus", "chloroplast", "vacuole", "mitochondrion", "cellwall"]
+# The group of name tags: the learning record's name for the names quiz.
+NAMES_QUIZ_GROUP = "Name Tags"
+
+# What a learning platform records as done: every exercise that scores the
+# learner (the locate quiz, the assembly, the names quiz) completed, and
+# passed with seven in ten of all their questions right at the first try.
+LEARNING = {"quizzes": ["locate", "assemble", NAMES_QUIZ_GROUP], "masteryScore": 0.7, "title": "The plant cell"}
 
 # Photosynthesis: four narrated steps on one timeline. The clips' lengths are
 # the ones tools/make_narration.py measured; each step lasts as long as its
@@ -245,6 +252,10 @@ def hidden(component):
 
 def loc(key):
     return {"type": "Vendrake.Localization.LocalizationLabel", "key": key}
+
+def named(key):
+    """The name of a part, a piece or a place in the player's keyboard lists, in the current language."""
+    return {"type": "engine.AccessibleName", "key": key}
 
 def portrait(at, size=None, font=None):
     """Where an element goes in the portrait layout (pixels of the 390 x 844 portrait reference)."""
@@ -414,7 +425,7 @@ def locate_target(part, pc, name, id, collider, pos, key=None, also=None):
     if answers:
         rq["alsoAnswers"] = answers
     rq.update(INDICATOR)
-    return obj(name, id, [collider, rq], [glow_object(collider, id + "-glow")], active=False, pos=pos)
+    return obj(name, id, [collider, rq, named("label." + key)], [glow_object(collider, id + "-glow")], active=False, pos=pos)
 
 def bound_ribosome_targets(part, pc):
     """The ribosomes drawn on the rough ER: a narrow target in front of each
@@ -455,7 +466,7 @@ def names_slot(part, pc):
     the part's own (slot-nucleus), the others are numbered (slot-chloroplast-2)."""
     n = part["pieces"].index(pc)
     suffix = "" if n == 0 else "-%d" % (n + 1)
-    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"]],
+    return [obj("Slot " + part["name"], "slot-" + part["key"] + suffix, [pc["target"], named("label." + part["key"])],
                 [glow_object({"type": "engine.BoxCollider", "size": pc["target"].get("size", [1, 1, 1]),
                               "center": pc["target"].get("center", [0, 0, 0])}
                              if pc["target"]["type"] == "engine.BoxCollider" else pc["target"],
@@ -504,7 +515,7 @@ def place_objects():
                                                pos=d["pos"], rot=d.get("rot"), scale=d["scale"])
                                            for d in pc.get("deco", [])]
             kids.append(glow_object(pc["target"], pc["id"] + "-place-glow"))
-            places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"]], kids, active=False,
+            places.append(obj(part["name"], pc["id"] + "-place", ghost + [pc["target"], named("label." + key)], kids, active=False,
                               pos=pc["pos"], rot=pc.get("rot"), scale=pc["scale"]))
     return places
 
@@ -591,7 +602,7 @@ def assembly_tray():
                    "FalseObjects": ["#" + q["id"] + "-place" for q in p["pieces"]],
                    "audioDragyes": "@yes", "audioDragno": "@no", "playDragNo": True,
                    "WrongObjects": ["#assembly-wrong"] + ["#" + q["id"] + "-place-glow" for q in p["pieces"]],
-                   "wrongTime": FEEDBACK_TIME}]
+                   "wrongTime": FEEDBACK_TIME}, named("label." + key)]
         kids = [obj(p["name"] + " Detail", None, [renderer(d["mesh"], "deco-" + d["color"])],
                     pos=d["pos"], rot=d.get("rot"), scale=d["scale"]) for d in pc.get("deco", [])]
         scale = [v * k for v in pc["scale"]]
@@ -609,7 +620,7 @@ def names_quiz_tags():
             loc("label." + key),
             {"type": "KVFsmEventForwarder", "PointerDownEventName": "GRAB"},
             tag_machine(key, wrong="WRONG_" + key.upper())], pos=[5.9, 2.6 - 0.8 * i, -1.6]))
-    return obj("Name Tags", "tags", None, tags, active=False)
+    return obj(NAMES_QUIZ_GROUP, "tags", None, tags, active=False)
 
 def tag_machine(key, slots=None, placed=None, quiz="names quiz", feedback="names feedback", wrong="WRONG", name=None):
     """Carries a name tag, then compares the drop with each slot of the part
@@ -711,7 +722,8 @@ def equation_board():
         for x, n in slots:
             kids.append(obj("Equation Slot %d" % n, "eq-slot-%d" % n, [
                 {"type": "engine.BoxCollider", "size": [EQ_W, EQ_H, 0.2]},
-                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1], "priority": 5, "tidy": False}],
+                {"type": "engine.WidgetLabel", "size": [EQ_W, EQ_H], "text": "?", "color": [0.45, 0.5, 0.62, 1], "priority": 5, "tidy": False},
+                named("eq.slot.%d" % n)],
                 [backing("EqSlot", EQ_W, EQ_H),
                  glow_object({"type": "engine.BoxCollider", "size": [EQ_W + 0.1, EQ_H + 0.1, 0.1]}, "eq-glow-%d" % n)],
                 pos=[x, EQ_Y, EQ_Z - 0.06]))
@@ -829,7 +841,8 @@ def names_quiz_machine():
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": placed + ["#names-success"], "activate": False},
                 {"type": "engine.fsm.SetIntAction", "intVariable": {"var": "placed"}, "intValue": 0},
                 {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-ui", "#tags"] + tags + slots, "activate": True}]
-                + [{"type": "engine.fsm.SendEventAction", "event": "RESET", "toMachine": "tag " + k} for k in NAMES_QUIZ],
+                + [{"type": "engine.fsm.SendEventAction", "event": "RESET", "toMachine": "tag " + k} for k in NAMES_QUIZ]
+                + [{"type": "LearningQuiz", "quiz": NAMES_QUIZ_GROUP, "questions": {"var": "total"}}],
                 "transitions": {"FINISHED": "Playing"}},
             "Playing": {"transitions": {"PLACED": "Counting"}},
             "Counting": {"actions": [
@@ -837,7 +850,8 @@ def names_quiz_machine():
                  "lessThan": "MORE", "equal": "ALL", "greaterThan": "ALL"}],
                 "transitions": {"MORE": "Playing", "ALL": "Done"}},
             "Done": {"actions": [
-                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-success"], "activate": True}]},
+                {"type": "ActivateMultipleObjects", "recursive": False, "gameObjects": ["#names-success"], "activate": True},
+                {"type": "LearningQuiz", "quiz": NAMES_QUIZ_GROUP, "completes": True}]},
         },
         "globalTransitions": {"START": "Opening", "STOP": "Closing"}}])
 
@@ -1260,7 +1274,8 @@ def scene():
         "format": "exhibit-scene/1",
         "_about": "The plant cell: a biology lesson for 12 to 15 year olds in English and Arabic. Generated by "
                   "tools/build_scene.py; docs/authoring.md explains every part of it.",
-        "settings": {"screen": [1280, 720], "platform": "Android", "seed": 7, "sessionSeed": True},
+        "settings": {"screen": [1280, 720], "platform": "Android", "seed": 7, "sessionSeed": True,
+                     "learning": LEARNING},
         "assets": assets(),
         "objects": objects,
     }
