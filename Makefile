@@ -153,9 +153,12 @@ web-test: web
 # The web player beside <model-viewer> (a dev dependency) on the same
 # generated .glb, side by side: bytes on the wire, first model frame, orbit
 # frames, at 1x and 4x CPU throttling and on a slow network (RUNS runs each,
-# alternating; about two minutes at the default 5). Not part of make test.
+# alternating; about two minutes at the default 5); then the session
+# recorder's cost per frame in the wasm and its bytes a minute
+# (docs/recording.md). Not part of make test.
 web-bench: web
 	node web/scripts/bench-peer.mjs $(WEB_BUILD)/dist $(if $(RUNS),--runs $(RUNS))
+	node web/scripts/bench-recorder.mjs $(WEB_BUILD)/dist
 
 # Serves the player with MODULE (a module folder, served as it is) on
 # localhost, building the web player first only when a source is newer than

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_slider.h"
 #include "player/tools/scene_state.h"
 #include "player/tools/state_fields.h"
+#include "player/scenario.h"
 #include "player/value_match.h"
 
 namespace exhibit {
@@ -88,12 +89,19 @@ void readActions(const Json& list, const std::string& at, TrackFrame& f, Problem
 
 void readFrame(const Json& v, const std::string& at, TrackFrame& f, Problems& problems) {
   if (!v.is_array() || v.empty() || v.size() > 2 || !finite(v[0]) || v[0].get<double>() < 0 ||
-      (v.size() == 2 && !v[1].is_object())) {
-    problems.push_back({at, "expected a frame, [DT] or [DT, {CHANGES}] with DT in seconds"});
+      (v.size() == 2 && !v[1].is_object() && !v[1].is_number())) {
+    problems.push_back({at, "expected a frame, [DT], [DT, COUNT] or [DT, {CHANGES}] with DT in seconds"});
     return;
   }
   f.dt = static_cast<float>(v[0].get<double>());
   if (v.size() == 1) return;
+  if (v[1].is_number()) {
+    if (!v[1].is_number_unsigned() || v[1].get<uint64_t>() < 1 || v[1].get<uint64_t>() > kMaxScenarioFrames)
+      problems.push_back({child(at, size_t{1}), "expected how many still frames of DT, a whole number 1.." +
+                                                    std::to_string(kMaxScenarioFrames)});
+    else f.count = static_cast<long>(v[1].get<uint64_t>());
+    return;
+  }
   const std::string base = child(at, size_t{1});
   for (auto it = v[1].begin(); it != v[1].end(); ++it) {
     const std::string& key = it.key();
@@ -134,13 +142,14 @@ void readFrame(const Json& v, const std::string& at, TrackFrame& f, Problems& pr
     } else if (key == "do") {
       readActions(x, here, f, problems);
     } else if (key == "check") {
-      if (!x.is_array() || x.size() != 2 || !x[1].is_object()) {
-        problems.push_back({here, "expected a check, [HASH, {PATH: VALUE, ...}]"});
+      if (!x.is_array() || x.empty() || x.size() > 2 || (x.size() == 2 && !x[1].is_object())) {
+        problems.push_back({here, "expected a check, [HASH, {PATH: VALUE, ...}] or [HASH]"});
         continue;
       }
       if (!hashText(x[0], child(here, size_t{0}), f.hash, problems)) continue;
       f.checked = true;
-      f.changes = x[1];
+      f.hashOnly = x.size() == 1;
+      if (!f.hashOnly) f.changes = x[1];
     } else if (key.empty() || key[0] != '_') {
       problems.push_back({here, "unknown key '" + key + "' in a track frame (t, p, a, do, check)"});
     }
@@ -177,7 +186,11 @@ bool readTrack(const Json& value, const std::string& at, Track& out, Problems& p
         continue;
       }
       out.frames.resize(frames.size());
-      for (size_t i = 0; i < frames.size(); ++i) readFrame(frames[i], child(here, i), out.frames[i], problems);
+      out.totalFrames = 0;
+      for (size_t i = 0; i < frames.size(); ++i) {
+        readFrame(frames[i], child(here, i), out.frames[i], problems);
+        out.totalFrames += out.frames[i].count;
+      }
     } else if (key.empty() || key[0] != '_') {
       problems.push_back({here, "unknown key '" + key + "' in a track (random, start, frames)"});
     }
@@ -233,6 +246,7 @@ void playTrack(TrackHost& host, const Track& track) {
   };
   keepCamera();
   Json replayed;
+  long agreedFrame = host.scene().time().frameCount;  // where the state last agreed with the recording
   TrackFrame last;  // the pointer and axes as last written
   for (size_t k = 0; k < track.frames.size(); ++k) {
     const TrackFrame& f = track.frames[k];
@@ -264,29 +278,61 @@ void playTrack(TrackHost& host, const Track& track) {
         diverged = true;
       }
     }
-    if (Input* in = host.scene().service<Input>()) {
-      InputFeed& feed = in->feed();
-      feedTouches(feed, f);
-      // The page calls both every frame; unchanged arguments are not written.
-      if (f.pointerChanged) last.pointer = f.pointer, last.buttons = f.buttons, last.given = f.given, last.placed = f.placed;
-      if (f.axesChanged) last.horizontal = f.horizontal, last.vertical = f.vertical, last.wheel = f.wheel, last.fire1 = f.fire1;
-      feed.buttons = {(last.buttons & 1) != 0, (last.buttons & 2) != 0, (last.buttons & 4) != 0};
-      feed.pointerGiven = last.given;
-      feed.pointerPlaced = last.placed;
-      if (last.given) feed.pointer = last.pointer;
-      feed.horizontal = last.horizontal;
-      feed.vertical = last.vertical;
-      feed.wheel = last.wheel;
-      feed.fire1 = last.fire1;
+    // The page calls both every frame; unchanged arguments are not written.
+    if (f.pointerChanged) last.pointer = f.pointer, last.buttons = f.buttons, last.given = f.given, last.placed = f.placed;
+    if (f.axesChanged) last.horizontal = f.horizontal, last.vertical = f.vertical, last.wheel = f.wheel, last.fire1 = f.fire1;
+    for (long n = 0; n < f.count; ++n) {
+      // Written each frame of a run too: the engine uses up the wheel.
+      if (Input* in = host.scene().service<Input>()) {
+        InputFeed& feed = in->feed();
+        feedTouches(feed, f);
+        feed.buttons = {(last.buttons & 1) != 0, (last.buttons & 2) != 0, (last.buttons & 4) != 0};
+        feed.pointerGiven = last.given;
+        feed.pointerPlaced = last.placed;
+        if (last.given) feed.pointer = last.pointer;
+        feed.horizontal = last.horizontal;
+        feed.vertical = last.vertical;
+        feed.wheel = last.wheel;
+        feed.fire1 = last.fire1;
+      }
+      host.scene().frame(f.dt);
+      if (host.stop()) return;
     }
-    host.scene().frame(f.dt);
-    if (host.stop()) return;
     if (!f.checked || diverged) continue;
     for (auto it = f.changes.begin(); it != f.changes.end(); ++it) expected[it.key()] = it.value();
     const std::string now = stateHashText(sceneStateHash(host.scene()));
-    if (now == f.hash) continue;
+    if (now == f.hash) {
+      // The same hash, the same state: what the recording had here, for a
+      // later check of the hash alone to compare with.
+      if (f.hashOnly) {
+        expected = readableState(host.scene());
+        agreedFrame = host.scene().time().frameCount;
+      }
+      continue;
+    }
     diverged = true;
     replayed = readableState(host.scene());
+    if (f.hashOnly) {
+      // No recorded values to show: the fields that changed in the replay
+      // since the state last agreed, somewhere among which it went another way.
+      std::string fields;
+      size_t count = 0;
+      for (auto it = replayed.begin(); it != replayed.end(); ++it) {
+        auto then = expected.find(it.key());
+        if (then != expected.end() && *then == it.value()) continue;
+        if (++count <= 8)
+          fields += (count > 1 ? "; " : " ") + it.key() + ": " +
+                    (then == expected.end() ? std::string("nothing") : displayJson(*then)) + " -> " + displayJson(it.value());
+      }
+      std::string text = "track frame " + std::to_string(k) + " (frame " + std::to_string(host.scene().time().frameCount) +
+                         "): the replay went another way than the recording (state hash " + now + ", recorded " + f.hash +
+                         ") after frame " + std::to_string(agreedFrame) + ", where the state last agreed";
+      if (count == 0) text += "; no field a scenario reads changed since then, so an object without an id differs";
+      else text += "; " + std::to_string(count) + (count == 1 ? " field changed" : " fields changed") + " in the replay since then:" + fields;
+      if (count > 8) text += "; and " + std::to_string(count - 8) + " more";
+      host.fail(text);
+      continue;
+    }
     std::string fields;
     size_t count = 0;
     for (auto it = expected.begin(); it != expected.end(); ++it) {

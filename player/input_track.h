@@ -27,6 +27,7 @@ struct TrackAction {
 
 struct TrackFrame {
   float dt = 0.0f;
+  long count = 1;  // [DT, COUNT]: so many still frames of dt
   std::vector<TrackAction> actions;  // between the previous frame and this one
   std::vector<Touch> touches;        // this frame's whole list
   // The pointer and axes calls, when their arguments changed.
@@ -39,7 +40,9 @@ struct TrackFrame {
   bool fire1 = false;
   // The recording's state after this frame: its hash and the fields that
   // changed since the previous check (or the track's start).
+  // A check of the hash alone ([HASH]) has no fields.
   bool checked = false;
+  bool hashOnly = false;
   std::string hash;
   Json changes;
 };
@@ -48,6 +51,7 @@ struct Track {
   std::optional<std::array<uint32_t, 4>> random;  // the generator when the track begins
   std::string startHash;                          // the state then, when recorded
   std::vector<TrackFrame> frames;
+  long totalFrames = 0;  // the frames' counts added up
 };
 
 // Reads a "track" step's value; each problem is (JSON pointer, message).

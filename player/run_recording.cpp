@@ -29,13 +29,15 @@ void RunRecording::begin(Scene& scene) {
 void RunRecording::frame(Scene& scene, float dt) {
   char number[32];
   auto end = std::to_chars(number, number + sizeof number, dt).ptr;  // the shortest text that reads back as dt
-  std::string text = "[" + std::string(number, end);
-  if (checkEvery_ > 0 && static_cast<long>(frames_.size() + 1) % checkEvery_ == 0) {
+  std::string text(number, end);
+  if (checkEvery_ > 0 && ++framesRun_ % checkEvery_ == 0) {
     Json now = readableState(scene);
-    text += ",{\"check\":" + Json::array({stateHashText(sceneStateHash(scene)), changedFields(previous_, now)}).dump() + "}";
+    frames_.push_back({text, 1, Json::array({stateHashText(sceneStateHash(scene)), changedFields(previous_, now)}).dump()});
     previous_ = std::move(now);
+    return;
   }
-  frames_.push_back(text + "]");
+  if (!frames_.empty() && frames_.back().check.empty() && frames_.back().dt == text) ++frames_.back().count;
+  else frames_.push_back({text, 1, ""});
 }
 
 bool RunRecording::write(Scene& scene, const std::string& file, const std::string& scenePath, std::string& why) const {
@@ -49,7 +51,11 @@ bool RunRecording::write(Scene& scene, const std::string& file, const std::strin
   text.erase(text.size() - 2);  // the closing "\n}"
   text += ",\n  \"steps\": [\n  {\"track\": {\"random\":" + random_.dump() + ",\"start\":" + Json(startHash_).dump() +
           ",\"frames\":[\n    ";
-  for (size_t i = 0; i < frames_.size(); ++i) text += (i ? ",\n    " : "") + frames_[i];
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    const Entry& e = frames_[i];
+    text += (i ? ",\n    [" : "[") + e.dt +
+            (!e.check.empty() ? ",{\"check\":" + e.check + "}]" : e.count > 1 ? "," + std::to_string(e.count) + "]" : "]");
+  }
   text += "\n  ]}},\n  {\"expect\": " + changedFields(start_, readableState(scene)).dump() + "},\n  {\"expectState\": " +
           Json(stateHashText(sceneStateHash(scene))).dump() + "}\n  ]\n}\n";
   std::ofstream out(file, std::ios::binary);

@@ -24,7 +24,15 @@ class RunRecording {
   long checkEvery_;
   Json start_, previous_, random_;
   std::string startHash_;
-  std::vector<std::string> frames_;
+  // A frame's dt as text, how many still frames of it in a row ([DT, COUNT]),
+  // or the check after it.
+  struct Entry {
+    std::string dt;
+    long count = 1;
+    std::string check;
+  };
+  std::vector<Entry> frames_;
+  long framesRun_ = 0;
 };
 
 // The file `exhibit run --record` writes to ("" when not recording).

@@ -303,6 +303,7 @@ class ScenarioReader {
         std::vector<std::pair<std::string, std::string>> problems;
         readTrack(v, at, *track, problems);
         for (const auto& [where, message] : problems) error(where, message);
+        step.frames = track->totalFrames;
         step.track = std::move(track);
         break;
       }

@@ -25,16 +25,21 @@ if [[ -z "${EM_CACHE:-}" && -f "$build/emcache/sysroot_install.stamp" ]]; then
 fi
 
 # Link-time optimisation across the engine, the behaviour layer and the
-# bridge, at WEB_OPT (default -Oz); C++ exceptions as WebAssembly exceptions,
-# which cost neither size nor time where nothing is thrown. glm's small
-# operators are always inlined: -Oz otherwise calls them out of line, which
-# made a frame many times slower than native for no smaller download.
+# bridge, at WEB_OPT (default -Oz). C++ exceptions are not caught in the
+# player: nothing on its load or frame path throws (the fuzz targets feed the
+# bridge's C API natively, where an escaping exception fails them), and the
+# unwinding code of every function that owns a string or a vector was a tenth
+# of the wasm (27 kB gzipped); a throw, a programming error, aborts the
+# player as an uncaught one did before. The JSON library then aborts at once
+# rather than composing an exception's message first. glm's small operators
+# are always inlined: -Oz otherwise calls them out of line, which made a
+# frame many times slower than native for no smaller download.
 opt=${WEB_OPT:--Oz}
 emcmake cmake -G Ninja -S "$root" -B "$build" \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
-  "-DCMAKE_CXX_FLAGS_MINSIZEREL=$opt -DNDEBUG -DGLM_FORCE_INLINE -flto -fwasm-exceptions" \
-  "-DCMAKE_EXE_LINKER_FLAGS=$opt -flto -fwasm-exceptions" \
-  -DEXHIBIT_TOOLS=OFF \
+  "-DCMAKE_CXX_FLAGS_MINSIZEREL=$opt -DNDEBUG -DGLM_FORCE_INLINE -DJSON_NOEXCEPTION -flto" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$opt -flto" \
+  -DEXHIBIT_TOOLS=OFF -DEXHIBIT_WASM_CATCH=OFF \
   -DEXHIBIT_EXTRA_INCLUDE="$include" >"$build/configure.log" 2>&1 \
   || { cat "$build/configure.log" >&2; exit 1; }
 log="$build/build.log"

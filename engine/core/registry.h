@@ -78,7 +78,7 @@ class Registry {
   // Services every scene gets, in registration order.
   template <class S>
   void addService() {
-    services_.push_back({std::type_index(typeid(S)), [] { return std::unique_ptr<SceneService>(new S()); }});
+    services_.push_back({std::type_index(typeid(S)), []() -> std::unique_ptr<SceneService> { return std::make_unique<S>(); }});
   }
   void createServices(Scene& scene) const;
 
@@ -92,7 +92,7 @@ class Registry {
   std::map<std::string, Role, std::less<>> roles_;
   struct ServiceEntry {
     std::type_index type;
-    std::function<std::unique_ptr<SceneService>()> create;
+    std::unique_ptr<SceneService> (*create)();
   };
   std::vector<ServiceEntry> services_;
   // Each TypeOf<C>::info this registry set, with the value it replaced.

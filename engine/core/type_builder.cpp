@@ -3,20 +3,20 @@
 namespace exhibit::detail {
 
 void addField(TypeInfo& info, std::string&& name, const ValueType* type, void* (*address)(void*),
-              std::function<void(void*)>&& afterSet) {
+              ErasedCall<void, void*> afterSet) {
   FieldInfo& f = info.fields.emplace_back();
   f.name = std::move(name);
   f.type = type;
   f.address = address;
-  f.afterSet = std::move(afterSet);
+  f.afterSet = afterSet;
 }
 
-void addProperty(TypeInfo& info, std::string&& name, std::function<Json(const void*)>&& get,
-                 std::function<bool(void*, const Json&, ValueIo&)>&& set, bool loadable) {
+void addProperty(TypeInfo& info, std::string&& name, ErasedCall<Json, const void*> get,
+                 ErasedCall<bool, void*, const Json&, ValueIo&> set, bool loadable) {
   FieldInfo& f = info.fields.emplace_back();
   f.name = std::move(name);
-  f.get = std::move(get);
-  f.set = std::move(set);
+  f.get = get;
+  f.set = set;
   f.loadable = loadable;
 }
 

@@ -93,9 +93,23 @@ std::unique_ptr<Reflected> createDefault() {
 // field<&C::x> is its own instantiation, called once, so whatever it does
 // inline is repeated for each of the hundreds of fields registered.
 void addField(TypeInfo& info, std::string&& name, const ValueType* type, void* (*address)(void*),
-              std::function<void(void*)>&& afterSet);
-void addProperty(TypeInfo& info, std::string&& name, std::function<Json(const void*)>&& get,
-                 std::function<bool(void*, const Json&, ValueIo&)>&& set, bool loadable);
+              ErasedCall<void, void*> afterSet);
+void addProperty(TypeInfo& info, std::string&& name, ErasedCall<Json, const void*> get,
+                 ErasedCall<bool, void*, const Json&, ValueIo&> set, bool loadable);
+
+// The thunks of ErasedCall for a class C: `raw` is the function as C's
+// registration wrote it.
+template <class C>
+struct Thunks {
+  using Raw = void (*)();
+  static void afterSet(Raw raw, void* self) { reinterpret_cast<void (*)(C*)>(raw)(static_cast<C*>(self)); }
+  static Json get(Raw raw, const void* self) {
+    return reinterpret_cast<Json (*)(const C&)>(raw)(*static_cast<const C*>(self));
+  }
+  static bool set(Raw raw, void* self, const Json& v, ValueIo& io) {
+    return reinterpret_cast<bool (*)(C&, const Json&, ValueIo&)>(raw)(*static_cast<C*>(self), v, io);
+  }
+};
 void addOp(TypeInfo& info, std::string&& name, ArgKind arg, void (*invoke)(void*, const Arg&),
            const OpPayloadType* payload, void (*invokeWith)(void*, const void*));
 }  // namespace detail
@@ -149,7 +163,8 @@ class TypeBuilder {
   TypeBuilder& field(std::string n, void (*afterSet)(C*) = nullptr) {
     using T = std::remove_cvref_t<decltype(std::declval<C&>().*Member)>;
     detail::addField(info_, std::move(n), &ValueTraits<T>::type(),
-                     [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); }, afterSetThunk(afterSet));
+                     [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); },
+                     {reinterpret_cast<void (*)()>(afterSet), &detail::Thunks<C>::afterSet});
 #ifndef __EMSCRIPTEN__
     lastStatic_ = false;
 #endif
@@ -157,12 +172,12 @@ class TypeBuilder {
   }
 
   // A computed reading (and optionally a write) that paths reach by name.
-  TypeBuilder& property(std::string n, std::function<Json(const C&)> get,
-                        std::function<bool(C&, const Json&, ValueIo&)> set = nullptr, bool loadable = false) {
-    std::function<bool(void*, const Json&, ValueIo&)> write;
-    if (set) write = [set](void* self, const Json& v, ValueIo& io) { return set(*static_cast<C*>(self), v, io); };
-    detail::addProperty(info_, std::move(n), [get](const void* self) { return get(*static_cast<const C*>(self)); },
-                        std::move(write), loadable);
+  // Plain functions (lambdas without captures), so that registering one
+  // makes no code of its own.
+  TypeBuilder& property(std::string n, Json (*get)(const C&), bool (*set)(C&, const Json&, ValueIo&) = nullptr,
+                        bool loadable = false) {
+    detail::addProperty(info_, std::move(n), {reinterpret_cast<void (*)()>(get), &detail::Thunks<C>::get},
+                        {reinterpret_cast<void (*)()>(set), &detail::Thunks<C>::set}, loadable);
 #ifndef __EMSCRIPTEN__
     lastStatic_ = false;
 #endif
@@ -241,13 +256,6 @@ class TypeBuilder {
   }
 
  private:
-  // Called through a thunk of the field's own class, never a cast pointer;
-  // one thunk type per class, not per field.
-  static std::function<void(void*)> afterSetThunk(void (*afterSet)(C*)) {
-    if (!afterSet) return nullptr;
-    return [afterSet](void* self) { afterSet(static_cast<C*>(self)); };
-  }
-
   TypeInfo& info_;
   bool categorySet_ = false;
   bool missingBase_ = false;

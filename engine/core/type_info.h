@@ -74,6 +74,19 @@ struct ValueType {
   const ValueType* element = nullptr;
 };
 
+// A function of a registered class reached through `void* self`: the function
+// as written (a plain function taking the class) and one thunk per class and
+// signature that casts `self` back to it. Unlike std::function, it makes no
+// class, table and type name per function: a type's registration is a table.
+template <class R, class... A>
+struct ErasedCall {
+  using Raw = void (*)();
+  Raw fn = nullptr;
+  R (*thunk)(Raw, A...) = nullptr;
+  explicit operator bool() const { return fn != nullptr; }
+  R operator()(A... a) const { return thunk(fn, static_cast<A>(a)...); }
+};
+
 // A field of a registered type. `address` maps a pointer to the exact
 // registered class to the field's storage. A property has no storage and is
 // reached through get/set instead.
@@ -83,10 +96,10 @@ struct FieldInfo {
   void* (*address)(void* self) = nullptr;
   // Runs after code-like writes (scenario `set`), not after scene loading:
   // a slider raising its event, `enabled` running hooks.
-  std::function<void(void* self)> afterSet;
+  ErasedCall<void, void*> afterSet;
   // Properties: computed readings and writes (director state, animation states).
-  std::function<Json(const void* self)> get;
-  std::function<bool(void* self, const Json& value, ValueIo& io)> set;
+  ErasedCall<Json, const void*> get;
+  ErasedCall<bool, void*, const Json&, ValueIo&> set;
   bool loadable = true;  // false: readable by paths but not a scene-file key
   // For the catalogue: what the field does in one line, its unit ("seconds",
   // "degrees"), and for a property, the kind of value it reads and takes.

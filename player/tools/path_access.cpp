@@ -1,7 +1,5 @@
 #include "player/tools/path_access.h"
 
-#include <functional>
-
 #include "engine/core/euler.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
@@ -209,10 +207,21 @@ bool parseValuePath(const std::string& text, ValuePath& out, std::string& why) {
 namespace {
 
 // A place that holds one whole value: an object property, a component field,
-// a static field or an asset field.
+// a static field or an asset field. A tagged record rather than a pair of
+// std::function, which made a class, its table and its type's name for every
+// kind of place in the web player's wasm.
 struct Slot {
-  std::function<bool(Json&, std::string&)> read;
-  std::function<bool(const Json&, std::string&)> write;
+  enum class Kind { None, Field, Static, Active, ActiveInHierarchy, Name, Parent, Layer, Position, Rotation, Scale, World };
+  Kind kind = Kind::None;
+  Scene* scene = nullptr;
+  GameObject* object = nullptr;
+  void* self = nullptr;
+  const FieldInfo* field = nullptr;
+  const StaticFieldInfo* staticField = nullptr;
+  std::string label;
+
+  bool read(Json& out, std::string& why) const;
+  bool write(const Json& v, std::string& why) const;
 };
 
 std::string joinMessages(const SceneLoadContext& ctx) {
@@ -234,28 +243,109 @@ Json vec3Json(const glm::vec3& v) {
   return j;
 }
 
-Slot fieldSlot(Scene& scene, Reflected* object, const TypeInfo* type, const FieldInfo* f, const std::string& label) {
-  void* self = type->ownerOf(f)->self(object);
-  Slot s;
-  s.read = [self, f](Json& out, std::string&) {
-    if (f->get) out = f->get(self);
-    else f->type->read(f->address(self), out);
-    return true;
-  };
-  s.write = [&scene, self, f, label](const Json& v, std::string& why) {
-    if (!f->address && !f->set) {
-      why = label + " is read-only";
-      return false;
+bool Slot::read(Json& j, std::string&) const {
+  GameObject* o = object;
+  switch (kind) {
+    case Kind::None: return false;
+    case Kind::Field:
+      if (field->get) j = field->get(self);
+      else field->type->read(field->address(self), j);
+      return true;
+    case Kind::Static: staticField->type->read(staticField->address, j); return true;
+    case Kind::Active: j = o->activeSelf(); return true;
+    case Kind::ActiveInHierarchy: j = o->activeInHierarchy(); return true;
+    case Kind::Name: j = o->name; return true;
+    case Kind::Parent: j = o->parent() ? Json(o->parent()->refText()) : Json(nullptr); return true;
+    case Kind::Layer: j = o->layer; return true;
+    case Kind::Position: j = vec3Json(o->transform().localPosition); return true;
+    case Kind::Rotation: j = vec3Json(o->transform().localEulerAngles()); return true;
+    case Kind::Scale: j = vec3Json(o->transform().localScale); return true;
+    case Kind::World: j = vec3Json(o->transform().position()); return true;
+  }
+  return false;
+}
+
+bool Slot::write(const Json& v, std::string& why) const {
+  GameObject* o = object;
+  switch (kind) {
+    case Kind::None: return false;
+    case Kind::Field: {
+      const FieldInfo* f = field;
+      if (!f->address && !f->set) {
+        why = label + " is read-only";
+        return false;
+      }
+      SceneLoadContext ctx(*scene);
+      bool ok = f->set ? f->set(self, v, ctx) : f->type->write(f->address(self), v, ctx);
+      if (!ok) {
+        why = joinMessages(ctx);
+        return false;
+      }
+      if (f->afterSet) f->afterSet(self);
+      return true;
     }
-    SceneLoadContext ctx(scene);
-    bool ok = f->set ? f->set(self, v, ctx) : f->type->write(f->address(self), v, ctx);
-    if (!ok) {
+    case Kind::Static: {
+      SceneLoadContext ctx(*scene);
+      if (staticField->type->write(staticField->address, v, ctx)) return true;
       why = joinMessages(ctx);
       return false;
     }
-    if (f->afterSet) f->afterSet(self);
-    return true;
-  };
+    case Kind::Active:
+      if (!v.is_boolean()) { why = "expected a bool"; return false; }
+      o->setActive(v.get<bool>());
+      return true;
+    case Kind::ActiveInHierarchy: why = "activeInHierarchy is read-only (set active)"; return false;
+    case Kind::Name:
+      if (!v.is_string()) { why = "expected a text"; return false; }
+      o->name = v.get<std::string>();
+      return true;
+    case Kind::Parent: {
+      GameObject* p = nullptr;
+      if (!v.is_null()) {
+        SceneLoadContext ctx(*scene);
+        if (!v.is_string() || !(p = ctx.resolveObject(v.get<std::string>()))) {
+          why = v.is_string() ? joinMessages(ctx) : "expected \"#id\" or null";
+          return false;
+        }
+      }
+      if (p && (p == o || p->isChildOf(o))) {
+        why = "'" + o->name + "' cannot become a child of itself or of its own descendant '" + p->name + "'";
+        return false;
+      }
+      o->setParent(p, true);
+      return true;
+    }
+    case Kind::Layer:
+      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 31) {
+        why = "expected a layer number from 0 to 31";
+        return false;
+      }
+      o->layer = v.get<int>();
+      return true;
+    case Kind::Position:
+    case Kind::Rotation:
+    case Kind::Scale:
+    case Kind::World: {
+      glm::vec3 x;
+      if (!writeVec3(*scene, v, x, why)) return false;
+      Transform& t = o->transform();
+      if (kind == Kind::Position) t.localPosition = x;
+      else if (kind == Kind::Rotation) t.setLocalEulerAngles(x);
+      else if (kind == Kind::Scale) t.localScale = x;
+      else t.setPosition(x);
+      return true;
+    }
+  }
+  return false;
+}
+
+Slot fieldSlot(Scene& scene, Reflected* object, const TypeInfo* type, const FieldInfo* f, const std::string& label) {
+  Slot s;
+  s.kind = Slot::Kind::Field;
+  s.scene = &scene;
+  s.self = type->ownerOf(f)->self(object);
+  s.field = f;
+  s.label = label;
   return s;
 }
 
@@ -283,82 +373,18 @@ bool assetFieldSlot(Scene& scene, const std::string& name, const std::string& fi
 }
 
 bool objectSlot(Scene& scene, GameObject* o, const std::string& property, Slot& out) {
-  Transform& t = o->transform();
-  if (property == "active") {
-    out.read = [o](Json& j, std::string&) { j = o->activeSelf(); return true; };
-    out.write = [o](const Json& v, std::string& why) {
-      if (!v.is_boolean()) { why = "expected a bool"; return false; }
-      o->setActive(v.get<bool>());
-      return true;
-    };
-  } else if (property == "activeInHierarchy") {
-    out.read = [o](Json& j, std::string&) { j = o->activeInHierarchy(); return true; };
-    out.write = [](const Json&, std::string& why) { why = "activeInHierarchy is read-only (set active)"; return false; };
-  } else if (property == "name") {
-    out.read = [o](Json& j, std::string&) { j = o->name; return true; };
-    out.write = [o](const Json& v, std::string& why) {
-      if (!v.is_string()) { why = "expected a text"; return false; }
-      o->name = v.get<std::string>();
-      return true;
-    };
-  } else if (property == "parent") {
-    out.read = [o](Json& j, std::string&) {
-      j = o->parent() ? Json(o->parent()->refText()) : Json(nullptr);
-      return true;
-    };
-    out.write = [&scene, o](const Json& v, std::string& why) {
-      GameObject* p = nullptr;
-      if (!v.is_null()) {
-        SceneLoadContext ctx(scene);
-        if (!v.is_string() || !(p = ctx.resolveObject(v.get<std::string>()))) {
-          why = v.is_string() ? joinMessages(ctx) : "expected \"#id\" or null";
-          return false;
-        }
-      }
-      if (p && (p == o || p->isChildOf(o))) {
-        why = "'" + o->name + "' cannot become a child of itself or of its own descendant '" + p->name + "'";
-        return false;
-      }
-      o->setParent(p, true);
-      return true;
-    };
-  } else if (property == "layer") {
-    out.read = [o](Json& j, std::string&) { j = o->layer; return true; };
-    out.write = [o](const Json& v, std::string& why) {
-      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 31) {
-        why = "expected a layer number from 0 to 31";
-        return false;
-      }
-      o->layer = v.get<int>();
-      return true;
-    };
-  } else {
-    enum Which { Position, Rotation, Scale, World } which = property == "position" ? Position
-                                                         : property == "rotation" ? Rotation
-                                                         : property == "scale"    ? Scale
-                                                                                  : World;
-    Transform* tp = &t;
-    out.read = [tp, which](Json& j, std::string&) {
-      switch (which) {
-        case Position: j = vec3Json(tp->localPosition); break;
-        case Rotation: j = vec3Json(tp->localEulerAngles()); break;
-        case Scale: j = vec3Json(tp->localScale); break;
-        case World: j = vec3Json(tp->position()); break;
-      }
-      return true;
-    };
-    out.write = [&scene, tp, which](const Json& v, std::string& why) {
-      glm::vec3 x;
-      if (!writeVec3(scene, v, x, why)) return false;
-      switch (which) {
-        case Position: tp->localPosition = x; break;
-        case Rotation: tp->setLocalEulerAngles(x); break;
-        case Scale: tp->localScale = x; break;
-        case World: tp->setPosition(x); break;
-      }
-      return true;
-    };
-  }
+  using K = Slot::Kind;
+  out.scene = &scene;
+  out.object = o;
+  out.kind = property == "active"              ? K::Active
+             : property == "activeInHierarchy" ? K::ActiveInHierarchy
+             : property == "name"              ? K::Name
+             : property == "parent"            ? K::Parent
+             : property == "layer"             ? K::Layer
+             : property == "position"          ? K::Position
+             : property == "rotation"          ? K::Rotation
+             : property == "scale"             ? K::Scale
+                                               : K::World;
   return true;
 }
 
@@ -401,14 +427,9 @@ bool rootSlot(Scene& scene, const ValuePath& path, Slot& slot, Json* whole, size
       return true;
     }
     case ValuePath::Root::Static: {
-      const StaticFieldInfo* s = path.staticField;
-      slot.read = [s](Json& j, std::string&) { s->type->read(s->address, j); return true; };
-      slot.write = [&scene, s](const Json& v, std::string& why) {
-        SceneLoadContext ctx(scene);
-        if (s->type->write(s->address, v, ctx)) return true;
-        why = joinMessages(ctx);
-        return false;
-      };
+      slot.kind = Slot::Kind::Static;
+      slot.scene = &scene;
+      slot.staticField = path.staticField;
       return true;
     }
     case ValuePath::Root::Asset: {

@@ -39,10 +39,20 @@ void bits(std::string& out, const T* values, size_t count) {
   }
 }
 
-void writeObject(std::string& out, GameObject& o, int depth) {
+// Values written straight into the text, as Json::dump would write them.
+using Serializer = nlohmann::detail::serializer<Json>;
+
+void writeObject(std::string& out, Serializer& json, GameObject& o, int depth) {
   out.append(static_cast<size_t>(depth) * 2, ' ');
-  out += "object " + Json(o.name).dump() + " #" + o.id + (o.activeSelf() ? " active" : " inactive") + " layer " +
-         std::to_string(o.layer) + " pose";
+  // Appended piece by piece: a recording's state check runs this over the
+  // whole scene, and temporaries are most of its cost.
+  out += "object ";
+  out += Json(o.name).dump();
+  out += " #";
+  out += o.id;
+  out += o.activeSelf() ? " active layer " : " inactive layer ";
+  out += std::to_string(o.layer);
+  out += " pose";
   const Transform& t = o.transform();
   bits(out, &t.localPosition.x, 3);
   bits(out, &t.localRotation.x, 4);
@@ -50,34 +60,52 @@ void writeObject(std::string& out, GameObject& o, int depth) {
   out += "\n";
   for (const auto& c : o.components()) {
     out.append(static_cast<size_t>(depth) * 2 + 2, ' ');
-    out += c->type()->name + (c->enabled() ? "" : " (disabled)");
+    out += c->type()->name;
+    if (!c->enabled()) out += " (disabled)";
     for (const TypeInfo* type = c->type(); type; type = type->base) {
       void* self = type->self(c.get());
       for (const FieldInfo& f : type->fields) {
         Json value;
         if (!readFieldValue(f, self, value)) continue;
-        out += " " + f.name + "=" + value.dump();
+        out += ' ';
+        out += f.name;
+        out += '=';
+        json.dump(value, false, false, 0);
       }
     }
     out += "\n";
   }
-  for (GameObject* child : o.children()) writeObject(out, *child, depth + 1);
+  for (GameObject* child : o.children()) writeObject(out, json, *child, depth + 1);
+}
+
+}  // namespace
+
+namespace {
+
+void writeState(std::string& out, Scene& scene) {
+  out += "frame " + std::to_string(scene.time().frameCount) + " time";
+  bits(out, &scene.time().time, 1);
+  Random copy = scene.random();
+  out += " random " + std::to_string(copy.next()) + "\n";
+  Serializer json(nlohmann::detail::output_adapter<char>(out), ' ');
+  for (GameObject* root : scene.roots()) writeObject(out, json, *root, 0);
 }
 
 }  // namespace
 
 std::string sceneStateText(Scene& scene) {
-  std::string out = "frame " + std::to_string(scene.time().frameCount) + " time";
-  bits(out, &scene.time().time, 1);
-  Random copy = scene.random();
-  out += " random " + std::to_string(copy.next()) + "\n";
-  for (GameObject* root : scene.roots()) writeObject(out, *root, 0);
+  std::string out;
+  writeState(out, scene);
   return out;
 }
 
 uint64_t sceneStateHash(Scene& scene) {
+  // One text kept from call to call: the lesson's is 400 kB.
+  thread_local std::string text;
+  text.clear();
+  writeState(text, scene);
   uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : sceneStateText(scene)) {
+  for (unsigned char c : text) {
     h ^= c;
     h *= 1099511628211ull;
   }

@@ -37,6 +37,7 @@ static float emscripten_random() { return 0.5f; }
 #include "engine/physics/collider.h"
 #include "engine/widgets/widget_label.h"
 #include "player/web/snapshot.h"
+#include "player/tools/input_ring.h"
 
 namespace {
 
@@ -84,6 +85,13 @@ GameObject* objectOf(uint32_t index, uint32_t generation) {
 
 // The loaded scene, for the recorder's calls (recording.cpp).
 exhibit::Scene* exhibitScene() { return player().scene.get(); }
+
+// The session recorder's input ring: empty (recording nothing) until
+// recording.cpp sizes it; kept across reloads.
+exhibit::InputRing& exhibitInputRing() {
+  static auto* ring = new exhibit::InputRing();
+  return *ring;
+}
 
 extern "C" {
 
@@ -219,6 +227,7 @@ EMSCRIPTEN_KEEPALIVE void exhibit_axes(float horizontal, float vertical, float w
 EMSCRIPTEN_KEEPALIVE const uint32_t* exhibit_step(float dt) {
   Player& p = player();
   if (!p.scene) return nullptr;
+  if (Input* in = input()) exhibitInputRing().record(dt, in->feed());
   p.scene->frame(dt);
   p.snapshot.build(*p.scene);
   return p.snapshot.header();

@@ -9,12 +9,11 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-// Raised from 450 kB when the phone layout, the session recorder, the
-// hardened loader, the authoring checks and the learning record (answers,
-// scores and the restorable state kept for learning platforms) landed
-// together; the aim stays well below it (docs/web.md, "What the download is
-// made of").
-export const BUDGET = 465 * 1024;
+// Lowered from 465 kB when the wasm stopped carrying the unwinding code of
+// uncaught C++ exceptions and the per-function classes of std::function
+// (the download went from 460.5 to 410.5 kB); the aim stays well below it
+// (docs/web.md, "What the download is made of").
+export const BUDGET = 415 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), later.js (fetched after the

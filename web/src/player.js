@@ -18,6 +18,7 @@ import { Loading } from './loading.js';
 import { Models } from './models.js';
 import { Overlay } from './overlay.js';
 import { Redraw } from './redraw.js';
+import { FrameClock } from './frame_clock.js';
 import { failureKind, missingFeature, moduleLanguage, startupMessage } from './startup.js';
 import { View } from './view.js';
 
@@ -377,6 +378,7 @@ export class Player {
     this.layout();
     this.resetButton.disabled = false;
     this.last = performance.now();
+    this.clock = new FrameClock(MAX_STEP);
     const h = engine.snapshot();
     this.apply(h, true);
     this.started = true;
@@ -384,7 +386,7 @@ export class Player {
     window.addEventListener('pagehide', keep);
     document.addEventListener('visibilitychange', () => { if (document.hidden) keep(); });
     const tick = (now) => {
-      const dt = Math.min(MAX_STEP, Math.max(0, (now - this.last) / 1000));
+      const dt = this.clock.next((now - this.last) / 1000);
       this.last = now;
       this.input.flush(engine);
       this.apply(engine.step(dt), true);

@@ -1,6 +1,6 @@
 // Writes a session recorder's ring as a scenario file (docs/recording.md):
 // loaded only when a recording is saved.
-import { F_AXES, F_POINTER, F_TOUCHES } from './recorder.js';
+import { F_AXES, F_POINTER, F_RUN, F_TOUCHES } from './recorder.js';
 
 // The shortest decimal that reads back as the same 32-bit float.
 export function floatText(v) {
@@ -12,31 +12,53 @@ export function floatText(v) {
   return String(v);
 }
 
-// The frames held, as a track's "frames" (texts of JSON arrays).
-export function framesJson(rec) {
+// The frames held, as a track's "frames" (texts of JSON arrays): a run of
+// still frames with the same dt is one [DT, COUNT], cut where a frame has an
+// action or a check.
+export function framesJson(rec, ring = rec.ring()) {
   const out = [];
-  const w = rec.words, f = rec.floats, size = w.length;
-  let at = (rec.head - rec.used + size) % size;
-  for (let frame = rec.firstFrame; frame < rec.frame; frame++) {
+  const w = ring.words, f = ring.floats, size = w.length;
+  const extraText = (frame) => {
+    const extra = rec.extras.get(frame);
+    const changes = [];
+    if (extra && extra.do) changes.push(`"do":${JSON.stringify(extra.do)}`);
+    if (extra && extra.check) changes.push(`"check":${JSON.stringify(extra.check)}`);
+    return changes;
+  };
+  let at = (ring.head - ring.used + size) % size;
+  let frame = ring.firstFrame;
+  for (let left = ring.used; left > 0;) {
     const header = w[at], flags = header >>> 16, length = header & 0xffff;
     const word = (k) => w[(at + k) % size];
     const float = (k) => floatText(f[(at + k) % size]);
-    let k = 2;
-    const changes = [];
-    if (flags & F_TOUCHES) {
-      let skip = 2 + (flags & F_POINTER ? 5 : 0) + (flags & F_AXES ? 4 : 0);
-      const n = word(skip++);
-      const list = [];
-      for (let i = 0; i < n; i++, skip += 4) list.push(`[${float(skip)},${float(skip + 1)},${float(skip + 2)},${float(skip + 3)}]`);
-      changes.push(`"t":[${list.join(',')}]`);
+    const dt = float(1);
+    if (flags & F_RUN) {
+      let still = 0;
+      const flush = () => { if (still) out.push(still > 1 ? `[${dt},${still}]` : `[${dt}]`); still = 0; };
+      for (let n = word(2); n > 0; n--, frame++) {
+        const changes = rec.extras.has(frame) ? extraText(frame) : [];
+        if (!changes.length) { still++; continue; }
+        flush();
+        out.push(`[${dt},{${changes.join(',')}}]`);
+      }
+      flush();
+    } else {
+      let k = 2;
+      const changes = [];
+      if (flags & F_POINTER) { changes.push(`"p":[${[0, 1, 2, 3, 4].map((i) => float(k + i)).join(',')}]`); k += 5; }
+      if (flags & F_AXES) { changes.push(`"a":[${[0, 1, 2, 3].map((i) => float(k + i)).join(',')}]`); k += 4; }
+      if (flags & F_TOUCHES) {
+        const n = word(k++);
+        const list = [];
+        for (let i = 0; i < n; i++, k += 4) list.push(`[${float(k)},${float(k + 1)},${float(k + 2)},${float(k + 3)}]`);
+        changes.unshift(`"t":[${list.join(',')}]`);
+      }
+      changes.push(...extraText(frame));
+      out.push(changes.length ? `[${dt},{${changes.join(',')}}]` : `[${dt}]`);
+      frame++;
     }
-    if (flags & F_POINTER) { changes.push(`"p":[${[0, 1, 2, 3, 4].map((i) => float(k + i)).join(',')}]`); k += 5; }
-    if (flags & F_AXES) { changes.push(`"a":[${[0, 1, 2, 3].map((i) => float(k + i)).join(',')}]`); k += 4; }
-    const extra = rec.extras.get(frame);
-    if (extra && extra.do) changes.push(`"do":${JSON.stringify(extra.do)}`);
-    if (extra && extra.check) changes.push(`"check":${JSON.stringify(extra.check)}`);
-    out.push(changes.length ? `[${float(1)},{${changes.join(',')}}]` : `[${float(1)}]`);
     at = (at + length) % size;
+    left -= length;
   }
   return out;
 }
@@ -51,14 +73,16 @@ export function size(rec) {
 // between frames: a control's action waiting for the next frame is left out).
 export function scenario(rec) {
   const final = JSON.parse(rec.m.UTF8ToString(rec.m._exhibit_record_final()));
-  const dropped = rec.firstFrame;
+  const ring = rec.ring();
+  const dropped = ring.firstFrame;
+  rec.forget(dropped);
   const name = `recorded session ${rec.startedAt}`;
   const header = {
     name,
     _recording: {
       module: rec.module,
       started: rec.startedAt,
-      frames: rec.frame - dropped,
+      frames: ring.frames - dropped,
       ...(dropped ? { dropped, note: `the first ${dropped} frames were dropped (the recording keeps the last ${rec.minutes} minutes): the replay starts at the module's start and goes another way` } : {}),
       language: rec.language || null,
       launch: rec.launch || null,
@@ -67,7 +91,7 @@ export function scenario(rec) {
     scene: 'scene.json',
     settings: { platform: 'WebGLPlayer' },
   };
-  const track = `{"random":${JSON.stringify(rec.start.random)},"start":${JSON.stringify(rec.start.start)},"frames":[\n    ${framesJson(rec).join(',\n    ')}\n  ]}`;
+  const track = `{"random":${JSON.stringify(rec.start.random)},"start":${JSON.stringify(rec.start.start)},"frames":[\n    ${framesJson(rec, ring).join(',\n    ')}\n  ]}`;
   const head = JSON.stringify(header, null, 2).replace(/\n}$/, '');
   const expect = JSON.stringify(final.expect);
   return { text: `${head},\n  "steps": [\n  {"screen": ${JSON.stringify(rec.start.screen)}},\n  {"track": ${track}},\n  {"expect": ${expect}},\n  {"expectState": ${JSON.stringify(final.hash)}}\n  ]\n}\n`, hash: final.hash };
@@ -85,7 +109,8 @@ export function download(rec) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(a.href), 1000);
-  console.info(`exhibit: recording saved, ${rec.frame - rec.firstFrame} frames, state hash ${hash}`);
+  const ring = rec.ring();
+  console.info(`exhibit: recording saved, ${ring.frames - ring.firstFrame} frames, state hash ${hash}`);
   rec.exports.push(hash);
   return hash;
 }

@@ -1,74 +1,68 @@
-// The session recorder: keeps the input feed the page hands the engine, frame
-// by frame, from the module's start, and writes it as a scenario file that
-// `exhibit test` replays headless (docs/recording.md). The feed is kept in a
-// fixed ring of 32-bit words (no allocation in a steady frame); what is rare
-// (a DOM control's action, a state check every `checkEvery` frames) is kept
-// beside it.
+// The session recorder: the input feed the page hands the engine, frame by
+// frame, from the module's start, kept by the engine's step in a fixed ring
+// of 32-bit words in wasm memory (player/tools/input_ring.h: nothing
+// allocated, no call from here per frame or per event), and written as a
+// scenario file that `exhibit test` replays headless (docs/recording.md).
+// What is rare is kept here, by frame: a DOM control's action, the screen's
+// size, a state check every `checkEvery` frames or so.
 
-export const F_POINTER = 1, F_AXES = 2, F_TOUCHES = 4, F_EXTRA = 8;
-const WORDS_PER_MINUTE = 60 * 60 * 3;  // a frame of a still scene is 2 words; leave room for input
+export const F_POINTER = 1, F_AXES = 2, F_TOUCHES = 4, F_RUN = 16;
+// A still minute is a few words (its frames share entries); a busy one
+// about 7 words a frame (a finger or the mouse moving), 12 for both at once.
+// At most 32 MB, whatever the minutes asked for.
+const WORDS_PER_MINUTE = 60 * 60 * 8;
+const MOST_WORDS = 2 ** 23;
 
 export class Recorder {
   // `minutes`: how much input the ring keeps (the start state is kept always).
-  constructor(engine, { minutes = 10, checkEvery = 120, module = '' } = {}) {
+  // `full`: each check lists the fields that changed since the previous one
+  // (12 ms on the lesson); else it is the state hash alone (4 ms).
+  constructor(engine, { minutes = 10, checkEvery = 120, full = true, module = '' } = {}) {
     this.engine = engine;
     this.m = engine.m;
-    this.words = new Int32Array(Math.max(1024, Math.round(minutes * WORDS_PER_MINUTE)));
-    this.floats = new Float32Array(this.words.buffer);
     this.minutes = minutes;
     this.checkEvery = checkEvery;
+    this.full = full;
     this.module = module;
-    this.head = 0;        // the next word to write
-    this.used = 0;        // words held
     this.frame = 0;       // frames recorded
-    this.firstFrame = 0;  // the oldest frame still held
     this.extras = new Map();  // frame -> { do: [...], check: [...] }
     this.pendingActions = [];
     this.dirty = false;
     this.lastCheck = 0;
-    this.touchList = new Float32Array(4 * 16);
-    this.touchCount = 0;
-    this.pointerArgs = new Float32Array(5);
-    this.axesArgs = new Float32Array(4);
-    this.lastPointer = new Float32Array(5).fill(NaN);
-    this.lastAxes = new Float32Array(4).fill(NaN);
+    this.inputAtCheck = 0;
+    this.inputSeen = -1;
     this.exports = [];
-    this.begin();
+    this.begin(Math.max(1024, Math.min(MOST_WORDS, Math.round(minutes * WORDS_PER_MINUTE))));
     this.wrap();
   }
 
   // The engine's screen as the bridge rounded it.
   screenNow() { return JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_start_screen())); }
 
-  begin() {
-    const start = this.m.UTF8ToString(this.m._exhibit_record_start());
+  begin(words) {
+    const start = this.m.UTF8ToString(this.m._exhibit_record_start(words));
     this.start = JSON.parse(start);
     this.startedAt = new Date().toISOString();
   }
 
-  // Every call the page makes to hand input to the engine goes through here.
+  // The ring as it is now: its words (a view of wasm memory) and where it is.
+  ring() {
+    const v = this.m._exhibit_record_ring() >> 2, u = this.m.HEAPU32;
+    const [address, capacity, head, used, frames, firstFrame] = u.subarray(v, v + 6);
+    return {
+      words: new Uint32Array(u.buffer, address, capacity),
+      floats: new Float32Array(u.buffer, address, capacity),
+      head, used, frames, firstFrame,
+    };
+  }
+
+  // The calls that change what the ring cannot see: a DOM control's action,
+  // the stage's size, the scene loaded again, the view reset; and the step,
+  // after which the frame's check and actions are filed.
   wrap() {
     const e = this.engine;
-    const { touchesClear, touch, pointer, axes, activate, setSlider } = e;
+    const { activate, setSlider } = e;
     const step = e.step.bind(e), reload = e.reload.bind(e);
-    e.touchesClear = () => { this.touchCount = 0; touchesClear(); };
-    e.touch = (id, phase, x, y) => {
-      if (this.touchCount < 16) {
-        const t = this.touchList, k = 4 * this.touchCount++;
-        t[k] = id; t[k + 1] = phase; t[k + 2] = x; t[k + 3] = y;
-      }
-      touch(id, phase, x, y);
-    };
-    e.pointer = (x, y, buttons, given, placed) => {
-      const a = this.pointerArgs;
-      a[0] = x; a[1] = y; a[2] = buttons; a[3] = given ? 1 : 0; a[4] = placed ? 1 : 0;
-      pointer(x, y, buttons, given, placed);
-    };
-    e.axes = (h, v, wheel, fire1) => {
-      const a = this.axesArgs;
-      a[0] = h; a[1] = v; a[2] = wheel; a[3] = fire1 ? 1 : 0;
-      axes(h, v, wheel, fire1);
-    };
     e.activate = (id, gen) => {
       const ref = this.m.UTF8ToString(this.m._exhibit_object_reference(id, gen));
       if (ref) this.pendingActions.push(['activate', ref]);
@@ -99,67 +93,45 @@ export class Recorder {
     }
     e.step = (dt) => {
       const h = step(dt);
-      this.record(Math.fround(dt));
+      if (h >= 0) this.record();
       return h;
     };
   }
 
-  put(word) {
-    this.words[this.head] = word;
-    this.head = (this.head + 1) % this.words.length;
-  }
-
-  putFloat(v) {
-    this.floats[this.head] = v;
-    this.head = (this.head + 1) % this.words.length;
-  }
-
-  // One frame just run: its dt, the pointer and axes when they changed, its touches.
-  record(dt) {
-    let flags = 0;
-    const p = this.pointerArgs, lp = this.lastPointer, a = this.axesArgs, la = this.lastAxes;
-    if (p[0] !== lp[0] || p[1] !== lp[1] || p[2] !== lp[2] || p[3] !== lp[3] || p[4] !== lp[4]) flags |= F_POINTER;
-    if (a[0] !== la[0] || a[1] !== la[1] || a[2] !== la[2] || a[3] !== la[3]) flags |= F_AXES;
-    if (this.touchCount) flags |= F_TOUCHES;
+  // One frame just run (its input is in the ring): its actions and check.
+  record() {
     const frame = this.frame++;
-    // A check costs the lesson about a tenth of a second (its whole state is
-    // written out), so it is kept only after input, at most every `checkEvery` frames.
-    if (flags || this.pendingActions.length) this.dirty = true;
-    const check = this.checkEvery > 0 && this.dirty && frame - this.lastCheck >= this.checkEvery;
-    if (check) { this.dirty = false; this.lastCheck = frame; }
-    if (this.pendingActions.length || check) {
-      flags |= F_EXTRA;
+    const acted = this.pendingActions.length > 0;
+    if (acted) this.dirty = true;
+    // A check is kept only after input, at most every `checkEvery` frames;
+    // whether the ring saw input is asked only when one is due. It waits for
+    // a frame without input: its hitch is not felt while nothing moves under
+    // a finger.
+    let check = false;
+    if (this.checkEvery > 0 && frame - this.lastCheck >= this.checkEvery) {
+      const input = this.m._exhibit_record_input_frames();
+      const still = !acted && input === this.inputSeen;
+      this.inputSeen = input;
+      check = (this.dirty || input !== this.inputAtCheck) && still;
+      if (check) { this.dirty = false; this.lastCheck = frame; this.inputAtCheck = input; }
+    }
+    if (acted || check) {
       const extra = {};
-      if (this.pendingActions.length) { extra.do = this.pendingActions; this.pendingActions = []; }
-      if (check) extra.check = JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_check()));
+      if (acted) { extra.do = this.pendingActions; this.pendingActions = []; }
+      if (check) {
+        extra.check = this.full ? JSON.parse(this.m.UTF8ToString(this.m._exhibit_record_check()))
+          : [this.m.UTF8ToString(this.m._exhibit_record_hash())];
+      }
       this.extras.set(frame, extra);
     }
-    const length = 2 + (flags & F_POINTER ? 5 : 0) + (flags & F_AXES ? 4 : 0) + (flags & F_TOUCHES ? 1 + 4 * this.touchCount : 0);
-    this.makeRoom(length);
-    this.put((flags << 16) | length);
-    this.putFloat(dt);
-    if (flags & F_POINTER) { for (let i = 0; i < 5; i++) this.putFloat(p[i]); lp.set(p); }
-    if (flags & F_AXES) { for (let i = 0; i < 4; i++) this.putFloat(a[i]); la.set(a); }
-    if (flags & F_TOUCHES) {
-      this.put(this.touchCount);
-      for (let i = 0; i < 4 * this.touchCount; i++) this.putFloat(this.touchList[i]);
-    }
-    this.used += length;
+    // Once a minute or so, what the ring has dropped goes here too.
+    if (frame % 3600 === 3599 && this.extras.size) this.forget(this.ring().firstFrame);
     if (this.onFrame) this.onFrame();
   }
 
-  // The oldest frames go when the ring is full. The first one kept then
-  // restates the pointer and axes (a dropped frame may have been the last to
-  // change them): replay starts from the module's start either way, so such a
-  // recording is reported as cut short (docs/recording.md).
-  makeRoom(length) {
-    while (this.used + length > this.words.length) {
-      const tail = (this.head - this.used + this.words.length) % this.words.length;
-      const n = this.words[tail] & 0xffff;
-      this.used -= n;
-      this.extras.delete(this.firstFrame);
-      this.firstFrame++;
-    }
+  // Frames dropped from the ring take their actions and checks with them.
+  forget(firstFrame) {
+    for (const frame of this.extras.keys()) if (frame < firstFrame) this.extras.delete(frame);
   }
 
   // The file writer, a chunk of its own fetched only when a recording is saved.
@@ -180,11 +152,14 @@ export function startRecording(player, engine, bar) {
   const host = player.host;
   const minutes = Number(params.get('record-minutes') || host.getAttribute('data-exhibit-record-minutes') || 10);
   const module = new URL(player.moduleUrl).pathname.split('/').filter(Boolean).pop() || '';
-  // The state checks along the way (a tenth of a second each on the lesson)
-  // are kept only when a recording was asked for: a learner's page keeps
-  // the input alone, and its saved file still ends with the final state.
+  // The state checks along the way list the fields that changed (12 ms
+  // each on the lesson, more on a phone) only when a recording was asked
+  // for: a learner's page keeps the state hash alone (4 ms), every 10 s or
+  // so after input.
   const asked = params.has('record') || host.hasAttribute('data-exhibit-record');
-  const recorder = new Recorder(engine, { minutes: minutes > 0 && Number.isFinite(minutes) ? minutes : 10, module, checkEvery: asked ? 120 : 0 });
+  const recorder = new Recorder(engine, {
+    minutes: minutes > 0 && Number.isFinite(minutes) ? minutes : 10, module, checkEvery: asked ? 120 : 600, full: asked,
+  });
   recorder.screen = player.screen;
   recorder.launch = Object.fromEntries(params.entries());
   recorder.language = document.documentElement.lang || navigator.language || null;

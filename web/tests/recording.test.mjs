@@ -57,6 +57,8 @@ function replay(file) {
 test('a session in the lesson, saved in the browser, replays headless to the same state', { skip, timeout: 120000 }, async () => {
   const { page, problems, log } = await open(env, '?module=samples/plant-cell/&record', { viewport: { width: 412, height: 915 } });
   await firstFrame(page);
+  // Checks more often than every 120 frames: a loaded machine draws few frames.
+  await page.evaluate(() => { window.exhibit.recorder.checkEvery = 30; });
   const fingers = await touch(page);
   const tap = async (ref, text) => { await fingers.tap(await clientPoint(page, ref, text)); };
   const label = (id) => read(page, `${id}:engine.UiText.text`);
@@ -133,5 +135,99 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   const wrong = replay(path.join(module, 'edited.scenario.json'));
   assert.equal(wrong.code, 1, wrong.out);
   assert.match(wrong.out, /step 1: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\); \d+ fields? differs?: #/);
+  await page.context().close();
+});
+
+// The page turned and resized mid-session: a phone in portrait turned to
+// landscape and back, then a tablet-sized window, with touch drags, taps, a
+// mouse drag and the wheel around each change. The replay must follow every
+// size the page had. A learner's page (no ?record): its checks along the way
+// are of the state hash alone, here more often than its every 600 frames.
+test('a session with the page turned and resized replays headless to the same state', { skip, timeout: 120000 }, async () => {
+  const { page, problems, log } = await open(env, '?module=samples/plant-cell/', { viewport: { width: 412, height: 915 } });
+  await firstFrame(page);
+  await page.evaluate(() => { window.exhibit.recorder.checkEvery = 40; });
+  const cdp = await page.context().newCDPSession(page);
+  const fingers = await touch(page);
+  const label = (id) => read(page, `${id}:engine.UiText.text`);
+  const middle = () => page.evaluate(() => { const b = window.exhibit.canvas.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; });
+  // A phone turned: the screen's size and orientation both change, as a device does.
+  const turn = async (width, height) => {
+    await cdp.send('Emulation.setDeviceMetricsOverride', {
+      width, height, deviceScaleFactor: 1, mobile: true,
+      screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
+    });
+    await page.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h, [width, height]);
+    await frames(page, 10);
+  };
+  const screens = new Set();
+  const screenNow = async () => screens.add(JSON.stringify(await page.evaluate(() => window.exhibit.screen)));
+  const drag = async (dx, dy) => { const [x, y] = await middle(); await fingers.drag([x, y], [x + dx, y + dy], 8); };
+
+  await screenNow();
+  await drag(-80, 20);
+  await fingers.tap(await clientPoint(page, '#btn-labels', await label('#btn-labels-text')));
+  await frames(page, 10);
+  await turn(915, 412);
+  await screenNow();
+  await drag(120, 0);
+  await fingers.tap(await clientPoint(page, '#label-nucleus', await read(page, '#label-nucleus:engine.WidgetLabel.text')));
+  await frames(page, 10);
+  // A mouse too: a drag on the model and the wheel.
+  const [mx, my] = await middle();
+  await page.mouse.move(mx, my);
+  await page.mouse.down();
+  for (let k = 1; k <= 6; k++) { await page.mouse.move(mx - 10 * k, my + 3 * k); await frames(page, 1); }
+  await page.mouse.up();
+  await page.mouse.wheel(0, -240);
+  await frames(page, 10);
+  await turn(412, 915);
+  await screenNow();
+  await drag(0, -60);
+  await frames(page, 5);
+  // A tablet-sized window, then the explode view tapped in it.
+  await cdp.send('Emulation.clearDeviceMetricsOverride');
+  await page.setViewportSize({ width: 820, height: 1180 });
+  await page.waitForFunction(() => window.innerWidth === 820);
+  await frames(page, 10);
+  await screenNow();
+  await fingers.tap(await clientPoint(page, '#btn-explode', await label('#btn-explode-text')));
+  await frames(page, 30);
+  await drag(60, 40);
+  assert.ok(screens.size >= 3, `the page's screen did not follow the window: ${[...screens].join(' ')}`);
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Alt+Shift+KeyR')]);
+  const text = readFileSync(await download.path(), 'utf8');
+  const saved = log.find((l) => l.includes('recording saved'));
+  const hash = saved && saved.match(/state hash ([0-9a-f]{16})/)[1];
+  assert.ok(hash, `the page printed no state hash: ${log.slice(-5).join(' | ')}`);
+  writeFileSync(path.join(work, 'turned.json'), text);
+  // Every size the page had is in the file, each as the page's screen then.
+  const sizes = new Set([JSON.stringify(JSON.parse(text).steps[0].screen)]);
+  for (const m of text.matchAll(/\["screen",(\d+),(\d+)\]/g)) sizes.add(`[${m[1]},${m[2]}]`);
+  for (const s of screens) assert.ok(sizes.has(s), `the screen ${s} is not in the recording (${[...sizes].join(' ')})`);
+  assert.deepEqual(problems, []);
+
+  const module = path.join(work, 'plant-cell-turned');
+  cpSync(lesson, module, { recursive: true });
+  const file = path.join(module, 'turned.scenario.json');
+  writeFileSync(file, text);
+  const run = replay(file);
+  assert.equal(run.code, 0, run.out);
+  assert.match(run.out, new RegExp(`^ok recorded session.*\\n  state ${hash}\\n1 passed, 0 failed\\n`));
+
+  // A drag's first touch removed: the first check after it says after which
+  // frame the replay went another way, and what changed in it since.
+  const scenario = JSON.parse(text);
+  const list = scenario.steps[1].track.frames;
+  const checks = list.filter((f) => f[1] && f[1].check);
+  assert.ok(checks.length >= 2 && checks.every((f) => f[1].check.length === 1), `the checks are not of the hash alone: ${JSON.stringify(checks)}`);
+  const touched = list.findIndex((f, i) => i > list.indexOf(checks[0]) && f[1] && f[1].t && f[1].t.some((t) => t[1] === 0));
+  assert.ok(touched >= 0, 'no touch began after the first check');
+  list.splice(touched, 2);
+  writeFileSync(path.join(module, 'edited.scenario.json'), JSON.stringify(scenario));
+  const wrong = replay(path.join(module, 'edited.scenario.json'));
+  assert.equal(wrong.code, 1, wrong.out);
+  assert.match(wrong.out, /step 1: track frame \d+ \(frame \d+\): the replay went another way than the recording \(state hash [0-9a-f]{16}, recorded [0-9a-f]{16}\) after frame \d+, where the state last agreed; (\d+ fields? changed in the replay since then: |no field)/);
   await page.context().close();
 });
