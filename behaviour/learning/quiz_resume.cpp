@@ -13,7 +13,7 @@ namespace exhibit {
 
 namespace {
 
-const std::string& keyOf(const GameObject& o) { return o.id.empty() ? o.name : o.id; }
+const std::string& keyOf(const GameObject& o) { return o.id().empty() ? o.name : o.id(); }
 const std::string& keyOf(const Ref<GameObject>& r) {
   static const std::string none;
   return r.get() ? keyOf(*r.get()) : none;

@@ -48,7 +48,7 @@ void answer(Scene& scene, bool right) {
 
 std::vector<std::string> order(Scene& scene) {
   std::vector<std::string> ids;
-  for (const Ref<GameObject>& q : LabelsManager::Instance(scene)->Locatelables) ids.push_back(q.get()->id);
+  for (const Ref<GameObject>& q : LabelsManager::Instance(scene)->Locatelables) ids.push_back(q.get()->id());
   return ids;
 }
 
