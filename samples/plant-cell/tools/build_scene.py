@@ -1187,7 +1187,7 @@ def layout():
         {"type": "engine.UiInputSettings", "clickThreshold": 10, "touchClickThreshold": 16},
         # The part labels keep off the cell (its walls' box, in the orbit's space) where the screen has room.
         {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44,
-         "fitText": True, "clearLeaders": True, "searchScreen": True,
+         "fitText": True, "clearLeaders": True, "searchScreen": True, "steady": True,
          "keepClear": "#pivot", "keepClearSize": [8.4, 5.3, 2.2]},
     ])
 
