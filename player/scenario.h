@@ -51,7 +51,7 @@ struct AuthoredTouch {
 
 enum class StepKind {
   Wait, Frames, Call, Message, Set, Tap, Click, Press, Release, Drag, Pinch, Touches, Axis, Wheel, Fire1,
-  Language, Reload, Screen, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, Track, ExpectState, ExpectEvent, ExpectNoEvent
+  Language, Reload, Relaunch, Screen, Expect, ExpectLog, ExpectNoLog, ExpectLogCount, ExpectSounds, Track, ExpectState, ExpectEvent, ExpectNoEvent
 };
 
 struct Expectation {

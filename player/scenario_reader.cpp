@@ -46,6 +46,7 @@ const std::vector<KindInfo>& kinds() {
       {"fire1", StepKind::Fire1, {}},
       {"language", StepKind::Language, {}},
       {"reload", StepKind::Reload, {}},
+      {"relaunch", StepKind::Relaunch, {"saved"}},
       {"screen", StepKind::Screen, {}},
       {"expect", StepKind::Expect, {}},
       {"expectLog", StepKind::ExpectLog, {}},
@@ -261,6 +262,14 @@ class ScenarioReader {
         break;
       case StepKind::Reload:
         if (v != true) error(at, "expected true");
+        break;
+      case StepKind::Relaunch:
+        if (!v.is_string() || (v != "page" && v != "platform"))
+          error(at, "expected \"page\" (the page's storage) or \"platform\" (a learning platform's suspended state)");
+        else step.text = v.get<std::string>();
+        if (auto it = json.find("saved"); it != json.end() && !it->is_string())
+          error(pointerChild(step.pointer, "saved"), "expected the saved text to restore, as a text");
+        else if (it != json.end()) step.value = *it;
         break;
       case StepKind::Screen:
         if (!v.is_array() || v.size() != 2 || !whole(v[0], 1, 16384) || !whole(v[1], 1, 16384))

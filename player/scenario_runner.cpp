@@ -13,6 +13,9 @@
 #include "player/input_track.h"
 #include "player/kept_log.h"
 #include "player/learning_events.h"
+#include "player/static_fields.h"
+#include "player/web/view_state.h"
+#include "behaviour/learning/quiz_resume.h"
 #include "player/scenario_checks.h"
 #include "player/tools/scene_state.h"
 #include "player/transcript.h"
@@ -59,6 +62,7 @@ class Run {
     options_.log = std::make_shared<Log>();
     // Shared across reloads, as the log is: learner time and answers carry on.
     options_.learning = makeLearningRecord();
+    statics_.take();
     kept_.attach(*options_.log, verbose_);
     for (size_t k = 0; k < sc.steps.size(); ++k)
       if (readsLog(sc.steps[k])) lastLogStep_ = static_cast<long>(k);
@@ -97,7 +101,7 @@ class Run {
       settleLog(position < lastLogStep_);
       if (!goOn) break;
       if (transcript_) {
-        if (step.kind == StepKind::Reload) visibility_.restart(*scene_);
+        if (step.kind == StepKind::Reload || step.kind == StepKind::Relaunch) visibility_.restart(*scene_);
         else visibility_.report(*scene_);
       }
     }
@@ -195,6 +199,7 @@ class Run {
         break;
       case StepKind::Language: language(step); break;
       case StepKind::Reload: return reload(step);
+      case StepKind::Relaunch: return relaunch(step);
       case StepKind::Screen:
         screen_ = step.screen;
         scene.setScreen(step.screen);
@@ -301,6 +306,32 @@ class Run {
     scene_ = std::move(loaded.scene);
     // The device keeps its size across a reload, as a page does.
     if (screen_.x > 0) scene_->setScreen(screen_);
+    return true;
+  }
+
+  // A new page or launch of the module: what it kept is taken (or the step's
+  // own text), the process starts again (static fields at their start
+  // values, a new learning record, another session's question order) and
+  // the text is restored before the first frame, as the web player does.
+  bool relaunch(const Step& step) {
+    const bool page = step.text == "page";
+    std::string saved;
+    if (step.value.is_string()) saved = step.value.get<std::string>();
+    else if (page) saved = web::progressOf(*scene_).dump();
+    else {
+      scene_->learning().setResume(quizResumeText(*scene_));
+      saved = scene_->learning().saveState();
+    }
+    for (const std::string& name : statics_.restore()) fail(step, "relaunch: the static field " + name + " could not be reset");
+    options_.learning = makeLearningRecord();
+    eventCursor_ = 0;
+    if (!reload(step)) return false;
+    scene_->random().setSeed(scene_->settings().seed + static_cast<int>(++relaunches_) * 7919);
+    if (page) {
+      web::restoreProgress(*scene_, saved);
+    } else if (std::string why; !scene_->learning().restoreState(saved, why)) {
+      scene_->log().warning("Saved learning state not restored, the lesson starts afresh: " + why);
+    }
     return true;
   }
 
@@ -523,6 +554,8 @@ class Run {
   VisibilityTranscript visibility_;
   size_t soundCursor_ = 0;
   size_t eventCursor_ = 0;
+  StaticSnapshot statics_;  // as the run began, for a relaunch
+  unsigned relaunches_ = 0;
   std::vector<SoundRecord> carriedSounds_;  // not yet expected when the scene was reloaded
   bool warnedInput_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "behaviour/common/instance.h"
 #include "behaviour/learning/drag_and_assemble.h"
+#include "behaviour/learning/quiz_resume.h"
 #include "behaviour/learning/random_questions.h"
 #include "behaviour/learning/select_label.h"
 #include "behaviour/view/object_orbit.h"
@@ -54,12 +55,23 @@ Routine LabelsManager::gatherLabels() {
   orbit = Ref<ObjectOrbitClamped>(s.findFirst<ObjectOrbitClamped>());
   orbit1 = Ref<ObjectOrbit>(s.findFirst<ObjectOrbit>());
   // A learner who comes back (a platform's suspended state) returns to the
-  // view they left; a quiz left unfinished starts again.
+  // view they left, and to their place in its quiz when the state has it.
   const std::string view = s.learning().takeResumeView();
+  const std::string place = s.learning().takeResume();
+  QuizResume resume;
+  std::string why;
+  const bool parsed = !place.empty() && parseQuizResume(s, place, resume, why);
+  if (parsed) applyResumeLanguage(s, resume);
+  std::vector<LearningRecord::QuizTake> held = s.learning().holdTakes();
   if (view == "process") Clickfunction(true);
   else if (view == "exploded") ClickExplode(true);
   else if (view == kLocateQuiz) Locatelable(true);
   else if (view == kAssembleQuiz) ClickDragDrop(true);
+  std::string resumed;
+  if (parsed) applyQuizResume(s, resume, resumed, why);
+  s.learning().putBackTakes(std::move(held), resumed);
+  if (!why.empty())
+    s.log().warning("Saved quiz place not restored, the quiz starts afresh: " + why);
 }
 
 void LabelsManager::setLabelColliders(bool enabled) {

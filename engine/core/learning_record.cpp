@@ -151,6 +151,20 @@ void LearningRecord::checkLesson() {
   record(std::move(e));
 }
 
+void LearningRecord::putBackTakes(std::vector<QuizTake>&& held, std::string_view resumed) {
+  for (QuizTake& take : held) {
+    Quiz* begun = nullptr;
+    for (Quiz& q : quizzes_)
+      if (q.name == take.name) begun = &q;
+    if (!begun) {
+      quizzes_.push_back(std::move(take));
+    } else if (take.name == resumed) {
+      *begun = std::move(take);
+      begun->shownAt = now_;
+    }
+  }
+}
+
 void LearningRecord::viewEntered(std::string_view view) {
   if (view == view_) return;
   view_ = std::string(view);
@@ -206,7 +220,8 @@ void JsonText::comma() {
 // player's wasm has no room for a general JSON reader's templates):
 //   exhibit-learning/1, then "t SECONDS", "v VIEW", "s STATUS", and per quiz
 //   "q NAME<tab>QUESTIONS<tab>COMPLETED<tab>RAW<tab>MAX" followed by its
-//   answers "a QUESTION<tab>ATTEMPTS<tab>RIGHT_FIRST".
+//   answers "a QUESTION<tab>ATTEMPTS<tab>RIGHT_FIRST", and "r RESUME" (the
+//   place in the quiz shown; a state without it re-enters the view only).
 namespace {
 
 std::string field(std::string_view text) {
@@ -246,6 +261,8 @@ std::string LearningRecord::saveState(size_t limit) const {
   const std::string head = std::string(kStateMark) + "\nt " + buf + "\nv " + field(view_) + "\ns " + status_ + "\n";
   for (int detail = 2; detail >= 0; --detail) {
     std::string out = head;
+    // Without the answers the place in a quiz would not match its take.
+    if (detail == 2 && !resume_.empty()) out += "r " + field(resume_) + "\n";
     for (const Quiz& q : quizzes_) {
       if (detail == 0 && !q.completed) continue;
       std::snprintf(buf, sizeof buf, "\t%d\t%d\t%d\t%d\n", q.questions, q.completed ? 1 : 0, q.raw, q.max);
@@ -269,7 +286,7 @@ bool LearningRecord::restoreState(std::string_view text, std::string& why) {
     return false;
   }
   std::vector<Quiz> quizzes;
-  std::string view, status = "incomplete";
+  std::string view, status = "incomplete", resume;
   double t = 0.0;
   for (size_t i = 1; i < lines.size(); ++i) {
     std::string_view line = lines[i];
@@ -293,6 +310,7 @@ bool LearningRecord::restoreState(std::string_view text, std::string& why) {
         break;
       }
       case 'v': view = std::string(rest); break;
+      case 'r': resume = std::string(rest); break;
       case 's': status = std::string(rest); break;
       case 'q':
         if (f.size() != 5 || !whole(f[1], a) || !whole(f[2], b) || !whole(f[3], c) || !whole(f[4], d)) {
@@ -332,6 +350,7 @@ bool LearningRecord::restoreState(std::string_view text, std::string& why) {
   status_ = status;
   now_ = t;
   view_ = resumeView_ = view;
+  resumedText_ = resume;
   return true;
 }
 

@@ -75,6 +75,28 @@ class LearningRecord {
   bool restoreState(std::string_view text, std::string& why);
   // The view a restored state was in, once: the host re-enters it.
   std::string takeResumeView() { return std::exchange(resumeView_, std::string()); }
+  // The learner's place in the quiz shown (one line of text the behaviours
+  // write and read; see quiz_resume.h): saved with the state as its "r"
+  // line, handed back once after a restore, when the view is entered again.
+  void setResume(std::string text) { resume_ = std::move(text); }
+  std::string takeResume() { return std::exchange(resumedText_, std::string()); }
+
+  // A quiz's take so far.
+  struct QuizTake {
+    std::string name;
+    int questions = 0;
+    double shownAt = 0.0;
+    std::vector<std::pair<std::string, int>> attempts;  // question, answers so far
+    std::vector<std::string> firstRight;
+    bool completed = false;
+    int raw = 0, max = 0;
+  };
+  // A relaunch enters a quiz's view again, which starts a new take of it:
+  // the takes are held out before and put back after, the take of `resumed`
+  // (the quiz whose place was restored; "" none) replacing the one begun
+  // since. No event is recorded.
+  std::vector<QuizTake> holdTakes() { return std::exchange(quizzes_, {}); }
+  void putBackTakes(std::vector<QuizTake>&& held, std::string_view resumed);
 
   const std::vector<LearningEvent>& events() const { return events_; }
   // "incomplete" until the lesson completed, then "completed", "passed" or "failed".
@@ -93,15 +115,7 @@ class LearningRecord {
   }
 
  private:
-  struct Quiz {
-    std::string name;
-    int questions = 0;
-    double shownAt = 0.0;
-    std::vector<std::pair<std::string, int>> attempts;  // question, answers so far
-    std::vector<std::string> firstRight;
-    bool completed = false;
-    int raw = 0, max = 0;
-  };
+  using Quiz = QuizTake;
   Quiz& quiz(std::string_view name);
   void record(LearningEvent event);
   void checkLesson();
@@ -111,6 +125,8 @@ class LearningRecord {
   std::vector<Quiz> quizzes_;
   std::string view_;
   std::string resumeView_;
+  std::string resume_;       // written with the state
+  std::string resumedText_;  // read from a restored state, not yet taken
   std::string status_ = "incomplete";
   long frame_ = 0;
   double now_ = 0.0;

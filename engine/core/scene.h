@@ -109,6 +109,10 @@ class Scene {
 
   // One frame of `deltaTime` seconds in the documented order.
   void frame(float deltaTime);
+  // Runs the start hooks that the next frame would run first, now: a host
+  // that acts on the scene before its first frame (a restored state clicking
+  // a view button) reaches components as a learner's first tap would.
+  void startPending() { runStarts(); }
   // Sends the application-quit hook to every component.
   void quit();
 

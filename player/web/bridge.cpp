@@ -22,6 +22,7 @@ static float emscripten_random() { return 0.5f; }
 #include <string>
 
 #include "behaviour/behaviour_types.h"
+#include "behaviour/learning/quiz_resume.h"
 #include "engine/core/scene.h"
 #include "player/tools/path_access.h"
 #include "engine/data/json_document.h"
@@ -160,19 +161,20 @@ EMSCRIPTEN_KEEPALIVE int exhibit_reset_view() {
   return 1;
 }
 
-// What survives a reload, as JSON: {"language": "CURRENT?SECONDARY" (or
-// null before the module set one), "view": the id of the view button
-// clicked last (or null), "answered": {"locate": N, "assembly": N}}.
+// What survives a reload, as JSON (view_state.h): the format, the language,
+// the view, the place in the quiz shown and the learning record's state.
 EMSCRIPTEN_KEEPALIVE const char* exhibit_progress() {
   Player& p = player();
   p.text = p.scene ? web::progressOf(*p.scene).dump() : std::string("{}");
   return p.text.c_str();
 }
 
-// Restores what exhibit_progress gave: the language, then the view (its
-// button is clicked). Unknown fields are ignored; anything malformed (not
-// JSON, a language that is not a pair of codes, a view that is no view
-// button of the scene) changes nothing and gives 0. 1 when restored.
+// Restores what exhibit_progress gave: the record, the language, the view
+// (its button is clicked) and the quiz's place. Unknown fields are ignored;
+// anything else that does not fit (another format or version, another
+// module's quizzes, a language that is not a pair of codes, a view that is
+// no view button of the scene) changes nothing, logs one warning and gives
+// 0. 1 when restored.
 EMSCRIPTEN_KEEPALIVE int exhibit_restore(const char* json) {
   Player& p = player();
   if (!p.scene || !json) return 0;
@@ -415,6 +417,7 @@ EMSCRIPTEN_KEEPALIVE const char* exhibit_learning_summary(int limit) {
   w.open('{');
   w.key("time"), w.number(p.learning->now());
   w.key("status"), w.string(p.learning->status());
+  if (p.scene) p.learning->setResume(quizResumeText(*p.scene));
   w.key("state"), w.string(p.learning->saveState(limit > 0 ? static_cast<size_t>(limit) : 4096));
   w.close('}');
   p.text = std::move(w.out);

@@ -85,7 +85,7 @@ TEST(WebDragTargets, NamesQuizPiecesAndPlacesInTheCurrentLanguage) {
   const std::vector<std::string> places = names(targets["places"]);
   for (const char* part : {"Nucleus", "Chloroplast", "Central vacuole", "Mitochondrion", "Cell wall"})
     EXPECT_EQ(std::count(places.begin(), places.end(), part), 1) << part;
-  EXPECT_TRUE(web::restoreProgress(*scene, R"({"language": "30?01"})"));
+  EXPECT_TRUE(web::restoreProgress(*scene, R"({"format": "exhibit-progress/2", "language": "30?01"})"));
   EXPECT_EQ(names(web::dragTargets(*scene)["pieces"])[0], "النواة");
 }
 

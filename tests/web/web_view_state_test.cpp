@@ -40,7 +40,8 @@ TEST(WebViewState, ProgressNamesTheLanguageTheViewAndTheAnswers) {
 TEST(WebViewState, RestoreBringsBackTheLanguageAndTheView) {
   std::unique_ptr<Scene> scene = lesson();
   ASSERT_TRUE(scene);
-  EXPECT_TRUE(web::restoreProgress(*scene, R"({"language": "30?01", "view": "btn-locate", "later": {"kept": 1}})"));
+  EXPECT_TRUE(web::restoreProgress(
+      *scene, R"({"format": "exhibit-progress/2", "language": "30?01", "view": "btn-locate", "later": {"kept": 1}})"));
   EXPECT_EQ(current(*scene), "30");
   EXPECT_TRUE(scene->service<UiLayout>()->mirrored());
   EXPECT_TRUE(scene->objectById("locate-ui")->activeInHierarchy());
@@ -53,12 +54,22 @@ TEST(WebViewState, RestoreBringsBackTheLanguageAndTheView) {
 
 TEST(WebViewState, MalformedProgressChangesNothing) {
   const char* cases[] = {
-      "", "not json", "[]", "null", R"({"language": 5})", R"({"language": "30"})", R"({"language": "30?<b>"})",
-      R"({"language": "?01"})", R"({"view": "title"})", R"({"view": "no-such-object"})", R"({"view": 3})",
-      // A good language with a bad view: the language stays too.
-      R"({"language": "30?01", "view": "title"})",
+      "", "not json", "[]", "null",
+      // An older version's text, without the format.
+      R"({"language": "30?01", "view": "btn-locate"})", R"({"format": "exhibit-progress/1", "language": "30?01"})",
+      R"({"format": 2, "language": "30?01"})",
+      R"({"format": "exhibit-progress/2", "language": 5})", R"({"format": "exhibit-progress/2", "language": "30"})",
+      R"({"format": "exhibit-progress/2", "language": "30?<b>"})", R"({"format": "exhibit-progress/2", "language": "?01"})",
+      R"({"format": "exhibit-progress/2", "view": "title"})", R"({"format": "exhibit-progress/2", "view": "no-such-object"})",
+      R"({"format": "exhibit-progress/2", "view": 3})",
+      // A good language with a bad view, quiz or record: the language stays too.
+      R"({"format": "exhibit-progress/2", "language": "30?01", "view": "title"})",
+      R"({"format": "exhibit-progress/2", "language": "30?01", "quiz": "exhibit-quiz/1 00000000"})",
+      R"({"format": "exhibit-progress/2", "language": "30?01", "quiz": 7})",
+      R"({"format": "exhibit-progress/2", "language": "30?01", "quiz": "exhibit-quiz/1"})",
       // Not one whole JSON text; a key written with an escape is still the key.
-      R"({"language": "30?01")", R"({"language": "30?01"} x)", R"({"lang\u0075age": 5})",
+      R"({"format": "exhibit-progress/2", "language": "30?01")", R"({"format": "exhibit-progress/2", "language": "30?01"} x)",
+      R"({"format": "exhibit-progress/2", "lang\u0075age": 5})",
   };
   std::unique_ptr<Scene> scene = lesson();
   ASSERT_TRUE(scene);
@@ -67,7 +78,7 @@ TEST(WebViewState, MalformedProgressChangesNothing) {
     EXPECT_EQ(current(*scene), "01") << text;
     EXPECT_TRUE(web::progressOf(*scene)["view"].is_null()) << text;
   }
-  EXPECT_TRUE(web::restoreProgress(*scene, R"({"unknown": true})"));
+  EXPECT_TRUE(web::restoreProgress(*scene, R"({"format": "exhibit-progress/2", "unknown": true})"));
   EXPECT_EQ(current(*scene), "01");
 }
 

@@ -338,11 +338,13 @@ export class Player {
     const info = engine.moduleInfo();
     this.screen = info.screen;
     // Where the learner was, else the device's language where the module
-    // lets the start language be chosen.
+    // lets the start language be chosen. A platform's stored progress
+    // (another device's) comes before this browser's; a platform that keeps
+    // the learner's place in its own state (SCORM's suspend data, restored
+    // already) is not overridden by this browser's.
     this.saved = new this.later.Saved(this.moduleUrl);
-    // A platform's stored progress (another device's) before this browser's.
     const kept = this.platform && this.platform.saved;
-    const saved = kept || this.saved.load();
+    const saved = kept || (this.platform && this.platform.keepsPlace ? null : this.saved.load());
     if (saved) {
       if (!engine.restore(saved.progress) && !kept) this.saved.clear();
     } else if (info.deviceLanguage !== false) {

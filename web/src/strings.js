@@ -50,5 +50,5 @@ export function deviceLanguage(engine) {
   const choice = deviceChoice(codes.filter(Boolean).map(tagOf));
   if (!choice || codes[0] === choice.code) return;
   const other = codes.find((c) => c && c !== choice.code) || codes[0] || choice.code;
-  engine.restore(JSON.stringify({ language: `${choice.code}?${other}` }));
+  engine.restore(JSON.stringify({ format: 'exhibit-progress/2', language: `${choice.code}?${other}` }));
 }

@@ -219,6 +219,36 @@ test('answers, status, time and the suspended state reach the run-time; a relaun
   await frame.waitForFunction(() => window.exhibit.read('#tray.active') === true, null, { timeout: 5000 });
   const resumed = await page.evaluate(() => window.API.LMSGetValue('cmi.core.lesson_status'));
   assert.equal(resumed, 'incomplete');
+
+  // Left in the middle of a quiz: the relaunch brings back its question order, the question and the score.
+  assert.ok(await frame.evaluate(() => window.exhibit.activate('btn-locate')));
+  await wait(frame, 200);
+  assert.ok(await answerRight(frame));
+  await wait(frame, 100);
+  assert.ok(await answerWrong(frame));
+  await wait(frame, 100);
+  assert.ok(await answerRight(frame));
+  await wait(frame, 100);
+  const place = () => frame.evaluate(() => {
+    const x = window.exhibit;
+    const order = [];
+    for (let i = 0; i < 22; i++) order.push(x.read(`#manager:KV_Data.LabelsManager.Locatelables[${i}]`));
+    return { order, at: x.read('KV_Data.LabelsManager.mlocatecount'), score: x.read('#manager:KV_Data.LabelsManager.locateScore') };
+  });
+  const left = await place();
+  assert.equal(left.at, 2);
+  assert.equal(left.score, 1);
+  await page.evaluate(() => { window.finished = false; document.getElementById('lesson').contentWindow.dispatchEvent(new PageTransitionEvent('pagehide')); });
+  await page.waitForFunction(() => window.finished === true);
+  const midway = await page.evaluate(() => JSON.parse(JSON.stringify(window.API.cmi)).suspend_data);
+  assert.ok(midway.length <= 4096);
+  assert.ok(midway.split('\n').some((l) => /^r exhibit-quiz\/1 [0-9a-f]{8} G=\S+ L=[0-9.]+\/2\/1\/--$/.test(l)), midway);
+  platformPage('relaunch-quiz.html', { cmi: { suspend_data: midway, core: { entry: 'resume', lesson_status: 'incomplete' } } });
+  await page.goto(`${env.base}generated/relaunch-quiz.html`);
+  frame = await lessonFrame(page);
+  await frame.waitForFunction(() => window.exhibit.read('#locate-ui.activeInHierarchy') === true, null, { timeout: 5000 });
+  await wait(frame, 100);
+  assert.deepEqual(await place(), left);
   await context.close();
   assert.equal(problems.length, 0, problems.join('\n'));
 });

@@ -1,6 +1,7 @@
 // A learner's session in the lesson, at a phone's viewport with real touch
 // events, saved with the recorder's shortcut and replayed by the native
-// `exhibit test --strict`: it must pass and end in the state hash the page
+// `exhibit test --strict` (labels, the locate quiz, the assembly's drags and
+// a language switch): it must pass and end in the state hash the page
 // printed. Then the same file cut short, and edited, must fail saying where.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,6 +12,7 @@ import { after, before, test } from 'node:test';
 import { firstFrame, frames, open, repo, start, touch } from './harness.mjs';
 
 const lesson = path.join(repo, 'samples/plant-cell');
+const english = JSON.parse(readFileSync(path.join(lesson, 'lang/plantcell_01.json'), 'utf8'));
 const exhibit = process.env.EXHIBIT_COMMAND || path.join(repo, 'build/player/exhibit');
 const skip = !existsSync(path.join(lesson, 'scene.json')) || !existsSync(exhibit);
 
@@ -85,6 +87,24 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   await page.waitForFunction(() => !window.exhibit.read('#wrong.active'), null, { timeout: 15000 });
   await tap(`#${rightOnes[0]}`);
   await frames(page, 5);
+  // The assembly, by finger: a piece dropped on another part's place goes
+  // back and says so; on its own place it is built in and counted.
+  await tap('#btn-assemble', await label('#btn-assemble-text'));
+  await page.waitForFunction(() => window.exhibit.read('#tray.active') === true, null, { timeout: 5000 });
+  await frames(page, 20);
+  const drop = async (piece, place) => { await fingers.drag(await clientPoint(page, piece), await clientPoint(page, place), 8); await frames(page, 5); };
+  const shown = (id) => page.locator('.exhibit-overlay').getByText(english[id].replace('{0}', '1').replace('{1}', '8'), { exact: true }).locator('visible=true').count();
+  await drop('#piece-nucleus', '#vacuole-place');
+  assert.equal(await read(page, '#assembly-wrong.active'), true, 'the nucleus dropped on the vacuole\'s place was not wrong');
+  assert.equal(await shown('assemble.wrong'), 1, 'the wrong drop does not say so');
+  assert.equal(await read(page, 'KV_Data.LabelsManager.mdragcount'), 0);
+  assert.equal(await read(page, '#piece-nucleus.active'), true);
+  await drop('#piece-nucleus', '#nucleus-place');
+  assert.equal(await read(page, 'KV_Data.LabelsManager.mdragcount'), 1, 'the nucleus dropped on its place was not counted');
+  assert.equal(await read(page, '#nucleus.active'), true);
+  assert.equal(await read(page, '#piece-nucleus.active'), false);
+  assert.equal(await read(page, '#assembly-wrong.active'), false, 'the right drop did not end the message');
+  assert.equal(await shown('assemble.progress'), 1, 'the count the learner sees did not advance');
   // The language: the menu fans out, its language button switches.
   await tap('#menu', await label('#menu-text'));
   await page.waitForTimeout(1300);
@@ -105,6 +125,7 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   const expected = scenario.steps[2].expect;
   writeFileSync(path.join(work, 'last.json'), text);
   assert.equal(expected['#title:engine.UiText.text'], 'الخلية النباتية');
+  assert.equal(expected['KV_Data.LabelsManager.mdragcount'], 1, 'the file does not end with the piece in place');
   assert.deepEqual(problems, []);
 
   // Replayed as it is, beside a copy of the module.

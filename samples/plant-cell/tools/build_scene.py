@@ -930,8 +930,13 @@ VIEW_LEAVE = [call("#restore", "ForAssetbundle.Enableobj"), call("#orbit-gate", 
 # switch rewinds the exploded-view clip but leaves the parts where they are).
 ASSEMBLE_NOW = call("#pivot", "engine.Animation.Play", "ASSEMBLED")
 
+# The locate quiz takes as its targets the parts shown when it starts: the
+# parts the assembly hid are put back before it.
+RESTORE_PARTS = call("#restore", "ForAssetbundle.Enableobj")
+LOCATE_START = call("#manager", "KV_Data.LabelsManager.Locatelable", True)
+
 def view_calls(first):
-    return [first, ASSEMBLE_NOW] + VIEW_LEAVE
+    return ([RESTORE_PARTS] if first == LOCATE_START else []) + [first, ASSEMBLE_NOW] + VIEW_LEAVE
 
 # --- the exercises' screen texts ------------------------------------------------
 def question_objects():
@@ -985,7 +990,7 @@ def exercise_ui():
                 tall=([195, 560], [220, 36])),
     ] + whys, active=False))
     retry = button("Try Again", "locate-retry", "button.tryagain", 0, -110, 200, 44,
-                   [call("#manager", "KV_Data.LabelsManager.Locatelable", True), ASSEMBLE_NOW] + VIEW_LEAVE,
+                   [RESTORE_PARTS, LOCATE_START, ASSEMBLE_NOW] + VIEW_LEAVE,
                    color=(0.9, 0.55, 0.1, 1))
     items.append(ui_text("Locate Success", "locate-success", "locate.done", 640, 620, 700, 44,
                          color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]), children=[
@@ -1093,7 +1098,7 @@ def ui():
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
                  portrait([290, 722], [182, 60])], pos=[630, 688, 0]))
     items.append(button("Test", "test", "button.test", 630, 688, 140, 40,
-                        [call("#test", "CilckEvaluate.click"), call("#manager", "KV_Data.LabelsManager.Locatelable", True),
+                        [call("#test", "CilckEvaluate.click"), RESTORE_PARTS, LOCATE_START,
                          ASSEMBLE_NOW] + VIEW_LEAVE,
                         color=(0.22, 0.35, 0.62, 1), tall=([290, 722], [170, 48]),
                         extra=[{"type": "CilckEvaluate", "cooldown": ["#test-ring"], "waitTime": 1.5}]))
@@ -1104,7 +1109,7 @@ def ui():
            ("Explode Button", "btn-explode", "button.explode", call("#manager", "KV_Data.LabelsManager.ClickExplode", False)),
            ("Process Button", "btn-process", "button.process", call("#manager", "KV_Data.LabelsManager.Clickfunction", True)),
            ("Names Button", "btn-names", "button.dragdrop", None),
-           ("Locate Button", "btn-locate", "button.locate", call("#manager", "KV_Data.LabelsManager.Locatelable", True)),
+           ("Locate Button", "btn-locate", "button.locate", LOCATE_START),
            ("Assemble Button", "btn-assemble", "button.assemble", call("#manager", "KV_Data.LabelsManager.ClickDragDrop", True))]
     for i, (name, id, key, first) in enumerate(bar):
         x = 105 + 160 * i

@@ -30,6 +30,8 @@ export class Scorm12 {
     this.sinceCommit = 0;
     this.finished = false;
     this.live = false;
+    // The suspended state holds the learner's place (view, quiz, language).
+    this.keepsPlace = true;
   }
 
   // Each kind of fault is logged once, with its cause.
