@@ -97,12 +97,20 @@ void LabelPlacer::onLoaded(Scene& scene) {
   placed_.clear();
   lastTidied_.clear();
   held_.clear();
+  heldVersion_ = lastHeldVersion_ = 0;
   lastInputs_ = 0;
   if (!TypeOf<WidgetLabelLayout>::info) return;
   for (Component* c : scene.componentsOf<WidgetLabelLayout>()) {
     settings_ = static_cast<WidgetLabelLayout*>(c);
     break;
   }
+}
+
+void LabelPlacer::onPhase(FramePhase phase, Scene& scene) {
+  if (phase != FramePhase::EndOfFrame || !settings_ || !settings_->steady) return;
+  advance_ = true;
+  place(scene);
+  advance_ = false;
 }
 
 bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
@@ -303,7 +311,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     // Tidying is the costly part: when nothing it reads has moved since the
     // last call (the learner is reading), the last answer stands.
     const uint64_t inputs = tidyInputsHash();
-    if (inputs == lastInputs_ && lastTidied_.size() == placed_.size()) {
+    if (inputs == lastInputs_ && heldVersion_ == lastHeldVersion_ && lastTidied_.size() == placed_.size()) {
       for (size_t i = 0; i < placed_.size(); ++i) {
         placed_[i].rect = lastTidied_[i].rect;
         placed_[i].hidden = lastTidied_[i].hidden;
@@ -330,12 +338,19 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     }
     int searched = 0;
     const bool steady = settings->steady;
-    if (steady) held_.resize(placed_.size());
+    size_t heldChanges = 0;
+    if (steady && held_.size() != placed_.size()) {
+      held_.resize(placed_.size());
+      ++heldVersion_;
+    }
     for (size_t k = 0; k < order_.size(); ++k) {
       PlacedLabel& p = placed_[order_[k]];
       if (p.depth <= 0.0f || !p.label->tidy) {
         p.leader = p.depth > 0.0f && hasLeader(p.rect, p.anchor);
-        if (steady) held_[order_[k]] = {};
+        if (steady && advance_ && held_[order_[k]].label) {
+          held_[order_[k]] = {};
+          ++heldChanges;
+        }
         continue;
       }
       const ScreenRect base = p.rect;
@@ -348,7 +363,12 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
       }
       if (steady) {
         found = holdPlace(k, base, found, avoided, screen);
-        held_[order_[k]] = {p.label, p.rect.center() - base.center(), found};
+        const Held now{p.label, p.rect.center() - base.center(), found};
+        Held& was = held_[order_[k]];
+        if (advance_ && (was.label != now.label || was.offset != now.offset || was.shown != now.shown)) {
+          was = now;
+          ++heldChanges;
+        }
       }
       p.hidden = !found;
       if (!found) p.rect = base;
@@ -356,6 +376,9 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     }
     lastInputs_ = inputs;
     lastTidied_.assign(placed_.begin(), placed_.end());
+    // The answer was made from the held places before this call's changes.
+    lastHeldVersion_ = heldVersion_;
+    if (heldChanges) ++heldVersion_;
   }
   return placed_;
 }

@@ -101,6 +101,9 @@ class LabelPlacer : public SceneService {
   const PlacedLabel* placedFor(const GameObject& object) const;
 
   void onLoaded(Scene& scene) override;
+  // With `steady`, the last places move on once a frame, at its end, so that
+  // how often a frame is placed (drawn, tapped) changes nothing.
+  void onPhase(FramePhase phase, Scene& scene) override;
 
  private:
   bool isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const;
@@ -112,7 +115,9 @@ class LabelPlacer : public SceneService {
     glm::vec2 offset{0.0f};  // of its rect's centre from its own place's
     bool shown = false;
   };
-  std::vector<Held> held_;  // by index in placed_, last tidying's places
+  std::vector<Held> held_;  // by index in placed_, the places at the last frame's end
+  bool advance_ = false;    // this call's places become held_
+  uint64_t heldVersion_ = 0, lastHeldVersion_ = 0;
   uint64_t lastInputs_ = 0;
   std::vector<PlacedLabel> lastTidied_;  // the last tidying's answer, for unchanged inputs
   ScreenRect clearRect_;

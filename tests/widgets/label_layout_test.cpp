@@ -311,6 +311,7 @@ TEST(LabelLayout, SteadyLabelsHoldTheirPlacesWhileTheModelTurns) {
     int count = 0;
     for (int frame = 0; frame <= 360; ++frame) {
       model.localRotation = glm::angleAxis(glm::radians(0.5f * static_cast<float>(frame)), glm::vec3(0, 1, 0));
+      scene.frame(1.0f / 60);  // steady places move on at a frame's end
       const std::vector<PlacedLabel>& all = placer.place(scene);
       for (size_t i = 0; i < all.size() && !last.empty(); ++i) {
         const glm::vec2 moved = all[i].rect.center() - last[i].rect.center();
@@ -340,11 +341,14 @@ TEST(LabelLayout, SteadyLabelKeepsAStillFreePlaceAndLeavesATakenOne) {
   LoadResult r = loadLabels(R"("minTapSize": 0, "steady": true)");
   ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
   Scene& scene = *r.scene;
+  scene.frame(1.0f / 60);
   const ScreenRect pushed = placed(scene, "low").rect;
   ASSERT_NE(pushed.center().y, 360.0f);
   Transform& high = scene.objectById("high")->transform();
   high.localPosition = glm::vec3(4.0f, 0.1f, 0.0f);
+  scene.frame(1.0f / 60);
   EXPECT_EQ(placed(scene, "low").rect.min, pushed.min) << "held";
+  EXPECT_EQ(placed(scene, "low").rect.min, pushed.min) << "however often placed";
   // Without steady, the same move sends it home.
   LoadResult plain = loadLabels(R"("minTapSize": 0)");
   ASSERT_TRUE(plain.ok());
@@ -353,6 +357,7 @@ TEST(LabelLayout, SteadyLabelKeepsAStillFreePlaceAndLeavesATakenOne) {
   EXPECT_FLOAT_EQ(placed(*plain.scene, "low").rect.center().y, 360.0f);
   // "High" on the held place: "Low" moves off it.
   high.localPosition = glm::vec3(0.0f, (pushed.center().y - 360.0f) / 62.35f, 0.0f);
+  scene.frame(1.0f / 60);
   const PlacedLabel low = placed(scene, "low"), h = placed(scene, "high");
   EXPECT_FALSE(rectsOverlap(low.rect, h.rect));
   EXPECT_NE(low.rect.min, pushed.min);

@@ -1173,10 +1173,10 @@ def ui():
     items.extend(children)
     items.append(obj("Menu Ring", "menu-ring", [{"type": "engine.UiRect", "size": [104, 62]},
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
-                 portrait(menu_tall, [98, 52])], pos=menu_pos + [0]))
+                 portrait(menu_tall, [96, 54])], pos=menu_pos + [0]))
     items.append(button("Menu", "menu", "button.menu", *menu_pos, 90, 50,
                         [call("#menu", "CilckMenu.click"), call("#menu", "RadialMenu.OpenMenu")],
-                        color=(0.22, 0.35, 0.62, 1), tall=(menu_tall, [90, 44]),
+                        color=(0.22, 0.35, 0.62, 1), tall=(menu_tall, [90, 48]),
                         extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
                                {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
                                 "open": True, "buttondistance": 170, "speed": 2}]))
