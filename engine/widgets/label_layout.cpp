@@ -39,6 +39,13 @@ ScreenRect moved(const ScreenRect& r, glm::vec2 to) { return {to, to + r.size()}
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+// What the screen search minimises: a leader's length, sideways steps counting more.
+float leaderCost(const ScreenRect& r, glm::vec2 anchor) {
+  if (!hasLeader(r, anchor)) return 0.0f;
+  const glm::vec2 leader = leaderStart(r, anchor) - anchor;
+  return glm::length(leader) + 0.5f * std::abs(leader.x);
+}
+
 constexpr int kMoves = 2;  // how many of its heights tidying may move a label
 constexpr float kGap = 2.0f;      // between labels stacked by tidying
 constexpr float kLeaderGap = 10.0f;  // between a label put beside its part and the part
@@ -49,6 +56,9 @@ constexpr float kLeaderGap = 10.0f;  // between a label put beside its part and 
 // their places, are hidden), each beside at most this many placed labels.
 constexpr int kSearchedLabels = 48;
 constexpr size_t kBesideLabels = 24;
+// A steady label leaves a free place it holds only for one whose leader is
+// less than half as long by this many of its heights.
+constexpr float kSteadyMargin = 2.0f;
 // The web player's line height and side padding of a label's text, in ems.
 constexpr float kLineHeight = 1.15f;
 constexpr float kPadding = 0.4f;
@@ -74,6 +84,8 @@ void WidgetLabelLayout::describe(TypeBuilder<WidgetLabelLayout>& t) {
           .about("tidying keeps leader lines off other labels, UI rects and other leader lines")
       .field<&WidgetLabelLayout::searchScreen>("searchScreen")
           .about("a label with a leader finding no room near its place goes where on the screen its leader is shortest")
+      .field<&WidgetLabelLayout::steady>("steady")
+          .about("a label keeps its last place while that is still free and in reach (no jumping while the model turns)")
       .field<&WidgetLabelLayout::keepClear>("keepClear")
           .about("labels leave a box of keepClearSize centred on this object (in its space) uncovered where they can (none: nothing)")
       .field<&WidgetLabelLayout::keepClearSize>("keepClearSize")
@@ -84,12 +96,21 @@ void LabelPlacer::onLoaded(Scene& scene) {
   settings_ = nullptr;
   placed_.clear();
   lastTidied_.clear();
+  held_.clear();
+  heldVersion_ = lastHeldVersion_ = 0;
   lastInputs_ = 0;
   if (!TypeOf<WidgetLabelLayout>::info) return;
   for (Component* c : scene.componentsOf<WidgetLabelLayout>()) {
     settings_ = static_cast<WidgetLabelLayout*>(c);
     break;
   }
+}
+
+void LabelPlacer::onPhase(FramePhase phase, Scene& scene) {
+  if (phase != FramePhase::EndOfFrame || !settings_ || !settings_->steady) return;
+  advance_ = true;
+  place(scene);
+  advance_ = false;
 }
 
 bool LabelPlacer::isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const {
@@ -175,10 +196,7 @@ bool LabelPlacer::placeOne(size_t k, const ScreenRect& base, bool avoid, glm::ve
         keepInside(r, screen);
         // The shortest leader, sideways steps counting more: a steep
         // leader leaves the room beside it to the others.
-        const glm::vec2 start = leaderStart(r, p.anchor);
-        const glm::vec2 leader = start - p.anchor;
-        const float cost = glm::length(leader) + 0.5f * std::abs(leader.x);
-        if (!(cost < bestCost)) continue;
+        const float cost = leaderCost(r, p.anchor);
         if (!(cost < bestCost) || !isFree(r, p.anchor, k, avoid)) continue;
         bestCost = cost;
         p.rect = r;
@@ -186,6 +204,26 @@ bool LabelPlacer::placeOne(size_t k, const ScreenRect& base, bool avoid, glm::ve
       }
     }
   return found;
+}
+
+// With `steady`: the label at order_[k] goes back to its last place (moved
+// with its own) when that is still free and in reach, and what tidying found
+// is not better led by the margin. `avoided`: what was found is outside the
+// kept-clear box, so the held place must be too. True when placed.
+bool LabelPlacer::holdPlace(size_t k, const ScreenRect& base, bool found, bool avoided, glm::vec2 screen) {
+  const size_t i = order_[k];
+  PlacedLabel& p = placed_[i];
+  if (i >= held_.size() || held_[i].label != p.label || !held_[i].shown) return found;
+  const glm::vec2 offset = held_[i].offset;
+  const float step = base.size().y + kGap;
+  const bool anywhere = settings_->searchScreen && p.label->leader;
+  if (!anywhere && (std::abs(offset.x) > 0.5f || std::abs(offset.y) > kMoves * step + 0.5f)) return found;
+  ScreenRect r = moved(base, base.min + offset);
+  keepInside(r, screen);
+  if (!std::isfinite(r.min.x + r.min.y + r.max.x + r.max.y) || !isFree(r, p.anchor, k, found && avoided)) return found;
+  if (found && leaderCost(p.rect, p.anchor) + kSteadyMargin * step < 0.5f * leaderCost(r, p.anchor)) return true;
+  p.rect = r;
+  return true;
 }
 
 const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
@@ -273,7 +311,7 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
     // Tidying is the costly part: when nothing it reads has moved since the
     // last call (the learner is reading), the last answer stands.
     const uint64_t inputs = tidyInputsHash();
-    if (inputs == lastInputs_ && lastTidied_.size() == placed_.size()) {
+    if (inputs == lastInputs_ && heldVersion_ == lastHeldVersion_ && lastTidied_.size() == placed_.size()) {
       for (size_t i = 0; i < placed_.size(); ++i) {
         placed_[i].rect = lastTidied_[i].rect;
         placed_[i].hidden = lastTidied_[i].hidden;
@@ -299,22 +337,48 @@ const std::vector<PlacedLabel>& LabelPlacer::place(Scene& scene) {
       order_[j] = v;
     }
     int searched = 0;
+    const bool steady = settings->steady;
+    size_t heldChanges = 0;
+    if (steady && held_.size() != placed_.size()) {
+      held_.resize(placed_.size());
+      ++heldVersion_;
+    }
     for (size_t k = 0; k < order_.size(); ++k) {
       PlacedLabel& p = placed_[order_[k]];
       if (p.depth <= 0.0f || !p.label->tidy) {
         p.leader = p.depth > 0.0f && hasLeader(p.rect, p.anchor);
+        if (steady && advance_ && held_[order_[k]].label) {
+          held_[order_[k]] = {};
+          ++heldChanges;
+        }
         continue;
       }
       const ScreenRect base = p.rect;
       bool found = false;
+      bool avoided = false;
       // Outside the kept-clear box first, when there is one; then anywhere.
-      for (int pass = hasClear_ ? 0 : 1; pass < 2 && !found; ++pass) found = placeOne(k, base, pass == 0, screen, searched);
+      for (int pass = hasClear_ ? 0 : 1; pass < 2 && !found; ++pass) {
+        found = placeOne(k, base, pass == 0, screen, searched);
+        avoided = found && pass == 0;
+      }
+      if (steady) {
+        found = holdPlace(k, base, found, avoided, screen);
+        const Held now{p.label, p.rect.center() - base.center(), found};
+        Held& was = held_[order_[k]];
+        if (advance_ && (was.label != now.label || was.offset != now.offset || was.shown != now.shown)) {
+          was = now;
+          ++heldChanges;
+        }
+      }
       p.hidden = !found;
       if (!found) p.rect = base;
       p.leader = found && hasLeader(p.rect, p.anchor);
     }
     lastInputs_ = inputs;
     lastTidied_.assign(placed_.begin(), placed_.end());
+    // The answer was made from the held places before this call's changes.
+    lastHeldVersion_ = heldVersion_;
+    if (heldChanges) ++heldVersion_;
   }
   return placed_;
 }
@@ -349,7 +413,7 @@ uint64_t LabelPlacer::tidyInputsHash() const {
     const float words[] = {u.min.x, u.min.y, u.max.x, u.max.y};
     h = mixWords(h, words, 4);
   }
-  const float rules[] = {static_cast<float>(settings_->clearLeaders * 4 + settings_->searchScreen * 2 + hasClear_),
+  const float rules[] = {static_cast<float>(settings_->steady * 8 + settings_->clearLeaders * 4 + settings_->searchScreen * 2 + hasClear_),
                          hasClear_ ? clearRect_.min.x : 0.0f, hasClear_ ? clearRect_.min.y : 0.0f,
                          hasClear_ ? clearRect_.max.x : 0.0f, hasClear_ ? clearRect_.max.y : 0.0f};
   return mixWords(h, rules, std::size(rules));

@@ -45,7 +45,12 @@ class WidgetLabel;
 // - with `keepClear`, the screen rect of a box in that object's space
 //   (keepClearSize, centred on its origin: the model) is avoided by every label
 //   that can find a free place outside it; the others are placed as if it
-//   were not there.
+//   were not there;
+// - with `steady`, a label keeps last frame's place (as an offset from its
+//   own, so that it rides with its part) while that place is still free by
+//   the rules above and within its reach (its shifts, or the screen when it
+//   may search), unless a free place's leader is less than half as long, by
+//   more than two of its heights: a turning model does not make labels jump.
 //
 // That rectangle is what the web player draws and exactly what the widget
 // event camera hit-tests for a label with a collider: the label's own 3D
@@ -61,6 +66,7 @@ class WidgetLabelLayout : public Component {
   bool fitText = false;
   bool clearLeaders = false;
   bool searchScreen = false;
+  bool steady = false;
   Ref<Transform> keepClear;
   glm::vec3 keepClearSize{0.0f};
 
@@ -79,8 +85,8 @@ struct PlacedLabel {
 };
 
 // Places the scene's widget labels as WidgetLabelLayout says, through the
-// main camera. Nothing is kept between calls but the storage and each
-// label's front-view height.
+// main camera. Nothing is kept between calls but the storage, each label's
+// front-view height and (for `steady`) each label's last place.
 class LabelPlacer : public SceneService {
  public:
   // Whether the scene asks for legible labels (has a WidgetLabelLayout).
@@ -95,11 +101,23 @@ class LabelPlacer : public SceneService {
   const PlacedLabel* placedFor(const GameObject& object) const;
 
   void onLoaded(Scene& scene) override;
+  // With `steady`, the last places move on once a frame, at its end, so that
+  // how often a frame is placed (drawn, tapped) changes nothing.
+  void onPhase(FramePhase phase, Scene& scene) override;
 
  private:
   bool isFree(const ScreenRect& r, glm::vec2 anchor, size_t placedCount, bool avoidClear) const;
   bool placeOne(size_t k, const ScreenRect& base, bool avoid, glm::vec2 screen, int& searched);
+  bool holdPlace(size_t k, const ScreenRect& base, bool found, bool avoided, glm::vec2 screen);
   uint64_t tidyInputsHash() const;
+  struct Held {
+    const WidgetLabel* label = nullptr;
+    glm::vec2 offset{0.0f};  // of its rect's centre from its own place's
+    bool shown = false;
+  };
+  std::vector<Held> held_;  // by index in placed_, the places at the last frame's end
+  bool advance_ = false;    // this call's places become held_
+  uint64_t heldVersion_ = 0, lastHeldVersion_ = 0;
   uint64_t lastInputs_ = 0;
   std::vector<PlacedLabel> lastTidied_;  // the last tidying's answer, for unchanged inputs
   ScreenRect clearRect_;

@@ -1,10 +1,12 @@
 // The lesson and the starter laid out for a phone, a tablet and a desktop,
 // in English and Arabic, as the snapshot gives them to the page: every text
 // at least 14 px, every control at least 44 x 44 px, texts and controls on
-// the screen and apart, labels legible and tappable where they are drawn.
+// the screen and apart, labels legible and tappable where they are drawn,
+// the menu off the model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -15,8 +17,10 @@
 #include "engine/core/scene.h"
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/widgets/event_camera_service.h"
 #include "engine/widgets/label_geometry.h"
 #include "engine/widgets/widget_label.h"
@@ -141,6 +145,34 @@ TEST(WebLayout, TheLessonFitsPhoneTabletAndDesktopInBothLanguages) {
       settle(*scene, 240);
       checkUi(*scene, at + " with the menu open");
     }
+}
+
+// The cell's walls' box (the layout's kept-clear box) as the front view
+// shows it, against the closed menu: portrait screens put the menu beside
+// the model, not over it.
+TEST(WebLayout, TheMenuLeavesTheModelUncoveredOnPhoneAndTablet) {
+  for (const Screen &screen : kScreens) {
+    std::unique_ptr<Scene> scene = loadModule("samples/plant-cell");
+    ASSERT_TRUE(scene);
+    scene->setScreen(screen.size);
+    settle(*scene, 240);
+    const Transform &pivot = scene->objectById("pivot")->transform();
+    Camera *camera = Camera::main(*scene);
+    ASSERT_NE(camera, nullptr);
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner = glm::vec3(8.4f, 5.3f, 2.2f) * glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+      const glm::vec2 at(camera->worldToScreen(pivot.transformPoint(corner)));
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+    const ScreenRect menu = scene->objectById("menu")->getComponent<UiRect>()->screenRect();
+    const Box model{"model", lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    const Box button{"menu", menu.min.x, menu.min.y, menu.size().x, menu.size().y};
+    EXPECT_FALSE(model.overlaps(button)) << screen.name << ": the model spans y " << lo.y << ".." << hi.y << ", x " << lo.x
+                                         << ".." << hi.x << "; the menu y " << menu.min.y << ".." << menu.max.y << ", x "
+                                         << menu.min.x << ".." << menu.max.x;
+  }
 }
 
 TEST(WebLayout, TheStarterFitsPhoneTabletAndDesktop) {

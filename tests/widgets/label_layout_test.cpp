@@ -280,5 +280,88 @@ TEST(LabelLayout, FittedRectsAreAsNarrowAsTheirText) {
   EXPECT_FLOAT_EQ(placed(*fitted.scene, "short").rect.size().x, authoredWidth);
 }
 
+// Labels on a model that the test turns, their leaders ending on its parts
+// around a ring; each label hangs near its part, so turning makes them meet.
+std::string ringLabels() {
+  std::string labels;
+  for (int i = 0; i < 8; ++i) {
+    const float a = glm::radians(45.0f * static_cast<float>(i));
+    const std::string id = "r" + std::to_string(i);
+    const float x = 3.0f * std::cos(a), y = 1.5f * std::sin(a), z = 2.0f * std::sin(a);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, R"(%s{"name": "%s", "id": "%s", "position": [%g, %g, %g], "components": [
+      {"type": "engine.WidgetLabel", "text": "Part %d", "size": [2, 0.4], "priority": %d, "leader": true, "leaderEnd": [%g, %g, %g]}]})",
+                  i ? ", " : "", id.c_str(), id.c_str(), x * 0.8f, y + 0.6f, z, i, i % 3, x, y, z);
+    labels += buf;
+  }
+  return R"({"name": "Model", "id": "model", "children": [)" + labels + "]}";
+}
+
+TEST(LabelLayout, SteadyLabelsHoldTheirPlacesWhileTheModelTurns) {
+  const char* rules = R"("clearLeaders": true, "searchScreen": true, "keepClear": "#model", "keepClearSize": [5, 3, 4])";
+  // How often a label jumps (its rect moves much further than its part in a
+  // frame) over a slow half turn, and that none overlap or hide another's leader.
+  const auto jumps = [&](bool steady) {
+    LoadResult r = loadScene(ringLabels(), std::string(rules) + (steady ? R"(, "steady": true)" : ""));
+    EXPECT_TRUE(r.ok()) << formatErrors(r.errors);
+    Scene& scene = *r.scene;
+    Transform& model = scene.objectById("model")->transform();
+    LabelPlacer& placer = *scene.service<LabelPlacer>();
+    std::vector<PlacedLabel> last;
+    int count = 0;
+    for (int frame = 0; frame <= 360; ++frame) {
+      model.localRotation = glm::angleAxis(glm::radians(0.5f * static_cast<float>(frame)), glm::vec3(0, 1, 0));
+      scene.frame(1.0f / 60);  // steady places move on at a frame's end
+      const std::vector<PlacedLabel>& all = placer.place(scene);
+      for (size_t i = 0; i < all.size() && !last.empty(); ++i) {
+        const glm::vec2 moved = all[i].rect.center() - last[i].rect.center();
+        const glm::vec2 part = all[i].anchor - last[i].anchor;
+        if (all[i].hidden != last[i].hidden || (!all[i].hidden && glm::length(moved) > glm::length(part) + 8.0f)) ++count;
+        if (all[i].hidden) continue;
+        for (const PlacedLabel& o : all)
+          if (&o != &all[i] && !o.hidden) {
+            EXPECT_FALSE(rectsOverlap(all[i].rect, o.rect)) << frame;
+            if (all[i].leader) {
+              EXPECT_FALSE(segmentCrossesRect(leaderStart(all[i].rect, all[i].anchor), all[i].anchor, o.rect)) << frame;
+            }
+          }
+      }
+      last.assign(all.begin(), all.end());
+    }
+    return count;
+  };
+  const int before = jumps(false), after = jumps(true);
+  EXPECT_GT(before, 8) << "the sweep makes labels meet";
+  EXPECT_LE(after * 3, before) << before << " jumps before, " << after << " steady";
+}
+
+TEST(LabelLayout, SteadyLabelKeepsAStillFreePlaceAndLeavesATakenOne) {
+  // "Low" is pushed off "High"; when "High" moves aside, "Low" could go
+  // back to its own place but keeps the one it has, which is still free.
+  LoadResult r = loadLabels(R"("minTapSize": 0, "steady": true)");
+  ASSERT_TRUE(r.ok()) << formatErrors(r.errors);
+  Scene& scene = *r.scene;
+  scene.frame(1.0f / 60);
+  const ScreenRect pushed = placed(scene, "low").rect;
+  ASSERT_NE(pushed.center().y, 360.0f);
+  Transform& high = scene.objectById("high")->transform();
+  high.localPosition = glm::vec3(4.0f, 0.1f, 0.0f);
+  scene.frame(1.0f / 60);
+  EXPECT_EQ(placed(scene, "low").rect.min, pushed.min) << "held";
+  EXPECT_EQ(placed(scene, "low").rect.min, pushed.min) << "however often placed";
+  // Without steady, the same move sends it home.
+  LoadResult plain = loadLabels(R"("minTapSize": 0)");
+  ASSERT_TRUE(plain.ok());
+  placed(*plain.scene, "low");
+  plain.scene->objectById("high")->transform().localPosition = glm::vec3(4.0f, 0.1f, 0.0f);
+  EXPECT_FLOAT_EQ(placed(*plain.scene, "low").rect.center().y, 360.0f);
+  // "High" on the held place: "Low" moves off it.
+  high.localPosition = glm::vec3(0.0f, (pushed.center().y - 360.0f) / 62.35f, 0.0f);
+  scene.frame(1.0f / 60);
+  const PlacedLabel low = placed(scene, "low"), h = placed(scene, "high");
+  EXPECT_FALSE(rectsOverlap(low.rect, h.rect));
+  EXPECT_NE(low.rect.min, pushed.min);
+}
+
 }  // namespace
 }  // namespace exhibit

@@ -157,6 +157,8 @@ DECO_COLORS = {"grana": [0.08, 0.45, 0.12, 1], "cristae": [0.75, 0.32, 0.08, 1],
                "golgi": [0.85, 0.30, 0.60, 1], "rougher": [0.95, 0.60, 0.70, 1], "smoother": [0.75, 0.65, 0.95, 1],
                "envelope": [0.36, 0.18, 0.55, 1], "cytoplasm": [0.78, 0.92, 0.72, 1], "tonoplast": [0.20, 0.45, 0.80, 1], "starch": [0.96, 0.95, 0.86, 1]}
 PART = {p["key"]: p for p in PARTS}
+# Portrait: the row just below the cell, left of the menu (reference pixels).
+BELOW_MODEL = [145, 250]
 
 # Core parts are the ones a GCSE / MYP course names in a plant cell; the rest
 # are extension. `--core FOLDER` writes the lesson with the core parts only.
@@ -748,7 +750,7 @@ def equation_board():
             tag_machine(word, slots=slots, placed=["eq-placed-%s-%d" % (word, n) for _, n in EQ_SLOTS[half]],
                         quiz="equation", feedback="equation feedback", wrong="WRONG_" + word.upper(), name="word " + word)],
             [backing("EqWord", EQ_W, EQ_H)], pos=[-3.3 + 2.3 * i, EQ_Y - 0.8, EQ_Z - 0.2]))
-    kids.append(ui_text("Equation Hint", "eq-hint", "eq.hint", 610, 250, 720, 30, tall=([195, 250], [370, 40], 14)))
+    kids.append(ui_text("Equation Hint", "eq-hint", "eq.hint", 610, 250, 720, 30, tall=(BELOW_MODEL, [270, 40], 14)))
     kids.append(progress("Equation Progress", "eq-progress", "eq.progress", 1080, 640, "variable", tall=([195, 596], [300, 30]),
                          machine="#equation:engine.StateMachine", countVariable="placed", totalVariable="total"))
     kids.append(ui_text("Equation Right", "eq-right", "eq.right", 610, 210, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False,
@@ -804,7 +806,7 @@ def equation_button():
     """On the last photosynthesis step: the word equation."""
     b = button("Equation Button", "btn-equation", "eq.button", 0, 0, 170, 40,
                [call("#equation", "engine.StateMachine.SendEvent", "START")], color=(0.16, 0.42, 0.32, 1),
-               tall=([-60, 81], [170, 44]))
+               tall=([-115, 81], [150, 44]))
     b["position"] = [170, 65, 0]
     return b
 
@@ -979,7 +981,7 @@ def exercise_ui():
     # Locate quiz: questions, progress, indicators (moved above the tapped
     # part), a sentence on what a wrongly tapped part is, then the score.
     whys = [ui_text("Why " + PART[key]["name"], "why-" + key, "why." + key, 610, 160, 900, 30,
-                    color=(0.55, 0.12, 0.08, 1), active=False, tall=([195, 250], [370, 40], 14)) for key in PART]
+                    color=(0.55, 0.12, 0.08, 1), active=False, tall=(BELOW_MODEL, [270, 40], 14)) for key in PART]
     items.append(obj("Locate UI", "locate-ui", None, question_objects() + [
         progress("Locate Progress", "locate-progress", "quiz.progress", 1080, 640, "question", tall=([195, 596], [300, 30])),
         ui_text("Right", "right", "right", 1010, 640, 220, 40, color=(0.1, 0.6, 0.2, 1), active=False,
@@ -1000,7 +1002,7 @@ def exercise_ui():
         progress("Assembly Progress", "assembly-progress", "assemble.progress", 1080, 640, "assembled", total=len(ASSEMBLY),
                  tall=([195, 596], [300, 30])),
         ui_text("Assembly Wrong", "assembly-wrong", "assemble.wrong", 610, 160, 720, 30,
-                color=(0.8, 0.15, 0.1, 1), active=False, tall=([195, 250], [370, 40], 14))], active=False))
+                color=(0.8, 0.15, 0.1, 1), active=False, tall=(BELOW_MODEL, [270, 40], 14))], active=False))
     summary = [ui_text("Summary %d" % k, "summary-%d" % k, "summary.%d" % k, 0, -50 - 34 * k, 760, 28,
                        color=(0.1, 0.25, 0.2, 1), tall=([0, -46 - 32 * k], [370, 30], 14)) for k in range(1, 5)]
     items.append(ui_text("Assemble Success", "assemble-success", "assemble.success", 640, 620, 700, 44,
@@ -1013,9 +1015,9 @@ def exercise_ui():
                  machine="#namesquiz:engine.StateMachine", countVariable="placed", totalVariable="total",
                  tall=([195, 596], [300, 30])),
         ui_text("Names Right", "names-right", "names.right", 610, 160, 720, 30, color=(0.1, 0.6, 0.2, 1), active=False,
-                tall=([195, 250], [370, 40], 14)),
+                tall=(BELOW_MODEL, [270, 40], 14)),
         ui_text("Names Wrong", "names-wrong", "names.wrong", 610, 160, 720, 30, color=(0.8, 0.15, 0.1, 1), active=False,
-                tall=([195, 250], [370, 40], 14)),
+                tall=(BELOW_MODEL, [270, 40], 14)),
     ], active=False))
     items.append(ui_text("Names Success", "names-success", "names.success", 640, 620, 700, 44,
                          color=(0.1, 0.5, 0.2, 1), active=False, tall=([195, 672], [370, 36]),
@@ -1053,13 +1055,13 @@ def ui():
     for k in range(1, 5):
         if k < 4:
             arrow_btn = button("Next %d" % k, "next-%d" % k, "button.next", 990, 180, 120, 40,
-                               [call("#next-%d" % k, "Clickarrow.OnClick")], tall=([130, 81], [120, 44]),
+                               [call("#next-%d" % k, "Clickarrow.OnClick")], tall=([25, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": STEP_TIMES[k]}],
                                color=(0.9, 0.55, 0.1, 1))
         else:
             arrow_btn = button("Replay", "replay", "button.replay", 990, 180, 120, 40,
                                [call("#replay", "Clickarrow.OnClick"), call("#equation", "engine.StateMachine.SendEvent", "STOP"),
-                                call("#eq-restore", "ForAssetbundle.Enableobj")], tall=([130, 81], [120, 44]),
+                                call("#eq-restore", "ForAssetbundle.Enableobj")], tall=([25, 81], [120, 44]),
                                extra=[{"type": "Clickarrow", "mdirector": "#photosynthesis", "mtime": 0}],
                                color=(0.9, 0.55, 0.1, 1))
         steps.append(obj("Step %d" % k, "step%d" % k, None, [
@@ -1134,8 +1136,9 @@ def ui():
 
     # The radial menu and its buttons: language, move (translate), AR, reset.
     menu_pos = [1215, 40]
-    # Portrait: on the right just above the step arrows, below the cell; the menu fans left and up over the model.
-    menu_tall = [340, 301]
+    # Portrait: on the right of the row below the cell (the texts and step buttons there keep to its left),
+    # low enough that a tablet's larger cell stays clear of it; the menu fans left and up over the model.
+    menu_tall = [340, 251]
     rb = dict(tall=(menu_tall, [80, 48]))
     children = [
         button("Language Button", "rb-language", "button.language", *menu_pos, 80, 44,
@@ -1170,10 +1173,10 @@ def ui():
     items.extend(children)
     items.append(obj("Menu Ring", "menu-ring", [{"type": "engine.UiRect", "size": [104, 62]},
                  {"type": "engine.UiImage", "color": [1, 0.78, 0.2, 1], "fillAmount": 0, "raycastTarget": False},
-                 portrait(menu_tall, [100, 60])], pos=menu_pos + [0]))
+                 portrait(menu_tall, [96, 54])], pos=menu_pos + [0]))
     items.append(button("Menu", "menu", "button.menu", *menu_pos, 90, 50,
                         [call("#menu", "CilckMenu.click"), call("#menu", "RadialMenu.OpenMenu")],
-                        color=(0.22, 0.35, 0.62, 1), tall=(menu_tall, [90, 50]),
+                        color=(0.22, 0.35, 0.62, 1), tall=(menu_tall, [90, 48]),
                         extra=[{"type": "CilckMenu", "cooldown": ["#menu-ring"], "waitTime": 1.5},
                                {"type": "RadialMenu", "childButtons": ["#" + c["id"] for c in children],
                                 "open": True, "buttondistance": 170, "speed": 2}]))
@@ -1192,7 +1195,7 @@ def layout():
         {"type": "engine.UiInputSettings", "clickThreshold": 10, "touchClickThreshold": 16},
         # The part labels keep off the cell (its walls' box, in the orbit's space) where the screen has room.
         {"type": "engine.WidgetLabelLayout", "minScale": 0.7, "maxScale": 1.5, "minFontSize": 14, "minTapSize": 44,
-         "fitText": True, "clearLeaders": True, "searchScreen": True,
+         "fitText": True, "clearLeaders": True, "searchScreen": True, "steady": True,
          "keepClear": "#pivot", "keepClearSize": [8.4, 5.3, 2.2]},
     ])
 
