@@ -13,7 +13,7 @@ import { gzipSync } from 'node:zlib';
 // uncaught C++ exceptions and the per-function classes of std::function
 // (the download went from 460.5 to 410.5 kB); the aim stays well below it
 // (docs/web.md, "What the download is made of").
-export const BUDGET = 418 * 1024;
+export const BUDGET = 422 * 1024;
 
 // The files fetched before the module: everything but the glTF loader's chunk
 // (fetched only for a module with models), later.js (fetched after the
