@@ -62,6 +62,8 @@ Routine LabelsManager::gatherLabels() {
   std::string why;
   const bool parsed = !place.empty() && parseQuizResume(s, place, resume, why);
   if (parsed) applyResumeLanguage(s, resume);
+  // The names quiz's view is not one a platform's state enters again.
+  resume.names = false;
   std::vector<LearningRecord::QuizTake> held = s.learning().holdTakes();
   if (view == "process") Clickfunction(true);
   else if (view == "exploded") ClickExplode(true);

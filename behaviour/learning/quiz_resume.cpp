@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include "behaviour/fsm/activate_multiple.h"
+#include "behaviour/fsm/learning_quiz.h"
 #include "behaviour/learning/drag_and_assemble.h"
 #include "behaviour/learning/labels_manager.h"
 #include "behaviour/learning/random_questions.h"
 #include "behaviour/localization/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/fsm/send_event_action.h"
+#include "engine/fsm/state_machine.h"
 
 namespace exhibit {
 
@@ -38,16 +42,104 @@ std::vector<int> ranks(const ObjectGroup& group) {
   return out;
 }
 
-std::string moduleOf(const LabelsManager& m) {
+uint32_t moduleHash(const LabelsManager& m) {
   // The questions in any order, the pieces in theirs.
   uint32_t questions = 0, h = 2166136261u;
   for (const Ref<GameObject>& r : m.Locatelables) questions += fnv(keyOf(r));
   h = (h ^ questions) * 16777619u;
   h = (h ^ static_cast<uint32_t>(m.Locatelables.size())) * 16777619u;
   for (const Ref<GameObject>& r : m.Dragobjects) h = (h ^ fnv(keyOf(r))) * 16777619u;
+  return h;
+}
+
+// The names quiz: the machine kNamesQuizMachine, and its tags' machines,
+// whose states that send it PLACED each put a name on one slot. Its places
+// are those states, tag by tag in scene order: the saved form's indices.
+struct NamesQuiz {
+  StateMachine* quiz = nullptr;
+  struct Place {
+    StateMachine* tag;
+    int state;
+  };
+  std::vector<Place> places;
+};
+
+template <class A>
+const A* actionOf(const std::unique_ptr<FsmAction>& a) {
+  return dynamic_cast<const A*>(a.get());
+}
+
+bool sendsPlaced(const StateMachine& tag, int state) {
+  for (const std::unique_ptr<FsmAction>& a : tag.actions(state))
+    if (const SendEventAction* send = actionOf<SendEventAction>(a))
+      if (!send->event.isNone() && send->event.name() == "PLACED" && send->toMachine.value() == kNamesQuizMachine)
+        return true;
+  return false;
+}
+
+NamesQuiz namesQuizOf(Scene& scene) {
+  NamesQuiz out;
+  // Active or not (the quiz's tags are hidden until it opens), in creation order.
+  const std::vector<Component*>& machines = scene.componentsOf<StateMachine>();
+  for (Component* c : machines)
+    if (static_cast<StateMachine*>(c)->name == kNamesQuizMachine) {
+      out.quiz = static_cast<StateMachine*>(c);
+      break;
+    }
+  if (!out.quiz) return out;
+  for (Component* c : machines) {
+    StateMachine* machine = static_cast<StateMachine*>(c);
+    for (int s = 0; s < machine->stateCount(); ++s)
+      if (sendsPlaced(*machine, s)) out.places.push_back({machine, s});
+  }
+  return out;
+}
+
+bool namesShown(const NamesQuiz& n) {
+  const std::string* state = n.quiz && n.quiz->started() ? n.quiz->activeStateName() : nullptr;
+  // Opening: entered by its view's button this frame, FINISHED not yet taken.
+  return state && (*state == "Playing" || *state == "Opening");
+}
+
+// The objects a place shows: on the slot it fills, the name placed.
+bool placeShown(const NamesQuiz::Place& p) {
+  bool any = false;
+  for (const std::unique_ptr<FsmAction>& a : p.tag->actions(p.state))
+    if (const ActivateMultipleObjects* show = actionOf<ActivateMultipleObjects>(a); show && show->activate.value())
+      for (const FsmOwnerDefault& o : show->gameObjects) {
+        const GameObject* object = show->resolve(o);
+        if (!object || !object->activeSelf()) return false;
+        any = true;
+      }
+  return any;
+}
+
+// Shows and hides what the place's state does, without its sounds and events.
+void showPlace(const NamesQuiz::Place& p) {
+  for (const std::unique_ptr<FsmAction>& a : p.tag->actions(p.state))
+    if (auto* act = dynamic_cast<ActivateMultipleObjects*>(a.get())) act->DoActivateObject();
+}
+
+void hashNames(uint32_t& h, const NamesQuiz& n) {
+  for (const NamesQuiz::Place& p : n.places) {
+    h = (h ^ fnv(keyOf(p.tag->gameObject()))) * 16777619u;
+    h = (h ^ fnv(p.tag->stateName(p.state))) * 16777619u;
+  }
+}
+
+std::string hex(uint32_t h) {
   char buf[12];
   std::snprintf(buf, sizeof buf, "%08x", h);
   return buf;
+}
+
+// Over the names quiz's places too, when the scene has one; `older` is the
+// hash without them, which texts written before the names quiz resumed carry.
+std::string moduleOf(const LabelsManager& m, const NamesQuiz& n, std::string* older = nullptr) {
+  uint32_t h = moduleHash(m);
+  if (older) *older = hex(h);
+  if (n.quiz) hashNames(h, n);
+  return hex(h);
 }
 
 bool anyShown(const ObjectGroup& group) {
@@ -134,7 +226,8 @@ std::string quizResumeText(Scene& scene) {
   if (!m) return {};
   std::string out(kQuizResumeMark);
   out += ' ';
-  out += moduleOf(*m);
+  const NamesQuiz names = namesQuizOf(scene);
+  out += moduleOf(*m, names);
   if (const LocalizationManager* l = LocalizationManager::Instance(scene); l && !l->CurrentLanguage.empty()) {
     out += " G=";
     out += l->CurrentLanguage;
@@ -161,6 +254,13 @@ std::string quizResumeText(Scene& scene) {
     out += " A=";
     joined(out, placed);
   }
+  if (namesShown(names)) {
+    std::vector<int> placed;
+    for (size_t i = 0; i < names.places.size(); ++i)
+      if (!names.places[i].tag->gameObject().activeSelf() && placeShown(names.places[i])) placed.push_back(static_cast<int>(i));
+    out += " N=";
+    joined(out, placed);
+  }
   return out;
 }
 
@@ -176,7 +276,13 @@ bool parseQuizResume(Scene& scene, std::string_view text, QuizResume& out, std::
     why = "the scene has no labels manager";
     return false;
   }
-  if (parts.size() < 2 || parts[1] != moduleOf(*m)) {
+  const NamesQuiz names = namesQuizOf(scene);
+  std::string older;
+  const std::string module = moduleOf(*m, names, &older);
+  bool hasNames = false;
+  for (size_t i = 2; i < parts.size(); ++i) hasNames = hasNames || parts[i].substr(0, 2) == "N=";
+  // A text from before the names quiz resumed has no N= and the older hash.
+  if (parts.size() < 2 || (parts[1] != module && (hasNames || parts[1] != older))) {
     why = "saved for another module, or another version of this one";
     return false;
   }
@@ -221,6 +327,18 @@ bool parseQuizResume(Scene& scene, std::string_view text, QuizResume& out, std::
         }
       }
       out.assemble = true;
+    } else if (p.substr(0, 2) == "N=" && !out.names) {
+      bool fits = numbers(p.substr(2), out.named) && distinct(out.named, names.places.size(), false);
+      // One slot at most for each tag.
+      for (size_t i = 0; fits && i < out.named.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+          if (names.places[static_cast<size_t>(out.named[i])].tag == names.places[static_cast<size_t>(out.named[j])].tag)
+            fits = false;
+      if (!fits) {
+        why = "the names quiz's names do not fit its tags";
+        return false;
+      }
+      out.names = true;
     } else {
       why = "an unknown part";
       return false;
@@ -242,7 +360,8 @@ bool applyQuizResume(Scene& scene, const QuizResume& r, std::string& resumed, st
     return false;
   }
   // Checked first, so that nothing is half put back.
-  if ((r.locate && !locateShown(*m)) || (r.assemble && !assembleShown(*m))) {
+  const NamesQuiz names = namesQuizOf(scene);
+  if ((r.locate && !locateShown(*m)) || (r.assemble && !assembleShown(*m)) || (r.names && !namesShown(names))) {
     why = "the quiz's view is not the one shown";
     return false;
   }
@@ -280,6 +399,21 @@ bool applyQuizResume(Scene& scene, const QuizResume& r, std::string& resumed, st
     LabelsManager::mdragcount = count;
     if (count >= DragAndAssemble::kDropsToSucceed) setElement(m->Sucessmessage, 1, true);
     if (!r.locate) resumed = LabelsManager::kAssembleQuiz;
+  }
+  if (r.names) {
+    for (int i : r.named) showPlace(names.places[static_cast<size_t>(i)]);
+    const int count = static_cast<int>(r.named.size());
+    if (FsmVariable* placed = names.quiz->findVariable("placed")) placed->value = count;
+    const FsmVariable* total = names.quiz->findVariable("total");
+    const int* of = total ? std::get_if<int>(&total->value) : nullptr;
+    if (of && count >= *of)
+      if (const int done = names.quiz->findState("Done"); done >= 0)
+        for (const std::unique_ptr<FsmAction>& a : names.quiz->actions(done))
+          if (auto* act = dynamic_cast<ActivateMultipleObjects*>(a.get())) act->DoActivateObject();
+    if (resumed.empty())
+      for (int s = 0; s < names.quiz->stateCount() && resumed.empty(); ++s)
+        for (const std::unique_ptr<FsmAction>& a : names.quiz->actions(s))
+          if (const LearningQuiz* q = actionOf<LearningQuiz>(a); q && !q->completes) resumed = q->quiz.value();
   }
   return true;
 }

@@ -12,11 +12,13 @@ class Scene;
 // reload or a relaunch puts back (the page's storage, a learning platform's
 // suspended state):
 //
-//   exhibit-quiz/1 MODULE [G=LANGUAGES] [L=ORDER/AT/SCORE/FLAGS] [A=PLACED]
+//   exhibit-quiz/1 MODULE [G=LANGUAGES] [L=ORDER/AT/SCORE/FLAGS] [A=PLACED] [N=NAMED]
 //
 // MODULE is eight hex digits over the quizzes' question and piece ids
-// (their order aside), so a text saved for another module (or another
-// version of this one) is refused. G is the language pair ("30?01"). L is
+// (their order aside) and the names quiz's places, so a text saved for
+// another module (or another version of this one) is refused; a text
+// without N= may carry the hash without the names quiz (written before it
+// resumed). G is the language pair ("30?01"). L is
 // the locate quiz: its question order (each question's rank among the
 // questions by id, joined by '.'), the question shown, the score and two
 // flags ('m' a wrong tap on the question shown, 'c' completed, '-'
@@ -32,7 +34,11 @@ struct QuizResume {
   bool missed = false, complete = false;
   bool assemble = false;
   std::vector<int> placed;
+  bool names = false;
+  std::vector<int> named;
 };
+
+constexpr std::string_view kNamesQuizMachine = "names quiz";
 
 constexpr std::string_view kQuizResumeMark = "exhibit-quiz/1";
 

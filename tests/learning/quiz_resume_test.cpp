@@ -188,12 +188,18 @@ TEST(QuizResume, MalformedPlacesAreRefused) {
       // The state-machine exercises have no place in it.
       head + " S9=0/-", head + " S1=1/-.-.-.-.-", head + " S1=0/-.-", head + " S1=0/-.-.-.-.99", head + " S1=0/-.0.-.-.-",
       head + " S1=0/-.x.-.-.-", head + " S1=0", head + " S1=0/-.-.-.-.- S1=0/-.-.-.-.-", head + " S=0/-.-.-.-.-",
+      // The names quiz: a place it has, once, one for each tag (the chloroplast's two slots).
+      head + " N=99", head + " N=0.0", head + " N=x", head + " N=0 N=0", head + " N=1.2",
+      // The hash from before the names quiz was saved, with a names part.
+      std::string(kQuizResumeMark) + " 58465f1c N=0",
   };
   for (const std::string& text : cases) {
     EXPECT_FALSE(parseQuizResume(*scene, text, parsed, why)) << text;
     EXPECT_FALSE(why.empty()) << text;
   }
-  for (const std::string& text : {head, head + " A=", head + " A=0.7", head + " G=30?01 L=" + all + "/21/22/-c"})
+  for (const std::string& text : {head, head + " A=", head + " A=0.7", head + " N=", head + " N=0.1", head + " G=30?01 L=" + all + "/21/22/-c",
+                                 // A text written before the names quiz was saved.
+                                 std::string(kQuizResumeMark) + " 58465f1c G=30?01 L=" + all + "/21/22/-c"})
     EXPECT_TRUE(parseQuizResume(*scene, text, parsed, why)) << text << ": " << why;
 }
 

@@ -1,6 +1,7 @@
 // What a learner did survives a reload of the page: on a phone, the locate
 // quiz comes back at the same question, in the same order, with its score
-// and progress; the player's reset forgets what was stored.
+// and progress, the names quiz with its names placed; the player's reset
+// forgets what was stored.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { firstFrame, frames, start } from './harness.mjs';
@@ -116,5 +117,35 @@ test('phone: a stored text from an older version is refused with one log line an
   const stored = await page.evaluate(() => localStorage.getItem(window.exhibit.saved.key));
   if (stored !== null) assert.equal(JSON.parse(JSON.parse(stored).progress).format, 'exhibit-progress/2', stored);
   assert.equal(lines.filter((l) => l.startsWith('error') && !/Failed to load resource/.test(l)).length, 0, lines.join('\n'));
+  await context.close();
+});
+
+test('phone: the names quiz comes back with its names placed and its count', async () => {
+  const context = await env.browser.newContext({ ...PHONE, locale: 'en-GB' });
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(`${m.type()}: ${m.text()}`));
+  await page.goto(env.base + LESSON);
+  await firstFrame(page);
+  await frames(page, 10);
+  assert.ok(await page.evaluate(() => window.exhibit.activate('btn-names')));
+  await frames(page, 10);
+  const key = await page.evaluate(() => window.exhibit.saved.key);
+  // Leaving the page stores its progress: the names quiz open, nothing placed yet.
+  await page.goto(`${env.base}no-such-page`);
+  const stored = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key));
+  const progress = JSON.parse(stored.progress);
+  assert.match(progress.quiz, / N=$/, progress.quiz);
+  // The nucleus's name placed (the names quiz's first place).
+  progress.quiz += '0';
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, JSON.stringify({ ...stored, progress: JSON.stringify(progress) })]);
+  lines.length = 0;
+  await page.goto(env.base + LESSON);
+  await firstFrame(page);
+  await frames(page, 10);
+  await page.getByText('Names placed: 1 of 5', { exact: true }).waitFor({ timeout: 3000 });
+  const seen = await page.evaluate(() => ['#tag-nucleus', '#placed-nucleus', '#tag-vacuole'].map((id) => window.exhibit.read(`${id}.activeInHierarchy`)));
+  assert.deepEqual(seen, [false, true, true]);
+  assert.deepEqual(lines.filter((l) => /not restored/.test(l) || (l.startsWith('error') && !/Failed to load resource/.test(l))), []);
   await context.close();
 });
