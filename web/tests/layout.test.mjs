@@ -75,7 +75,9 @@ for (const [module, query] of [['lesson', LESSON], ['starter', STARTER]]) {
             assert.deepEqual(small, []);
           });
           await t.test('every control and label at least 44x44 CSS px', { todo: (!can.resize && ENGINE_LAYOUT) }, () => {
-            const small = items.filter((i) => i.control && (i.box.width < 44 || i.box.height < 44))
+            // Boxes come in the browser's layout units (1/64 px): a 44 px label at a
+            // fractional place can measure 43.99997.
+            const small = items.filter((i) => i.control && (i.box.width < 44 - 0.01 || i.box.height < 44 - 0.01))
               .map((i) => `${i.text}: ${i.box.width.toFixed(0)}x${i.box.height.toFixed(0)}`);
             assert.deepEqual(small, []);
           });

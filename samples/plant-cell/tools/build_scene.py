@@ -1237,7 +1237,7 @@ def scene():
     }])
     objects = [
         obj("Main Camera", "camera", [
-            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "minHorizontalFieldOfView": 64, "clearFlags": "SolidColor",
+            {"type": "engine.Camera", "main": True, "fieldOfView": 60, "minHorizontalFieldOfView": 86, "clearFlags": "SolidColor",
              "background": [0.95, 0.97, 1.0, 1]},
             {"type": "engine.EventCamera"}, {"type": "engine.PhysicsRaycaster"}], pos=[0, 0, -9]),
         layout(),
