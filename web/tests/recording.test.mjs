@@ -92,7 +92,14 @@ test('a session in the lesson, saved in the browser, replays headless to the sam
   await tap('#btn-assemble', await label('#btn-assemble-text'));
   await page.waitForFunction(() => window.exhibit.read('#tray.active') === true, null, { timeout: 5000 });
   await frames(page, 20);
-  const drop = async (piece, place) => { await fingers.drag(await clientPoint(page, piece), await clientPoint(page, place), 8); await frames(page, 5); };
+  const drop = async (piece, place) => {
+    const from = await clientPoint(page, piece), to = await clientPoint(page, place);
+    // A piece off the screen cannot be taken by a finger (and a swipe from
+    // beyond the edge is the browser's back gesture).
+    for (const [ref, [x, y]] of [[piece, from], [place, to]]) assert.ok(x > 0 && x < 412 && y > 0 && y < 915, `${ref} is off the phone's screen at ${x.toFixed(0)},${y.toFixed(0)}`);
+    await fingers.drag(from, to, 8);
+    await frames(page, 5);
+  };
   const shown = (id) => page.locator('.exhibit-overlay').getByText(english[id].replace('{0}', '1').replace('{1}', '8'), { exact: true }).locator('visible=true').count();
   await drop('#piece-nucleus', '#vacuole-place');
   assert.equal(await read(page, '#assembly-wrong.active'), true, 'the nucleus dropped on the vacuole\'s place was not wrong');
