@@ -51,7 +51,7 @@ void FloatOperaterDMAS::DoFloatOperator1() {
 
 void FloatOperaterDMAS::describe(TypeBuilder<FloatOperaterDMAS>& t) {
   using A = FloatOperaterDMAS;
-  t.name("FloatOperaterDMAS").category(kActionCategory).base<FsmAction>()
+  t.name("FloatOperaterDMAS").base<FsmAction>()
       .field<&A::float1>("float1")
           .about("first operand of the first operation (divide by default)")
       .field<&A::float2>("float2")

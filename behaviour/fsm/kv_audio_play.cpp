@@ -34,7 +34,7 @@ void KVAudioPlay::onUpdate() {
 }
 
 void KVAudioPlay::describe(TypeBuilder<KVAudioPlay>& t) {
-  t.name("KVAudioPlay").category(kActionCategory).base<FsmAction>()
+  t.name("KVAudioPlay").base<FsmAction>()
       .field<&KVAudioPlay::gameObject>("gameObject")
           .about("the object whose audio source plays")
       .field<&KVAudioPlay::oneShotClip>("oneShotClip")

@@ -270,7 +270,7 @@ void KV_DragAndDrop::onExit() {
 
 void KV_DragAndDrop::describe(TypeBuilder<KV_DragAndDrop>& t) {
   using A = KV_DragAndDrop;
-  t.name("KV_DragAndDrop").category(kActionCategory).base<FsmAction>()
+  t.name("KV_DragAndDrop").base<FsmAction>()
       .field<&A::drag_Object>("drag_Object")
           .about("the object to carry")
       .field<&A::storeResult>("storeResult")

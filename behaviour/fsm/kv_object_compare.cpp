@@ -41,7 +41,7 @@ void KVObjectCompare::compare() {
 
 void KVObjectCompare::describe(TypeBuilder<KVObjectCompare>& t) {
   using A = KVObjectCompare;
-  t.name("KVObjectCompare").category(kActionCategory).base<FsmAction>()
+  t.name("KVObjectCompare").base<FsmAction>()
       .field<&A::gameObjectVariable>("gameObjectVariable")
           .about("the object to judge")
       .field<&A::compareTo>("compareTo")

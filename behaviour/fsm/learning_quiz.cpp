@@ -26,7 +26,7 @@ std::string LearningQuiz::errorCheck() const {
 
 void LearningQuiz::describe(TypeBuilder<LearningQuiz>& t) {
   using A = LearningQuiz;
-  t.name("LearningQuiz").category(kActionCategory).base<FsmAction>()
+  t.name("LearningQuiz").base<FsmAction>()
       .field<&A::quiz>("quiz")
           .about("the quiz: the name of the group whose objects are its questions")
       .field<&A::questions>("questions")

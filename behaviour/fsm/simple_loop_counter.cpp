@@ -33,7 +33,7 @@ std::string simpleLoopCounter::errorCheck() const {
 
 void simpleLoopCounter::describe(TypeBuilder<simpleLoopCounter>& t) {
   using A = simpleLoopCounter;
-  t.name("simpleLoopCounter").category(kActionCategory).base<FsmAction>()
+  t.name("simpleLoopCounter").base<FsmAction>()
       .field<&A::maxCount>("maxCount")
           .about("the bound to compare with")
       .field<&A::currentCount>("currentCount")

@@ -34,7 +34,7 @@ class TimelineControlAction : public FsmAction {
   // Registers the shared frame around the action's own fields.
   template <class C, class Own>
   static void describeFrame(TypeBuilder<C>& t, const char* name, Own own) {
-    t.name(name).category(kActionCategory).template base<FsmAction>().template field<&C::gameObject>("gameObject")
+    t.name(name).template base<FsmAction>().template field<&C::gameObject>("gameObject")
         .about("the object whose director the action works on (owner or a chosen object)");
     own(t);
     t.template field<&C::everyFrame>("everyFrame")

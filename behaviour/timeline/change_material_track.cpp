@@ -6,7 +6,6 @@ namespace exhibit {
 
 void ChangeMaterialBehaviour::describe(TypeBuilder<ChangeMaterialBehaviour>& t) {
   t.name("ChangeMaterialBehaviour")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&ChangeMaterialBehaviour::m_targetMaterial>("m_targetMaterial")
           .about("the material shown while this clip dominates");
@@ -16,7 +15,6 @@ Playable ChangeMaterialClip::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void ChangeMaterialClip::describe(TypeBuilder<ChangeMaterialClip>& t) {
   t.name("ChangeMaterialClip")
-      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&ChangeMaterialClip::templ>("template")
           .about("template behaviour; a new one is created with every clip, and the scene author sets its `m_targetMaterial`");
@@ -78,7 +76,6 @@ void ChangeMaterialMixerBehaviour::onGraphStop(Playable) { m_FirstFrameHappened 
 void ChangeMaterialMixerBehaviour::describe(TypeBuilder<ChangeMaterialMixerBehaviour>& t) {
   using C = ChangeMaterialMixerBehaviour;
   t.name("ChangeMaterialMixerBehaviour")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::m_DefaultMaterial>("m_DefaultMaterial")
           .about("the renderer's material captured on the first processed frame; shown when no clip dominates")
@@ -95,7 +92,7 @@ Playable ChangeMaterialTrack::createMixer(PlayableGraph& graph, GameObject*, int
 const TypeInfo* ChangeMaterialTrack::clipType() const { return TypeOf<ChangeMaterialClip>::info; }
 
 void ChangeMaterialTrack::describe(TypeBuilder<ChangeMaterialTrack>& t) {
-  t.name("ChangeMaterialTrack").category(kTrackCategory).base<TrackAsset>();
+  t.name("ChangeMaterialTrack").base<TrackAsset>();
 }
 
 }  // namespace exhibit

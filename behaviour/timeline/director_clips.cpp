@@ -10,7 +10,6 @@ void TimelinePausePlayable::onBehaviourPlay(Playable, const FrameData&) {
 
 void TimelinePausePlayable::describe(TypeBuilder<TimelinePausePlayable>& t) {
   t.name("TimelinePausePlayable")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&TimelinePausePlayable::_director>("_director")
           .about("the director this clip pauses or plays, resolved at graph start");
@@ -22,7 +21,6 @@ void TimelinePlayPlayable::onBehaviourPlay(Playable, const FrameData&) {
 
 void TimelinePlayPlayable::describe(TypeBuilder<TimelinePlayPlayable>& t) {
   t.name("TimelinePlayPlayable")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&TimelinePlayPlayable::_director>("_director")
           .about("the director this clip pauses or plays, resolved at graph start");
@@ -36,7 +34,6 @@ Playable TimelinePauseAsset::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void TimelinePauseAsset::describe(TypeBuilder<TimelinePauseAsset>& t) {
   t.name("TimelinePauseAsset")
-      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&TimelinePauseAsset::m_Director>("m_Director")
           .about("exposed reference to the director to pause or play");
@@ -50,7 +47,6 @@ Playable TimelinePlayAsset::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void TimelinePlayAsset::describe(TypeBuilder<TimelinePlayAsset>& t) {
   t.name("TimelinePlayAsset")
-      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&TimelinePlayAsset::m_Director>("m_Director")
           .about("exposed reference to the director to pause or play");

@@ -43,7 +43,6 @@ void fsmTimelineEvent::processFrame(Playable playable, const FrameData&, Object*
 void fsmTimelineEvent::describe(TypeBuilder<fsmTimelineEvent>& t) {
   using C = fsmTimelineEvent;
   t.name("fsmTimelineEvent")
-      .category(kClipAssetCategory)
       .base<BasicPlayableBehaviour>()
       .field<&C::fsmObject>("fsmObject")
           .about("the machine that receives the event when `broadcastAll` is false")

@@ -28,7 +28,6 @@ void SendMessagePlayable::onBehaviourPlay(Playable playable, const FrameData&) {
 
 void SendMessagePlayable::describe(TypeBuilder<SendMessagePlayable>& t) {
   t.name("SendMessagePlayable")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&SendMessagePlayable::_Object>("_Object")
           .about("resolved target")
@@ -44,7 +43,6 @@ Playable SendMessageAsset::createPlayable(PlayableGraph& graph, GameObject*) {
 
 void SendMessageAsset::describe(TypeBuilder<SendMessageAsset>& t) {
   t.name("SendMessageAsset")
-      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&SendMessageAsset::m_TargetObject>("m_TargetObject")
           .about("object whose components receive the message")

@@ -62,7 +62,6 @@ class SendMessageValuePlayable : public PlayableBehaviour {
   template <class C>
   static void describeFields(TypeBuilder<C>& t, const char* name) {
     t.name(name)
-        .category(kOtherCategory)
         .template base<PlayableBehaviour>()
         .template field<&C::_Object>("_Object")
         .about("the object whose components receive the message, resolved at graph start")
@@ -122,7 +121,6 @@ class SendMessageValueAsset : public PlayableAsset {
   template <class C>
   static void describeFields(TypeBuilder<C>& t, const char* name) {
     t.name(name)
-        .category(kClipAssetCategory)
         .template base<PlayableAsset>()
         .template field<&C::m_TargetObject>("m_TargetObject")
         .about("exposed reference to the object whose components receive the message")

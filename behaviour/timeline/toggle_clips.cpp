@@ -7,7 +7,6 @@ namespace exhibit {
 void ToggleColliderPlayable::describe(TypeBuilder<ToggleColliderPlayable>& t) {
   using C = ToggleColliderPlayable;
   t.name("ToggleColliderPlayable")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_collider>("_collider")
           .about("the collider the clip switches, resolved at graph start")
@@ -20,7 +19,6 @@ void ToggleColliderPlayable::describe(TypeBuilder<ToggleColliderPlayable>& t) {
 void ToggleComponentPlayable::describe(TypeBuilder<ToggleComponentPlayable>& t) {
   using C = ToggleComponentPlayable;
   t.name("ToggleComponentPlayable")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_component>("_component")
           .about("the component the clip switches, resolved at graph start")
@@ -33,7 +31,6 @@ void ToggleComponentPlayable::describe(TypeBuilder<ToggleComponentPlayable>& t) 
 void ToggleMeshRenderPlayable::describe(TypeBuilder<ToggleMeshRenderPlayable>& t) {
   using C = ToggleMeshRenderPlayable;
   t.name("ToggleMeshRenderPlayable")
-      .category(kOtherCategory)
       .base<PlayableBehaviour>()
       .field<&C::_renderer>("_renderer")
           .about("the mesh renderer the clip switches, resolved at graph start")
@@ -53,7 +50,6 @@ Playable ToggleColliderAsset::createPlayable(PlayableGraph& graph, GameObject*) 
 void ToggleColliderAsset::describe(TypeBuilder<ToggleColliderAsset>& t) {
   using C = ToggleColliderAsset;
   t.name("ToggleColliderAsset")
-      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Collider>("m_Collider")
           .about("exposed reference to the collider the clip switches")
@@ -87,7 +83,6 @@ Playable ToggleComponentAsset::createPlayable(PlayableGraph& graph, GameObject*)
 void ToggleComponentAsset::describe(TypeBuilder<ToggleComponentAsset>& t) {
   using C = ToggleComponentAsset;
   t.name("ToggleComponentAsset")
-      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Component>("m_Component")
           .about("exposed reference to the component the clip switches")
@@ -107,7 +102,6 @@ Playable ToggleMeshRenderAsset::createPlayable(PlayableGraph& graph, GameObject*
 void ToggleMeshRenderAsset::describe(TypeBuilder<ToggleMeshRenderAsset>& t) {
   using C = ToggleMeshRenderAsset;
   t.name("ToggleMeshRenderAsset")
-      .category(kClipAssetCategory)
       .base<PlayableAsset>()
       .field<&C::m_Renderer>("m_Renderer")
           .about("exposed reference to the mesh renderer the clip switches")

@@ -17,7 +17,7 @@ class AddIntAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<AddIntAction>& t) {
-    t.name("engine.fsm.AddIntAction").category(kActionCategory).base<FsmAction>()
+    t.name("engine.fsm.AddIntAction").base<FsmAction>()
         .field<&AddIntAction::intVariable>("intVariable")
             .about("the int variable to add to")
         .field<&AddIntAction::add>("add")

@@ -29,7 +29,7 @@ class Scene;
 //
 // A type registers like a component, in the state-action category:
 //   static void describe(TypeBuilder<MyAction>& t) {
-//     t.name("MyAction").category(kActionCategory).base<FsmAction>()
+//     t.name("MyAction").base<FsmAction>()
 //      .field<&MyAction::target>("target").field<&MyAction::everyFrame>("everyFrame");
 //   }
 class FsmAction : public Reflected {

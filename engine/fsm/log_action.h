@@ -17,7 +17,7 @@ class LogAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<LogAction>& t) {
-    t.name("engine.fsm.LogAction").category(kActionCategory).base<FsmAction>()
+    t.name("engine.fsm.LogAction").base<FsmAction>()
         .field<&LogAction::text>("text")
             .about("the text written to the log").field<&LogAction::everyFrame>("everyFrame")
             .about("log again every frame while the state is active");

@@ -19,7 +19,7 @@ class SendEventAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<SendEventAction>& t) {
-    t.name("engine.fsm.SendEventAction").category(kActionCategory).base<FsmAction>()
+    t.name("engine.fsm.SendEventAction").base<FsmAction>()
         .field<&SendEventAction::event>("event")
             .about("the event to send")
         .field<&SendEventAction::toMachine>("toMachine")

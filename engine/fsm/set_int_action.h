@@ -17,7 +17,7 @@ class SetIntAction : public FsmAction {
   std::string errorCheck() const override;
 
   static void describe(TypeBuilder<SetIntAction>& t) {
-    t.name("engine.fsm.SetIntAction").category(kActionCategory).base<FsmAction>()
+    t.name("engine.fsm.SetIntAction").base<FsmAction>()
         .field<&SetIntAction::intVariable>("intVariable")
             .about("the int variable to set")
         .field<&SetIntAction::intValue>("intValue")

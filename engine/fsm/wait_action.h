@@ -17,7 +17,7 @@ class WaitAction : public FsmAction {
   void onUpdate() override;
 
   static void describe(TypeBuilder<WaitAction>& t) {
-    t.name("engine.fsm.WaitAction").category(kActionCategory).base<FsmAction>()
+    t.name("engine.fsm.WaitAction").base<FsmAction>()
         .field<&WaitAction::time>("time")
             .about("how long to wait").unit("seconds").field<&WaitAction::finishEvent>("finishEvent")
             .about("the event sent when the time is up");

@@ -40,7 +40,6 @@ void LogClip::processFrame(Playable playable, const FrameData& info, Object*) {
 
 void LogClip::describe(TypeBuilder<LogClip>& t) {
   t.name("engine.LogClip")
-      .category(kClipAssetCategory)
       .base<BasicPlayableBehaviour>()
       .field<&LogClip::text>("text")
           .about("the start of every line")

@@ -14,7 +14,7 @@ void TrackAsset::describe(TypeBuilder<TrackAsset>& t) {
 }
 
 void PlayableTrack::describe(TypeBuilder<PlayableTrack>& t) {
-  t.name("engine.PlayableTrack").category(kTrackCategory).base<TrackAsset>();
+  t.name("engine.PlayableTrack").base<TrackAsset>();
 }
 
 }  // namespace exhibit
