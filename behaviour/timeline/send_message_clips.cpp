@@ -50,4 +50,20 @@ void SendMessageAsset::describe(TypeBuilder<SendMessageAsset>& t) {
           .about("name of the method to call");
 }
 
+void SendMessageBoolPlayable::describe(TypeBuilder<SendMessageBoolPlayable>& t) { describeFields(t, "SendMessageBoolPlayable"); }
+
+void SendMessageFloatPlayable::describe(TypeBuilder<SendMessageFloatPlayable>& t) { describeFields(t, "SendMessageFloatPlayable"); }
+
+void SendMessageIntPlayable::describe(TypeBuilder<SendMessageIntPlayable>& t) { describeFields(t, "SendMessageIntPlayable"); }
+
+void SendMessageStringPlayable::describe(TypeBuilder<SendMessageStringPlayable>& t) { describeFields(t, "SendMessageStringPlayable"); }
+
+void SendMessageBoolAsset::describe(TypeBuilder<SendMessageBoolAsset>& t) { describeFields(t, "SendMessageBoolAsset"); }
+
+void SendMessageFloatAsset::describe(TypeBuilder<SendMessageFloatAsset>& t) { describeFields(t, "SendMessageFloatAsset"); }
+
+void SendMessageIntAsset::describe(TypeBuilder<SendMessageIntAsset>& t) { describeFields(t, "SendMessageIntAsset"); }
+
+void SendMessageStringAsset::describe(TypeBuilder<SendMessageStringAsset>& t) { describeFields(t, "SendMessageStringAsset"); }
+
 }  // namespace exhibit

@@ -74,19 +74,19 @@ class SendMessageValuePlayable : public PlayableBehaviour {
 
 class SendMessageBoolPlayable : public SendMessageValuePlayable<bool> {
  public:
-  static void describe(TypeBuilder<SendMessageBoolPlayable>& t) { describeFields(t, "SendMessageBoolPlayable"); }
+  static void describe(TypeBuilder<SendMessageBoolPlayable>& t);
 };
 class SendMessageFloatPlayable : public SendMessageValuePlayable<float> {
  public:
-  static void describe(TypeBuilder<SendMessageFloatPlayable>& t) { describeFields(t, "SendMessageFloatPlayable"); }
+  static void describe(TypeBuilder<SendMessageFloatPlayable>& t);
 };
 class SendMessageIntPlayable : public SendMessageValuePlayable<int> {
  public:
-  static void describe(TypeBuilder<SendMessageIntPlayable>& t) { describeFields(t, "SendMessageIntPlayable"); }
+  static void describe(TypeBuilder<SendMessageIntPlayable>& t);
 };
 class SendMessageStringPlayable : public SendMessageValuePlayable<std::string> {
  public:
-  static void describe(TypeBuilder<SendMessageStringPlayable>& t) { describeFields(t, "SendMessageStringPlayable"); }
+  static void describe(TypeBuilder<SendMessageStringPlayable>& t);
 };
 
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "message clips pass 32-bit ints and floats");
@@ -133,19 +133,19 @@ class SendMessageValueAsset : public PlayableAsset {
 
 class SendMessageBoolAsset : public SendMessageValueAsset<bool, SendMessageBoolPlayable> {
  public:
-  static void describe(TypeBuilder<SendMessageBoolAsset>& t) { describeFields(t, "SendMessageBoolAsset"); }
+  static void describe(TypeBuilder<SendMessageBoolAsset>& t);
 };
 class SendMessageFloatAsset : public SendMessageValueAsset<float, SendMessageFloatPlayable> {
  public:
-  static void describe(TypeBuilder<SendMessageFloatAsset>& t) { describeFields(t, "SendMessageFloatAsset"); }
+  static void describe(TypeBuilder<SendMessageFloatAsset>& t);
 };
 class SendMessageIntAsset : public SendMessageValueAsset<int, SendMessageIntPlayable> {
  public:
-  static void describe(TypeBuilder<SendMessageIntAsset>& t) { describeFields(t, "SendMessageIntAsset"); }
+  static void describe(TypeBuilder<SendMessageIntAsset>& t);
 };
 class SendMessageStringAsset : public SendMessageValueAsset<std::string, SendMessageStringPlayable> {
  public:
-  static void describe(TypeBuilder<SendMessageStringAsset>& t) { describeFields(t, "SendMessageStringAsset"); }
+  static void describe(TypeBuilder<SendMessageStringAsset>& t);
 };
 
 }  // namespace exhibit

@@ -114,12 +114,13 @@ void addOp(TypeInfo& info, std::string&& name, ArgKind arg, void (*invoke)(void*
            const OpPayloadType* payload, void (*invokeWith)(void*, const void*));
 }  // namespace detail
 
-// Declarative description of a registered type. Each class writes one
-//   static void describe(TypeBuilder<C>& t) {
+// Declarative description of a registered type. Each class declares
+// `static void describe(TypeBuilder<C>& t);` and defines it in its .cpp:
+//   void ObjectOrbitClamped::describe(TypeBuilder<ObjectOrbitClamped>& t) {
 //     t.name("Vendrake.ObjectOrbitClamped").base<Component>()
-//      .field<&C::target>("target")
-//      .op<&C::Locatelable>("Locatelable")
-//      .staticField("stoporbit", &C::stoporbit);
+//      .field<&ObjectOrbitClamped::target>("target")
+//      .op<&ObjectOrbitClamped::Locatelable>("Locatelable")
+//      .staticField("stoporbit", &ObjectOrbitClamped::stoporbit);
 //   }
 template <class C>
 class TypeBuilder {

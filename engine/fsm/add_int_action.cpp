@@ -26,4 +26,14 @@ std::string AddIntAction::errorCheck() const {
   return intVariable.usesVariable() ? "" : "intVariable should name an int variable: {\"var\": \"name\"}";
 }
 
+void AddIntAction::describe(TypeBuilder<AddIntAction>& t) {
+  t.name("engine.fsm.AddIntAction").base<FsmAction>()
+      .field<&AddIntAction::intVariable>("intVariable")
+          .about("the int variable to add to")
+      .field<&AddIntAction::add>("add")
+          .about("the amount added")
+      .field<&AddIntAction::everyFrame>("everyFrame")
+          .about("add again every frame while the state is active");
+}
+
 }  // namespace exhibit

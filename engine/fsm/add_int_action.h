@@ -16,15 +16,7 @@ class AddIntAction : public FsmAction {
   void onUpdate() override;
   std::string errorCheck() const override;
 
-  static void describe(TypeBuilder<AddIntAction>& t) {
-    t.name("engine.fsm.AddIntAction").base<FsmAction>()
-        .field<&AddIntAction::intVariable>("intVariable")
-            .about("the int variable to add to")
-        .field<&AddIntAction::add>("add")
-            .about("the amount added")
-        .field<&AddIntAction::everyFrame>("everyFrame")
-            .about("add again every frame while the state is active");
-  }
+  static void describe(TypeBuilder<AddIntAction>& t);
 
  private:
   void apply();

@@ -22,4 +22,8 @@ void FsmAction::sendEvent(std::string_view event) const { machine_->sendEvent(ev
 
 const std::string& FsmAction::stateName() const { return machine_->stateName(state_); }
 
+void FsmAction::describe(TypeBuilder<FsmAction>& t) {
+  t.name("engine.fsm.Action").category(kActionCategory).abstract();
+}
+
 }  // namespace exhibit

@@ -27,8 +27,11 @@ class Scene;
 // An event sent from inside a hook is handled as soon as the hook returns; if it
 // leaves the state, the state's remaining hooks are skipped.
 //
-// A type registers like a component, in the state-action category:
-//   static void describe(TypeBuilder<MyAction>& t) {
+// A type registers like a component: the class declares
+//   static void describe(TypeBuilder<MyAction>& t);
+// and its .cpp defines it; base<FsmAction>() hands down the state-action
+// category, so there is no category() call:
+//   void MyAction::describe(TypeBuilder<MyAction>& t) {
 //     t.name("MyAction").base<FsmAction>()
 //      .field<&MyAction::target>("target").field<&MyAction::everyFrame>("everyFrame");
 //   }
@@ -57,9 +60,7 @@ class FsmAction : public Reflected {
   // Name of the state this action belongs to.
   const std::string& stateName() const;
 
-  static void describe(TypeBuilder<FsmAction>& t) {
-    t.name("engine.fsm.Action").category(kActionCategory).abstract();
-  }
+  static void describe(TypeBuilder<FsmAction>& t);
 
  private:
   friend class StateMachine;

@@ -22,4 +22,11 @@ void LogAction::onUpdate() { write(); }
 
 std::string LogAction::errorCheck() const { return text.isNone() ? "This action needs a text to log." : ""; }
 
+void LogAction::describe(TypeBuilder<LogAction>& t) {
+  t.name("engine.fsm.LogAction").base<FsmAction>()
+      .field<&LogAction::text>("text")
+          .about("the text written to the log").field<&LogAction::everyFrame>("everyFrame")
+          .about("log again every frame while the state is active");
+}
+
 }  // namespace exhibit

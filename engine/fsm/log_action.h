@@ -16,12 +16,7 @@ class LogAction : public FsmAction {
   void onUpdate() override;
   std::string errorCheck() const override;
 
-  static void describe(TypeBuilder<LogAction>& t) {
-    t.name("engine.fsm.LogAction").base<FsmAction>()
-        .field<&LogAction::text>("text")
-            .about("the text written to the log").field<&LogAction::everyFrame>("everyFrame")
-            .about("log again every frame while the state is active");
-  }
+  static void describe(TypeBuilder<LogAction>& t);
 
  private:
   void write() const;

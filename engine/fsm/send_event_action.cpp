@@ -35,4 +35,14 @@ void SendEventAction::onEnter() {
 
 std::string SendEventAction::errorCheck() const { return event.isNone() ? "This action requires an event!" : ""; }
 
+void SendEventAction::describe(TypeBuilder<SendEventAction>& t) {
+  t.name("engine.fsm.SendEventAction").base<FsmAction>()
+      .field<&SendEventAction::event>("event")
+          .about("the event to send")
+      .field<&SendEventAction::toMachine>("toMachine")
+          .about("the machine that receives it (none: this machine)")
+      .field<&SendEventAction::broadcast>("broadcast")
+          .about("send it to every machine of the scene");
+}
+
 }  // namespace exhibit

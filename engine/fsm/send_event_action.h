@@ -18,15 +18,7 @@ class SendEventAction : public FsmAction {
   void onEnter() override;
   std::string errorCheck() const override;
 
-  static void describe(TypeBuilder<SendEventAction>& t) {
-    t.name("engine.fsm.SendEventAction").base<FsmAction>()
-        .field<&SendEventAction::event>("event")
-            .about("the event to send")
-        .field<&SendEventAction::toMachine>("toMachine")
-            .about("the machine that receives it (none: this machine)")
-        .field<&SendEventAction::broadcast>("broadcast")
-            .about("send it to every machine of the scene");
-  }
+  static void describe(TypeBuilder<SendEventAction>& t);
 
  private:
   Handle target_;  // the machine `toMachine` named when last looked up

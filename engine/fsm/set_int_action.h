@@ -16,15 +16,7 @@ class SetIntAction : public FsmAction {
   void onUpdate() override;
   std::string errorCheck() const override;
 
-  static void describe(TypeBuilder<SetIntAction>& t) {
-    t.name("engine.fsm.SetIntAction").base<FsmAction>()
-        .field<&SetIntAction::intVariable>("intVariable")
-            .about("the int variable to set")
-        .field<&SetIntAction::intValue>("intValue")
-            .about("the value it gets")
-        .field<&SetIntAction::everyFrame>("everyFrame")
-            .about("set again every frame while the state is active");
-  }
+  static void describe(TypeBuilder<SetIntAction>& t);
 };
 
 }  // namespace exhibit

@@ -23,4 +23,11 @@ void WaitAction::done() {
   sendEvent(finishEvent);
 }
 
+void WaitAction::describe(TypeBuilder<WaitAction>& t) {
+  t.name("engine.fsm.WaitAction").base<FsmAction>()
+      .field<&WaitAction::time>("time")
+          .about("how long to wait").unit("seconds").field<&WaitAction::finishEvent>("finishEvent")
+          .about("the event sent when the time is up");
+}
+
 }  // namespace exhibit

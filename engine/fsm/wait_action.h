@@ -16,12 +16,7 @@ class WaitAction : public FsmAction {
   void onEnter() override;
   void onUpdate() override;
 
-  static void describe(TypeBuilder<WaitAction>& t) {
-    t.name("engine.fsm.WaitAction").base<FsmAction>()
-        .field<&WaitAction::time>("time")
-            .about("how long to wait").unit("seconds").field<&WaitAction::finishEvent>("finishEvent")
-            .about("the event sent when the time is up");
-  }
+  static void describe(TypeBuilder<WaitAction>& t);
 
  private:
   void done();

@@ -13,11 +13,7 @@ struct Ray {
 
   glm::vec3 getPoint(float distance) const { return origin + direction * distance; }
 
-  static void describe(TypeBuilder<Ray>& t) {
-    t.field<&Ray::origin>("origin")
-        .about("where the ray starts, world space").field<&Ray::direction>("direction")
-        .about("the direction it points, world space");
-  }
+  static void describe(TypeBuilder<Ray>& t);
 };
 
 }  // namespace exhibit

@@ -112,4 +112,15 @@ size_t raycastAll(const Scene& scene, const Ray& ray, std::vector<RaycastHit>& h
   return hits.size();
 }
 
+void RaycastHit::describe(TypeBuilder<RaycastHit>& t) {
+  t.field<&RaycastHit::collider>("collider")
+      .about("the collider hit").field<&RaycastHit::owner>("owner")
+      .about("the object of the collider hit")
+      .field<&RaycastHit::point>("point")
+          .about("where the ray hit, world space").field<&RaycastHit::normal>("normal")
+          .about("the surface normal at that point")
+      .field<&RaycastHit::distance>("distance")
+          .about("how far along the ray the hit is");
+}
+
 }  // namespace exhibit

@@ -25,16 +25,7 @@ struct RaycastHit {
   glm::vec3 normal{0.0f};
   float distance = 0.0f;
 
-  static void describe(TypeBuilder<RaycastHit>& t) {
-    t.field<&RaycastHit::collider>("collider")
-        .about("the collider hit").field<&RaycastHit::owner>("owner")
-        .about("the object of the collider hit")
-        .field<&RaycastHit::point>("point")
-            .about("where the ray hit, world space").field<&RaycastHit::normal>("normal")
-            .about("the surface normal at that point")
-        .field<&RaycastHit::distance>("distance")
-            .about("how far along the ray the hit is");
-  }
+  static void describe(TypeBuilder<RaycastHit>& t);
 };
 
 // The nearest collider along `ray` within `maxDistance` whose object's layer

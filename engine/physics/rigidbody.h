@@ -8,7 +8,7 @@ namespace exhibit {
 // on any of them names this object as its owner. There is no simulation.
 class Rigidbody : public Component {
  public:
-  static void describe(TypeBuilder<Rigidbody>& t) { t.name("engine.Rigidbody").base<Component>(); }
+  static void describe(TypeBuilder<Rigidbody>& t);
 };
 
 }  // namespace exhibit

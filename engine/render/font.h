@@ -13,13 +13,7 @@ class Font : public Asset {
   static constexpr const char* kKind = "fonts";
   std::string file;          // as written in the scene ("" for none)
   std::string resolvedPath;  // the file inside the module folder, for a host
-  static void describe(TypeBuilder<Font>& t) {
-    t.name("engine.Font")
-        .property("name", [](const Font& f) { return Json(f.name); })
-            .about("the asset name")
-        .field<&Font::file>("file")
-            .about("the file it was read from, relative to the module folder (\"\" when none)");
-  }
+  static void describe(TypeBuilder<Font>& t);
 };
 
 }  // namespace exhibit

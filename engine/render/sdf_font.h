@@ -11,13 +11,7 @@ class SdfFont : public Asset {
   static constexpr const char* kKind = "sdfFonts";
   std::string file;          // as written in the scene ("" for none)
   std::string resolvedPath;  // the file inside the module folder, for a host
-  static void describe(TypeBuilder<SdfFont>& t) {
-    t.name("engine.SdfFont")
-        .property("name", [](const SdfFont& f) { return Json(f.name); })
-            .about("the asset name")
-        .field<&SdfFont::file>("file")
-            .about("the file it was read from, relative to the module folder (\"\" when none)");
-  }
+  static void describe(TypeBuilder<SdfFont>& t);
 };
 
 }  // namespace exhibit

@@ -14,15 +14,7 @@ class TextAsset : public Asset {
   std::string text;
   std::string file;  // as written in the scene, "" for inline text
 
-  static void describe(TypeBuilder<TextAsset>& t) {
-    t.name("engine.TextAsset")
-        .property("name", [](const TextAsset& a) { return Json(a.name); })
-            .about("the asset name")
-        .field<&TextAsset::text>("text")
-            .about("the text")
-        .field<&TextAsset::file>("file")
-            .about("the file the text was read from, relative to the module folder (\"\" for inline text)");
-  }
+  static void describe(TypeBuilder<TextAsset>& t);
 };
 
 }  // namespace exhibit

@@ -17,16 +17,7 @@ class SdfText : public Component {
   SdfFont* font = nullptr;
   glm::vec4 color{1.0f};
 
-  static void describe(TypeBuilder<SdfText>& t) {
-    t.name("engine.SdfText")
-        .base<Component>()
-        .field<&SdfText::text>("text")
-            .about("the text shown")
-        .field<&SdfText::font>("font")
-            .about("the distance-field font it is drawn with")
-        .field<&SdfText::color>("color")
-            .about("the text colour, [r, g, b, a]");
-  }
+  static void describe(TypeBuilder<SdfText>& t);
 };
 
 }  // namespace exhibit
