@@ -362,7 +362,7 @@ void Snapshot::buildLabels(Scene& scene) {
       const WidgetLabel& label = *p.label;
       uint32_t* rec = appendRecord(labels_, kLStride);
       putHandle(rec + kLId, label.gameObject().handle());
-      rec[kLKind] = 1;
+      rec[kLKind] = kLabelWidget;
       rec[kLOrder] = static_cast<uint32_t>(scene.orderOf(label.gameObject()));
       const float r4[4] = {p.rect.min.x, p.rect.min.y, p.rect.size().x, p.rect.size().y};
       putFloats(rec + kLRect, r4, 4);
@@ -394,7 +394,7 @@ void Snapshot::buildLabels(Scene& scene) {
     }
     uint32_t* rec = appendRecord(labels_, kLStride);
     putHandle(rec + kLId, label->gameObject().handle());
-    rec[kLKind] = 1;
+    rec[kLKind] = kLabelWidget;
     rec[kLOrder] = static_cast<uint32_t>(scene.orderOf(label->gameObject()));
     const float r4[4] = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     putFloats(rec + kLRect, r4, 4);
@@ -416,7 +416,7 @@ void Snapshot::buildLabels(Scene& scene) {
     const glm::vec3 s = camera->worldToScreen(text->transform().position());
     uint32_t* rec = appendRecord(labels_, kLStride);
     putHandle(rec + kLId, text->gameObject().handle());
-    rec[kLKind] = 2;
+    rec[kLKind] = kLabelText;
     rec[kLOrder] = static_cast<uint32_t>(scene.orderOf(text->gameObject()));
     const float r4[4] = {s.x, s.y, 0.0f, 0.0f};
     putFloats(rec + kLRect, r4, 4);
@@ -445,7 +445,7 @@ void Snapshot::buildSounds(Scene& scene) {
       continue;
     }
     uint32_t* rec = appendRecord(sounds_, kSStride);
-    rec[kSEvent] = 1;
+    rec[kSEvent] = kSoundStopped;
     rec[kSClip] = static_cast<uint32_t>(-1);
     putHandle(rec + kSSourceId, playing_[i]);
     playing_[i] = playing_.back();
@@ -461,7 +461,7 @@ void Snapshot::buildSounds(Scene& scene) {
   for (; soundsSeen_ < started.size(); ++soundsSeen_) {
     const SoundRecord& sound = started[soundsSeen_];
     uint32_t* rec = appendRecord(sounds_, kSStride);
-    rec[kSEvent] = 0;
+    rec[kSEvent] = kSoundStarted;
     rec[kSClip] = static_cast<uint32_t>(clipIndex(sound.clip));
     rec[kSVolume] = floatWord(sound.muted ? 0.0f : deviceVolume(sound.volume));
     rec[kSPitch] = floatWord(sound.pitch);

@@ -137,6 +137,10 @@ enum SoundWord : uint32_t {
   kSStride
 };
 
+// The values of a label's kind word and a sound's event word.
+enum LabelKind : uint32_t { kLabelWidget = 1, kLabelText = 2 };
+enum SoundEvent : uint32_t { kSoundStarted, kSoundStopped };
+
 // Log lines written since the last snapshot.
 enum LogWord : uint32_t { kGLevel, kGText, kGTextLength, kGFrame, kGStride };
 }  // namespace layout

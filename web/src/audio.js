@@ -1,7 +1,7 @@
 // WebAudio for the sounds the engine starts and stops. Browsers let a page
 // make sound only after a user gesture: the context is made then, and each
 // clip's file is decoded once, on first need after it.
-import { H, S } from './layout.js';
+import { H, S, SOUND_STOPPED } from './layout.js';
 
 export class Audio {
   constructor(element, clips, fileBytes) {
@@ -51,7 +51,7 @@ export class Audio {
     let at = u32[h + H.sounds] >> 2;
     for (let i = 0, n = u32[h + H.soundCount]; i < n; i++, at += S.stride) {
       const key = u32[at + S.sourceId] * 4294967296 + u32[at + S.sourceGen];
-      if (u32[at + S.event] === 1) this.stop(key);
+      if (u32[at + S.event] === SOUND_STOPPED) this.stop(key);
       else this.start(key, i32[at + S.clip], f32[at + S.volume], f32[at + S.pitch], u32[at + S.flags]);
     }
   }
