@@ -88,8 +88,15 @@ TEST(WebLayoutMirror, ThePagesOffsetsAreTheSnapshots) {
   }
   // The numbers the page sends or reads in those words.
   const std::map<std::string, Words> values = {
-      {"LABEL_KIND_", {{"WIDGET", kLabelWidget}, {"TEXT", kLabelText}}},
-      {"SOUND_", {{"STARTED", kSoundStarted}, {"STOPPED", kSoundStopped}}},
+      {"MAIN_CAMERA_", {{"DRAWN", kMainCameraDrawn}}},
+      {"LAYOUT_", {{"MIRRORED", kLayoutMirrored}, {"PORTRAIT", kLayoutPortrait}}},
+      {"RENDERER_", {{"TRANSPARENT", kRendererTransparent}, {"UNLIT", kRendererUnlit}}},
+      {"UI_", {{"IMAGE", kUiImage}, {"TEXT", kUiText}, {"BUTTON", kUiButton}, {"SLIDER", kUiSlider},
+               {"IN_BUTTON", kUiInButton}, {"TEXT_NONE", kUiTextNone}}},
+      {"DIRECTION_", {{"LTR", kLeftToRight}, {"RTL", kRightToLeft}}},
+      {"LABEL_", {{"KIND_WIDGET", kLabelWidget}, {"KIND_TEXT", kLabelText}, {"HIDDEN", kLabelHidden}}},
+      {"SOUND_", {{"STARTED", kSoundStarted}, {"STOPPED", kSoundStopped}, {"LOOPS", kSoundLoops},
+                  {"ONE_SHOT", kSoundOneShot}}},
       {"TOUCH_", {{"BEGAN", long(TouchPhase::Began)}, {"MOVED", long(TouchPhase::Moved)},
                   {"STATIONARY", long(TouchPhase::Stationary)}, {"ENDED", long(TouchPhase::Ended)},
                   {"CANCELED", long(TouchPhase::Canceled)}}},

@@ -12,6 +12,7 @@ export const H = {
   uiScale: 33, layoutFlags: 34, language: 35, languageLength: 36,
 };
 export const VERSION = 2;
+export const MAIN_CAMERA_DRAWN = 1;
 export const LAYOUT_MIRRORED = 1, LAYOUT_PORTRAIT = 2;
 
 export const R = {
@@ -34,6 +35,9 @@ export const L = {
   stride: 25,
 };
 export const LABEL_HIDDEN = 1;
+export const DIRECTION_LTR = 0, DIRECTION_RTL = 1;
+export const RENDERER_TRANSPARENT = 1, RENDERER_UNLIT = 2;
+export const SOUND_LOOPS = 1, SOUND_ONE_SHOT = 2;
 export const LABEL_KIND_WIDGET = 1, LABEL_KIND_TEXT = 2;
 
 export const SOUND_STARTED = 0, SOUND_STOPPED = 1;

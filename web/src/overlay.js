@@ -8,7 +8,7 @@
 // The frame loop only writes: a style is set when its value changed,
 // positions are transforms (no layout for a move), and nothing is read back
 // from the page's layout.
-import { H, L, LABEL_HIDDEN, LABEL_KIND_TEXT, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT, UI_TEXT_NONE } from './layout.js';
+import { H, L, LABEL_HIDDEN, LABEL_KIND_TEXT, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT, UI_TEXT_NONE, DIRECTION_RTL } from './layout.js';
 
 const px = (v) => `${Math.round(v * 10) / 10}px`;
 
@@ -151,7 +151,7 @@ export class Overlay {
       if (tag !== 'input') {
         if (tag === 'button' && !item.label) item.el.appendChild((item.label = document.createElement('span')));
         if (u32[at + U.flags] & UI_TEXT_NONE) { if (item.text !== 0) { (item.label || el).textContent = ''; item.text = 0; } }
-        else this.content(engine, item, at, U.text, U.textLength, U.textHash, u32[at + U.direction] === 1);
+        else this.content(engine, item, at, U.text, U.textLength, U.textHash, u32[at + U.direction] === DIRECTION_RTL);
       }
     }
     if (tag === 'button' || tag === 'input') {
@@ -226,7 +226,7 @@ export class Overlay {
     }
     this.set(item, 'color', css(f32, at + L.color));
     this.set(item, 'font-family', this.fonts(i32[at + L.font]));
-    this.content(engine, item, at, L.text, L.textLength, L.textHash, u32[at + L.direction] === 1);
+    this.content(engine, item, at, L.text, L.textLength, L.textHash, u32[at + L.direction] === DIRECTION_RTL);
   }
 
   clear() {
