@@ -172,12 +172,12 @@ void Snapshot::build(Scene& scene) {
   header_[kUiScale] = floatWord(1.0f);
   if (const UiLayout* layout = scene.service<UiLayout>()) {
     header_[kUiScale] = floatWord(layout->scale());
-    header_[kLayoutFlags] = (layout->mirrored() ? 1u : 0u) | (layout->portrait() ? 2u : 0u);
+    header_[kLayoutFlags] = (layout->mirrored() ? kLayoutMirrored : 0u) | (layout->portrait() ? kLayoutPortrait : 0u);
     header_[kLanguage] = address(layout->language().data());
     header_[kLanguageLength] = static_cast<uint32_t>(layout->language().size());
   }
   if (Camera* camera = Camera::main(scene)) {
-    header_[kFlags] |= 1u;
+    header_[kFlags] |= kMainCameraDrawn;
     glm::vec3 position;
     glm::quat rotation;
     glm::vec3 scale;
@@ -281,8 +281,8 @@ void Snapshot::buildRenderers(Scene& scene) {
     const int queue = static_cast<int>(renderQueueOf(*r));
     rec[kRQueue] = static_cast<uint32_t>(queue);
     // The transparent queues, or a colour that is not opaque.
-    rec[kRFlags] = (queue > 2500 || color.a < 1.0f) ? 1u : 0u;
-    if (m && m->shaderName().rfind("Unlit", 0) == 0) rec[kRFlags] |= 2u;
+    rec[kRFlags] = (queue > 2500 || color.a < 1.0f) ? kRendererTransparent : 0u;
+    if (m && m->shaderName().rfind("Unlit", 0) == 0) rec[kRFlags] |= kRendererUnlit;
     putFloats(rec + kRColor, glm::value_ptr(color), 4);
     const glm::mat4 world = r->transform().localToWorld();
     putFloats(rec + kRMatrix, glm::value_ptr(world), 16);
@@ -309,7 +309,7 @@ void Snapshot::buildUi(Scene& scene) {
     if (!image && !text && !button && !slider) continue;
     uint32_t* rec = appendRecord(ui_, kUStride);
     putHandle(rec + kUId, object.handle());
-    uint32_t kind = (image ? 1u : 0u) | (text ? 2u : 0u) | (button ? 4u : 0u) | (slider ? 8u : 0u);
+    uint32_t kind = (image ? kUiImage : 0u) | (text ? kUiText : 0u) | (button ? kUiButton : 0u) | (slider ? kUiSlider : 0u);
     rec[kUOrder] = static_cast<uint32_t>(scene.orderOf(object));
     const ScreenRect sr = rect->screenRect();
     const float r4[4] = {sr.min.x, sr.min.y, sr.size().x, sr.size().y};
@@ -323,16 +323,16 @@ void Snapshot::buildUi(Scene& scene) {
     }
     rec[kUFont] = static_cast<uint32_t>(-1);
     if (text) {
-      if (object.getComponentInParent<UiButton>()) kind |= 16u;
+      if (object.getComponentInParent<UiButton>()) kind |= kUiInButton;
       putFloats(rec + kUTextColor, glm::value_ptr(text->color), 4);
       rec[kUFont] = static_cast<uint32_t>(fontIndex(text->font));
       // A UI text without a size of its own fills most of its rect's height.
       rec[kUFontSize] = floatWord(text->fontSize > 0.0f ? text->fontSize * uiScale : sr.size().y * 0.6f);
       if (text->text) {
         putText(rec + kUText, *text->text);
-        rec[kUDirection] = firstStrongIsRightToLeft(*text->text) ? 1u : 0u;
+        rec[kUDirection] = firstStrongIsRightToLeft(*text->text) ? kRightToLeft : kLeftToRight;
       } else {
-        rec[kUFlags] |= 1u;
+        rec[kUFlags] |= kUiTextNone;
       }
     }
     if (slider) {
@@ -362,7 +362,7 @@ void Snapshot::buildLabels(Scene& scene) {
       const WidgetLabel& label = *p.label;
       uint32_t* rec = appendRecord(labels_, kLStride);
       putHandle(rec + kLId, label.gameObject().handle());
-      rec[kLKind] = 1;
+      rec[kLKind] = kLabelWidget;
       rec[kLOrder] = static_cast<uint32_t>(scene.orderOf(label.gameObject()));
       const float r4[4] = {p.rect.min.x, p.rect.min.y, p.rect.size().x, p.rect.size().y};
       putFloats(rec + kLRect, r4, 4);
@@ -372,11 +372,11 @@ void Snapshot::buildLabels(Scene& scene) {
       rec[kLFontSize] = floatWord(p.fontSize);
       const float centre[2] = {0.5f, 0.5f};
       putFloats(rec + kLPivot, centre, 2);
-      rec[kLDirection] = firstStrongIsRightToLeft(*label.text) ? 1u : 0u;
+      rec[kLDirection] = firstStrongIsRightToLeft(*label.text) ? kRightToLeft : kLeftToRight;
       putText(rec + kLText, *label.text);
       rec[kLTappable] = p.tappable ? 1u : 0u;
       putFloats(rec + kLAnchor, glm::value_ptr(p.anchor), 2);
-      rec[kLFlags] = p.hidden ? 1u : 0u;
+      rec[kLFlags] = p.hidden ? kLabelHidden : 0u;
     }
   }
   for (Component* c : scene.componentsOf<WidgetLabel>()) {
@@ -394,7 +394,7 @@ void Snapshot::buildLabels(Scene& scene) {
     }
     uint32_t* rec = appendRecord(labels_, kLStride);
     putHandle(rec + kLId, label->gameObject().handle());
-    rec[kLKind] = 1;
+    rec[kLKind] = kLabelWidget;
     rec[kLOrder] = static_cast<uint32_t>(scene.orderOf(label->gameObject()));
     const float r4[4] = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     putFloats(rec + kLRect, r4, 4);
@@ -404,7 +404,7 @@ void Snapshot::buildLabels(Scene& scene) {
     rec[kLFontSize] = floatWord(std::min((hi.y - lo.y) * 0.6f, screenHeight * 0.2f));
     const glm::vec2 pivot = pivotOffset(label->pivot());
     putFloats(rec + kLPivot, glm::value_ptr(pivot), 2);
-    rec[kLDirection] = firstStrongIsRightToLeft(*label->text) ? 1u : 0u;
+    rec[kLDirection] = firstStrongIsRightToLeft(*label->text) ? kRightToLeft : kLeftToRight;
     putText(rec + kLText, *label->text);
     rec[kLTappable] = label->gameObject().getComponent<Collider>() ? 1u : 0u;
     const glm::vec2 centre = (lo + hi) * 0.5f;
@@ -416,7 +416,7 @@ void Snapshot::buildLabels(Scene& scene) {
     const glm::vec3 s = camera->worldToScreen(text->transform().position());
     uint32_t* rec = appendRecord(labels_, kLStride);
     putHandle(rec + kLId, text->gameObject().handle());
-    rec[kLKind] = 2;
+    rec[kLKind] = kLabelText;
     rec[kLOrder] = static_cast<uint32_t>(scene.orderOf(text->gameObject()));
     const float r4[4] = {s.x, s.y, 0.0f, 0.0f};
     putFloats(rec + kLRect, r4, 4);
@@ -428,7 +428,7 @@ void Snapshot::buildLabels(Scene& scene) {
     rec[kLFontSize] = floatWord(std::min(size, screenHeight * 0.2f));
     const float centre[2] = {0.5f, 0.5f};
     putFloats(rec + kLPivot, centre, 2);
-    rec[kLDirection] = firstStrongIsRightToLeft(*text->text) ? 1u : 0u;
+    rec[kLDirection] = firstStrongIsRightToLeft(*text->text) ? kRightToLeft : kLeftToRight;
     putText(rec + kLText, *text->text);
     rec[kLTappable] = text->gameObject().getComponent<Collider>() ? 1u : 0u;
     putFloats(rec + kLAnchor, r4, 2);
@@ -445,7 +445,7 @@ void Snapshot::buildSounds(Scene& scene) {
       continue;
     }
     uint32_t* rec = appendRecord(sounds_, kSStride);
-    rec[kSEvent] = 1;
+    rec[kSEvent] = kSoundStopped;
     rec[kSClip] = static_cast<uint32_t>(-1);
     putHandle(rec + kSSourceId, playing_[i]);
     playing_[i] = playing_.back();
@@ -461,13 +461,13 @@ void Snapshot::buildSounds(Scene& scene) {
   for (; soundsSeen_ < started.size(); ++soundsSeen_) {
     const SoundRecord& sound = started[soundsSeen_];
     uint32_t* rec = appendRecord(sounds_, kSStride);
-    rec[kSEvent] = 0;
+    rec[kSEvent] = kSoundStarted;
     rec[kSClip] = static_cast<uint32_t>(clipIndex(sound.clip));
     rec[kSVolume] = floatWord(sound.muted ? 0.0f : deviceVolume(sound.volume));
     rec[kSPitch] = floatWord(sound.pitch);
     putHandle(rec + kSSourceId, sound.source);
     const auto* source = static_cast<const AudioSource*>(ObjectTable::get().find(sound.source));
-    rec[kSFlags] = (source && source->loop && !sound.oneShot ? 1u : 0u) | (sound.oneShot ? 2u : 0u);
+    rec[kSFlags] = (source && source->loop && !sound.oneShot ? kSoundLoops : 0u) | (sound.oneShot ? kSoundOneShot : 0u);
     if (source && source->isPlaying()) {
       bool known = false;
       for (const Handle& h : playing_) known = known || h == sound.source;

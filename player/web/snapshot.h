@@ -137,6 +137,18 @@ enum SoundWord : uint32_t {
   kSStride
 };
 
+// The values and bits of the kind, event, direction and flag words.
+enum HeaderFlag : uint32_t { kMainCameraDrawn = 1 };
+enum LayoutFlag : uint32_t { kLayoutMirrored = 1, kLayoutPortrait = 2 };
+enum RendererFlag : uint32_t { kRendererTransparent = 1, kRendererUnlit = 2 };
+enum UiKind : uint32_t { kUiImage = 1, kUiText = 2, kUiButton = 4, kUiSlider = 8, kUiInButton = 16 };
+enum UiFlag : uint32_t { kUiTextNone = 1 };
+enum TextDirection : uint32_t { kLeftToRight, kRightToLeft };
+enum LabelKind : uint32_t { kLabelWidget = 1, kLabelText = 2 };
+enum LabelFlag : uint32_t { kLabelHidden = 1 };
+enum SoundEvent : uint32_t { kSoundStarted, kSoundStopped };
+enum SoundFlag : uint32_t { kSoundLoops = 1, kSoundOneShot = 2 };
+
 // Log lines written since the last snapshot.
 enum LogWord : uint32_t { kGLevel, kGText, kGTextLength, kGFrame, kGStride };
 }  // namespace layout

@@ -1,4 +1,5 @@
-// web/src/layout.js mirrors the snapshot's word offsets: the page reads wasm
+// web/src/layout.js mirrors the snapshot's word offsets and the engine's
+// enumerators written into them: the page reads wasm
 // memory through it, so a word added on one side only misreads every record.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/data/json_document.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/primitive_mesh.h"
 #include "player/web/snapshot.h"
 
 namespace exhibit {
@@ -30,6 +35,15 @@ std::map<std::string, long> section(const std::string& js, const std::string& na
   return out;
 }
 
+// NAME -> value of every `PREFIXNAME = 1` in the page's layout file.
+std::map<std::string, long> constants(const std::string& js, const std::string& prefix) {
+  std::map<std::string, long> out;
+  const std::regex pair("\\b" + prefix + R"(([A-Z_]+) = (\d+))");
+  for (auto it = std::sregex_iterator(js.begin(), js.end(), pair); it != std::sregex_iterator(); ++it)
+    out[(*it)[1]] = std::stol((*it)[2]);
+  return out;
+}
+
 using Words = std::vector<std::pair<std::string, long>>;
 
 TEST(WebLayoutMirror, ThePagesOffsetsAreTheSnapshots) {
@@ -46,16 +60,18 @@ TEST(WebLayoutMirror, ThePagesOffsetsAreTheSnapshots) {
              {"layoutFlags", kLayoutFlags}, {"language", kLanguage}, {"languageLength", kLanguageLength}}},
       {"R", {{"id", kRId}, {"gen", kRGen}, {"mesh", kRMesh}, {"meshAsset", kRMeshAsset}, {"queue", kRQueue},
              {"flags", kRFlags}, {"color", kRColor}, {"matrix", kRMatrix}, {"layer", kRLayer}, {"stride", kRStride}}},
-      {"U", {{"id", kUId}, {"gen", kUGen}, {"kind", kUKind}, {"order", kUOrder}, {"rect", kURect},
+      {"U", {{"id", kUId}, {"gen", kUGen}, {"kind", kUKind}, {"order", kUOrder}, {"rectX", kURect}, {"rectY", kURect + 1}, {"rectWidth", kURect + 2},
+             {"rectHeight", kURect + 3},
              {"imageColor", kUImageColor}, {"fill", kUFill}, {"textColor", kUTextColor}, {"font", kUFont},
-             {"fontSize", kUFontSize}, {"pivot", kUPivot}, {"direction", kUDirection}, {"text", kUText},
+             {"fontSize", kUFontSize}, {"pivotX", kUPivot}, {"pivotY", kUPivot + 1}, {"direction", kUDirection}, {"text", kUText},
              {"textLength", kUTextLength}, {"textHash", kUTextHash}, {"sliderValue", kUSliderValue},
              {"sliderMin", kUSliderMin}, {"sliderMax", kUSliderMax}, {"name", kUName}, {"nameLength", kUNameLength},
              {"nameHash", kUNameHash}, {"flags", kUFlags}, {"stride", kUStride}}},
-      {"L", {{"id", kLId}, {"gen", kLGen}, {"kind", kLKind}, {"order", kLOrder}, {"rect", kLRect},
-             {"depth", kLDepth}, {"color", kLColor}, {"font", kLFont}, {"fontSize", kLFontSize}, {"pivot", kLPivot},
+      {"L", {{"id", kLId}, {"gen", kLGen}, {"kind", kLKind}, {"order", kLOrder}, {"rectX", kLRect}, {"rectY", kLRect + 1}, {"rectWidth", kLRect + 2},
+             {"rectHeight", kLRect + 3},
+             {"depth", kLDepth}, {"color", kLColor}, {"font", kLFont}, {"fontSize", kLFontSize}, {"pivotX", kLPivot}, {"pivotY", kLPivot + 1},
              {"direction", kLDirection}, {"text", kLText}, {"textLength", kLTextLength}, {"textHash", kLTextHash},
-             {"tappable", kLTappable}, {"anchor", kLAnchor}, {"flags", kLFlags}, {"stride", kLStride}}},
+             {"tappable", kLTappable}, {"anchorX", kLAnchor}, {"anchorY", kLAnchor + 1}, {"flags", kLFlags}, {"stride", kLStride}}},
       {"S", {{"event", kSEvent}, {"clip", kSClip}, {"volume", kSVolume}, {"pitch", kSPitch},
              {"sourceId", kSSourceId}, {"sourceGen", kSSourceGen}, {"flags", kSFlags}, {"stride", kSStride}}},
       {"G", {{"level", kGLevel}, {"text", kGText}, {"textLength", kGTextLength}, {"frame", kGFrame},
@@ -68,6 +84,37 @@ TEST(WebLayoutMirror, ThePagesOffsetsAreTheSnapshots) {
       auto it = page.find(word);
       if (it == page.end()) ADD_FAILURE() << name << "." << word << " is missing from web/src/layout.js";
       else EXPECT_EQ(it->second, value) << name << "." << word;
+    }
+  }
+  // The numbers the page sends or reads in those words.
+  const std::map<std::string, Words> values = {
+      {"MAIN_CAMERA_", {{"DRAWN", kMainCameraDrawn}}},
+      {"LAYOUT_", {{"MIRRORED", kLayoutMirrored}, {"PORTRAIT", kLayoutPortrait}}},
+      {"RENDERER_", {{"TRANSPARENT", kRendererTransparent}, {"UNLIT", kRendererUnlit}}},
+      {"UI_", {{"IMAGE", kUiImage}, {"TEXT", kUiText}, {"BUTTON", kUiButton}, {"SLIDER", kUiSlider},
+               {"IN_BUTTON", kUiInButton}, {"TEXT_NONE", kUiTextNone}}},
+      {"DIRECTION_", {{"LTR", kLeftToRight}, {"RTL", kRightToLeft}}},
+      {"LABEL_", {{"KIND_WIDGET", kLabelWidget}, {"KIND_TEXT", kLabelText}, {"HIDDEN", kLabelHidden}}},
+      {"SOUND_", {{"STARTED", kSoundStarted}, {"STOPPED", kSoundStopped}, {"LOOPS", kSoundLoops},
+                  {"ONE_SHOT", kSoundOneShot}}},
+      {"TOUCH_", {{"BEGAN", long(TouchPhase::Began)}, {"MOVED", long(TouchPhase::Moved)},
+                  {"STATIONARY", long(TouchPhase::Stationary)}, {"ENDED", long(TouchPhase::Ended)},
+                  {"CANCELED", long(TouchPhase::Canceled)}}},
+      {"MESH_", {{"NONE", long(PrimitiveMesh::None)}, {"CUBE", long(PrimitiveMesh::Cube)},
+                 {"SPHERE", long(PrimitiveMesh::Sphere)}, {"CYLINDER", long(PrimitiveMesh::Cylinder)},
+                 {"CAPSULE", long(PrimitiveMesh::Capsule)}, {"PLANE", long(PrimitiveMesh::Plane)},
+                 {"QUAD", long(PrimitiveMesh::Quad)}}},
+      {"LOG_", {{"INFO", long(LogLevel::Info)}, {"WARNING", long(LogLevel::Warning)}, {"ERROR", long(LogLevel::Error)}}},
+      {"CLEAR_", {{"SKYBOX", long(CameraClearFlags::Skybox)}, {"SOLID_COLOR", long(CameraClearFlags::SolidColor)},
+                  {"DEPTH", long(CameraClearFlags::Depth)}, {"NOTHING", long(CameraClearFlags::Nothing)}}},
+  };
+  for (const auto& [prefix, words] : values) {
+    const std::map<std::string, long> page = constants(js, prefix);
+    EXPECT_EQ(page.size(), words.size()) << prefix << "* has values the engine does not, or lacks some";
+    for (const auto& [word, value] : words) {
+      auto it = page.find(word);
+      if (it == page.end()) ADD_FAILURE() << prefix << word << " is missing from web/src/layout.js";
+      else EXPECT_EQ(it->second, value) << prefix << word;
     }
   }
   // The header holds every word up to its end.

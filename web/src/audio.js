@@ -1,7 +1,7 @@
 // WebAudio for the sounds the engine starts and stops. Browsers let a page
 // make sound only after a user gesture: the context is made then, and each
 // clip's file is decoded once, on first need after it.
-import { H, S } from './layout.js';
+import { H, S, SOUND_LOOPS, SOUND_ONE_SHOT, SOUND_STOPPED } from './layout.js';
 
 export class Audio {
   constructor(element, clips, fileBytes) {
@@ -51,7 +51,7 @@ export class Audio {
     let at = u32[h + H.sounds] >> 2;
     for (let i = 0, n = u32[h + H.soundCount]; i < n; i++, at += S.stride) {
       const key = u32[at + S.sourceId] * 4294967296 + u32[at + S.sourceGen];
-      if (u32[at + S.event] === 1) this.stop(key);
+      if (u32[at + S.event] === SOUND_STOPPED) this.stop(key);
       else this.start(key, i32[at + S.clip], f32[at + S.volume], f32[at + S.pitch], u32[at + S.flags]);
     }
   }
@@ -60,10 +60,10 @@ export class Audio {
     const ctx = this.context;
     if (clip < 0 || volume <= 0) return;
     if (!ctx || ctx.state !== 'running') {
-      if ((flags & 3) === 1) this.waiting.set(key, { clip, volume, pitch, flags });
+      if ((flags & (SOUND_LOOPS | SOUND_ONE_SHOT)) === SOUND_LOOPS) this.waiting.set(key, { clip, volume, pitch, flags });
       return;
     }
-    const oneShot = (flags & 2) !== 0;
+    const oneShot = (flags & SOUND_ONE_SHOT) !== 0;
     // Play restarts the source's clip; a one-shot plays alongside it.
     if (!oneShot) this.stop(key, false);
     const entry = { node: null, oneShot, stopped: false };
@@ -74,7 +74,7 @@ export class Audio {
       if (!buffer || entry.stopped) return;
       const node = ctx.createBufferSource();
       node.buffer = buffer;
-      node.loop = (flags & 1) !== 0;
+      node.loop = (flags & SOUND_LOOPS) !== 0;
       node.playbackRate.value = Math.max(0.01, Math.abs(pitch));
       const gain = ctx.createGain();
       gain.gain.value = volume;

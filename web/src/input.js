@@ -2,7 +2,7 @@
 // feed once per frame. Touches become fingers with ids and phases (a finger
 // that goes down and up between two frames still begins in one frame and
 // ends in the next); a mouse or pen becomes the pointer and its buttons.
-const BEGAN = 0, MOVED = 1, STATIONARY = 2, ENDED = 3, CANCELED = 4;
+import { TOUCH_BEGAN as BEGAN, TOUCH_CANCELED as CANCELED, TOUCH_ENDED as ENDED, TOUCH_MOVED as MOVED, TOUCH_STATIONARY as STATIONARY } from './layout.js';
 
 const KEYS = {
   ArrowLeft: ['h', -1], KeyA: ['h', -1], ArrowRight: ['h', 1], KeyD: ['h', 1],

@@ -8,13 +8,13 @@
 // The frame loop only writes: a style is set when its value changed,
 // positions are transforms (no layout for a move), and nothing is read back
 // from the page's layout.
-import { H, L, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT } from './layout.js';
+import { H, L, LABEL_HIDDEN, LABEL_KIND_TEXT, U, UI_BUTTON, UI_IMAGE, UI_IN_BUTTON, UI_SLIDER, UI_TEXT, UI_TEXT_NONE, DIRECTION_RTL } from './layout.js';
 
-const HIDDEN_BY_TIDYING = 1;
 const px = (v) => `${Math.round(v * 10) / 10}px`;
 
-const css = (r, g, b, a) =>
-  `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${Math.max(0, Math.min(1, a))})`;
+// The colour whose four floats (r, g, b, a) start at f32[at].
+const css = (f32, at) =>
+  `rgba(${Math.round(f32[at] * 255)},${Math.round(f32[at + 1] * 255)},${Math.round(f32[at + 2] * 255)},${Math.max(0, Math.min(1, f32[at + 3]))})`;
 
 export class Overlay {
   constructor(root, fonts, actions, Leaders) {
@@ -68,11 +68,11 @@ export class Overlay {
     this.set(item, 'z-index', String(order));
   }
 
-  content(engine, item, at, textAt, rtl) {
-    const hash = engine.u32[at + textAt + 2];
+  content(engine, item, at, textAt, lengthAt, hashAt, rtl) {
+    const hash = engine.u32[at + hashAt];
     if (item.text === hash) return;
     item.text = hash;
-    const text = engine.text(engine.u32[at + textAt], engine.u32[at + textAt + 1]);
+    const text = engine.text(engine.u32[at + textAt], engine.u32[at + lengthAt]);
     const holder = item.label || item.el;
     holder.textContent = text;
     item.el.dir = rtl ? 'rtl' : 'ltr';
@@ -134,9 +134,9 @@ export class Overlay {
       item.classed = true;
       item.caption = tag === 'div';
     }
-    this.place(item, f32[at + U.rect], f32[at + U.rect + 1], f32[at + U.rect + 2], f32[at + U.rect + 3], u32[at + U.order]);
+    this.place(item, f32[at + U.rectX], f32[at + U.rectY], f32[at + U.rectWidth], f32[at + U.rectHeight], u32[at + U.order]);
     if (kind & UI_IMAGE) {
-      const c = css(f32[at + U.imageColor], f32[at + U.imageColor + 1], f32[at + U.imageColor + 2], f32[at + U.imageColor + 3]);
+      const c = css(f32, at + U.imageColor);
       const fill = f32[at + U.fill];
       // A partial fill shows as a radial wipe from the top, clockwise.
       this.set(item, 'background', fill >= 1 ? c : `conic-gradient(${c} ${fill * 360}deg, transparent 0)`);
@@ -144,15 +144,14 @@ export class Overlay {
       this.set(item, 'background', 'transparent');
     }
     if (kind & UI_TEXT) {
-      const tc = at + U.textColor;
-      this.set(item, 'color', css(f32[tc], f32[tc + 1], f32[tc + 2], f32[tc + 3]));
+      this.set(item, 'color', css(f32, at + U.textColor));
       this.set(item, 'font-size', `${f32[at + U.fontSize]}px`);
       this.set(item, 'font-family', this.fonts(i32[at + U.font]));
       this.set(item, 'justify-content', kind & UI_IN_BUTTON ? 'center' : 'flex-start');
       if (tag !== 'input') {
         if (tag === 'button' && !item.label) item.el.appendChild((item.label = document.createElement('span')));
-        if (u32[at + U.flags] & 1) { if (item.text !== 0) { (item.label || el).textContent = ''; item.text = 0; } }
-        else this.content(engine, item, at, U.text, u32[at + U.direction] === 1);
+        if (u32[at + U.flags] & UI_TEXT_NONE) { if (item.text !== 0) { (item.label || el).textContent = ''; item.text = 0; } }
+        else this.content(engine, item, at, U.text, U.textLength, U.textHash, u32[at + U.direction] === DIRECTION_RTL);
       }
     }
     if (tag === 'button' || tag === 'input') {
@@ -184,10 +183,10 @@ export class Overlay {
       el.className = `exhibit-label${tappable ? ' exhibit-control' : ''}`;
       item.classed = true;
     }
-    const tidied = (u32[at + L.flags] & HIDDEN_BY_TIDYING) !== 0;
+    const tidied = (u32[at + L.flags] & LABEL_HIDDEN) !== 0;
     const shown = f32[at + L.depth] > 0 && !tidied;
     this.set(item, 'visibility', shown ? 'visible' : 'hidden');
-    const x = f32[at + L.rect], y = f32[at + L.rect + 1], w = f32[at + L.rect + 2], hgt = f32[at + L.rect + 3];
+    const x = f32[at + L.rectX], y = f32[at + L.rectY], w = f32[at + L.rectWidth], hgt = f32[at + L.rectHeight];
     // A label's size follows the camera from frame to frame: it is laid out
     // at a base font size and box, and drawn scaled by a transform, so that
     // a drag costs no layout; the base is laid out again only when the
@@ -200,7 +199,7 @@ export class Overlay {
       this.set(item, 'font-size', px(item.baseFont));
     }
     const scale = k === 1 ? '' : ` scale(${k.toFixed(4)})`;
-    if (u32[at + L.kind] === 2) {
+    if (u32[at + L.kind] === LABEL_KIND_TEXT) {
       // A distance-field text: centred on its point.
       this.set(item, 'transform', `translate(${px(x)},${px(this.screenHeight - y)})${scale} translate(-50%,-50%)`);
       this.set(item, 'z-index', String(u32[at + L.order]));
@@ -216,19 +215,18 @@ export class Overlay {
         this.set(item, 'height', px(bh));
       }
       this.set(item, 'z-index', String(u32[at + L.order]));
-      const pivotX = f32[at + L.pivot], pivotY = f32[at + L.pivot + 1];
+      const pivotX = f32[at + L.pivotX], pivotY = f32[at + L.pivotY];
       // The pivot is on the screen (mirrored already for a right-to-left
       // layout): physical sides, whatever the text's direction.
       this.set(item, 'justify-content', pivotX < 0.34 ? 'left' : pivotX > 0.66 ? 'right' : 'center');
       this.set(item, 'align-items', pivotY < 0.34 ? 'flex-end' : pivotY > 0.66 ? 'flex-start' : 'center');
       if (shown) {
-        this.leaders.add(x, top, w, hgt, f32[at + L.anchor], this.screenHeight - f32[at + L.anchor + 1]);
+        this.leaders.add(x, top, w, hgt, f32[at + L.anchorX], this.screenHeight - f32[at + L.anchorY]);
       }
     }
-    const c = at + L.color;
-    this.set(item, 'color', css(f32[c], f32[c + 1], f32[c + 2], f32[c + 3]));
+    this.set(item, 'color', css(f32, at + L.color));
     this.set(item, 'font-family', this.fonts(i32[at + L.font]));
-    this.content(engine, item, at, L.text, u32[at + L.direction] === 1);
+    this.content(engine, item, at, L.text, L.textLength, L.textHash, u32[at + L.direction] === DIRECTION_RTL);
   }
 
   clear() {

@@ -13,7 +13,7 @@ import { Engine, MODULE_ROOT } from './engine.js';
 import { InputState } from './input.js';
 import { connectPlatform } from './lms/platform.js';
 import { moduleFileUrl, moduleOverride, modulePath } from './module_path.js';
-import { G, H } from './layout.js';
+import { G, H, LOG_ERROR, LOG_WARNING } from './layout.js';
 import { Loading } from './loading.js';
 import { Models } from './models.js';
 import { Overlay } from './overlay.js';
@@ -491,8 +491,8 @@ export class Player {
     for (let i = 0, n = u32[h + H.logCount]; i < n; i++, at += G.stride) {
       const text = engine.text(u32[at + G.text], u32[at + G.textLength]);
       const level = u32[at + G.level];
-      if (level === 2) console.error(text);
-      else if (level === 1) console.warn(text);
+      if (level === LOG_ERROR) console.error(text);
+      else if (level === LOG_WARNING) console.warn(text);
       else console.info(text);
     }
   }

@@ -6,19 +6,19 @@ import {
   SphereGeometry, SRGBColorSpace, WebGLRenderer,
 } from 'three';
 import { enginePoseToThree, engineMatrixToThree, GLTF_TURN_Y } from './coords.js';
-import { H, R } from './layout.js';
+import { CLEAR_SOLID_COLOR, H, MESH_CAPSULE, MESH_CUBE, MESH_CYLINDER, MESH_PLANE, MESH_QUAD, MESH_SPHERE, MAIN_CAMERA_DRAWN, R, RENDERER_TRANSPARENT, RENDERER_UNLIT } from './layout.js';
 
 // Primitive meshes at the engine's sizes (metres): cube 1, sphere and
 // cylinder radius 0.5, cylinder and capsule height 2, plane 10 x 10 facing +Y,
 // quad 1 x 1 facing the camera.
 function primitive(kind) {
   switch (kind) {
-    case 1: return new BoxGeometry(1, 1, 1);
-    case 2: return new SphereGeometry(0.5, 48, 24);
-    case 3: return new CylinderGeometry(0.5, 0.5, 2, 48);
-    case 4: return new CapsuleGeometry(0.5, 1, 12, 32);
-    case 5: return new PlaneGeometry(10, 10).rotateX(-Math.PI / 2);
-    case 6: return new PlaneGeometry(1, 1);
+    case MESH_CUBE: return new BoxGeometry(1, 1, 1);
+    case MESH_SPHERE: return new SphereGeometry(0.5, 48, 24);
+    case MESH_CYLINDER: return new CylinderGeometry(0.5, 0.5, 2, 48);
+    case MESH_CAPSULE: return new CapsuleGeometry(0.5, 1, 12, 32);
+    case MESH_PLANE: return new PlaneGeometry(10, 10).rotateX(-Math.PI / 2);
+    case MESH_QUAD: return new PlaneGeometry(1, 1);
     default: return null;
   }
 }
@@ -106,7 +106,7 @@ export class View {
       let item = this.items.get(key);
       if (item && (item.mesh !== mesh || item.model !== model)) { this.remove(key, item); item = null; }
       if (!item) {
-        item = this.create(mesh, model, (flags & 2) !== 0);
+        item = this.create(mesh, model, (flags & RENDERER_UNLIT) !== 0);
         Object.assign(item, { key, mesh, model });
         this.items.set(key, item);
         this.scene.add(item.object);
@@ -118,7 +118,7 @@ export class View {
     }
     for (const [key, item] of this.items) if (item.seen !== this.frame) this.remove(key, item);
 
-    if (u32[h + H.flags] & 1) {
+    if (u32[h + H.flags] & MAIN_CAMERA_DRAWN) {
       const cam = this.camera;
       // The camera is a child of the scene's root: its matrix is its world matrix.
       enginePoseToThree(f32, h + H.camPosition, h + H.camRotation, cam.matrix);
@@ -130,7 +130,7 @@ export class View {
         cam.updateProjectionMatrix();
       }
       const clear = u32[h + H.camClearFlags];
-      if (clear === 2) {
+      if (clear === CLEAR_SOLID_COLOR) {
         this.color.setRGB(f32[h + H.camBackground], f32[h + H.camBackground + 1], f32[h + H.camBackground + 2], SRGBColorSpace);
         this.scene.background = this.color;
       } else {
@@ -146,7 +146,7 @@ export class View {
 
   paint(item, f32, at, queue, flags) {
     const r = f32[at + R.color], g = f32[at + R.color + 1], b = f32[at + R.color + 2], a = f32[at + R.color + 3];
-    const transparent = (flags & 1) !== 0;
+    const transparent = (flags & RENDERER_TRANSPARENT) !== 0;
     const c = item.color;
     if (c && c[0] === r && c[1] === g && c[2] === b && c[3] === a && item.queue === queue && item.transparent === transparent) return;
     item.color = [r, g, b, a];
