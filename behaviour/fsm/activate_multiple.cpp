@@ -1,6 +1,6 @@
 #include "behaviour/fsm/activate_multiple.h"
 
-#include "engine/physics/collider.h"
+#include "behaviour/common/collider_switch.h"
 
 namespace exhibit {
 
@@ -10,10 +10,6 @@ namespace {
 void setActiveRecursively(GameObject& object, bool state) {
   object.setActive(state);
   for (size_t i = 0; i < object.children().size(); ++i) setActiveRecursively(*object.children()[i], state);
-}
-
-void setCollider(GameObject& object, bool state) {
-  if (Collider* collider = object.getComponent<Collider>()) collider->setEnabled(state);
 }
 
 }  // namespace
@@ -93,14 +89,14 @@ void ActivateMultipleColliders::DoActivateObject() {
   for (const FsmOwnerDefault& entry : gameObjects) {
     GameObject* object = resolve(entry);
     if (!object) break;
-    setCollider(*object, state);
+    setColliderEnabled(*object, state);
     activatedgameObjects = Ref<GameObject>(object);
   }
 }
 
 void ActivateMultipleColliders::onExit() {
   if (!resetOnExit) return;
-  if (GameObject* object = activatedgameObjects.get()) setCollider(*object, !activate.value());
+  if (GameObject* object = activatedgameObjects.get()) setColliderEnabled(*object, !activate.value());
 }
 
 void ActivateMultipleColliders::describe(TypeBuilder<ActivateMultipleColliders>& t) {
