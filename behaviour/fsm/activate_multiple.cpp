@@ -1,6 +1,6 @@
 #include "behaviour/fsm/activate_multiple.h"
 
-#include "engine/physics/collider.h"
+#include "behaviour/common/collider_switch.h"
 
 namespace exhibit {
 
@@ -12,15 +12,9 @@ void setActiveRecursively(GameObject& object, bool state) {
   for (size_t i = 0; i < object.children().size(); ++i) setActiveRecursively(*object.children()[i], state);
 }
 
-void setCollider(GameObject& object, bool state) {
-  if (Collider* collider = object.getComponent<Collider>()) collider->setEnabled(state);
-}
-
 }  // namespace
 
-// ---- ActivateMultipleObjects
-
-void ActivateMultipleObjects::reset() {
+void ActivateMultiple::reset() {
   gameObjects.assign(1, FsmOwnerDefault());
   activate = FsmBool(true);
   recursive = FsmBool(true);
@@ -28,17 +22,12 @@ void ActivateMultipleObjects::reset() {
   activatedgameObjects = {};
 }
 
-void ActivateMultipleObjects::onEnter() {
+void ActivateMultiple::onEnter() {
   DoActivateObject();
   finish();
 }
 
-void ActivateMultipleObjects::setState(GameObject& object, bool state) const {
-  if (recursive.value()) setActiveRecursively(object, state);
-  else object.setActive(state);
-}
-
-void ActivateMultipleObjects::DoActivateObject() {
+void ActivateMultiple::DoActivateObject() {
   // Forget the previous enter's object, so that a walk that switches nothing
   // resets nothing on exit.
   activatedgameObjects = {};
@@ -51,71 +40,19 @@ void ActivateMultipleObjects::DoActivateObject() {
   }
 }
 
-void ActivateMultipleObjects::onExit() {
+void ActivateMultiple::onExit() {
   if (!resetOnExit) return;
   if (GameObject* object = activatedgameObjects.get()) setState(*object, !activate.value());
 }
 
-void ActivateMultipleObjects::describe(TypeBuilder<ActivateMultipleObjects>& t) {
-  using A = ActivateMultipleObjects;
-  t.name("ActivateMultipleObjects").category(kActionCategory).base<FsmAction>()
-      .field<&A::gameObjects>("gameObjects")
-          .about("the objects to switch")
-      .field<&A::activate>("activate")
-          .about("the state to set")
-      .field<&A::recursive>("recursive")
-          .about("objects: set the state on each object and all its descendants; colliders: read but without effect")
-      .field<&A::resetOnExit>("resetOnExit")
-          .about("on exit, set the opposite state again")
-      .field<&A::activatedgameObjects>("activatedgameObjects")
-          .about("the last object switched on enter; the only one reset on exit");
+void ActivateMultipleObjects::setState(GameObject& object, bool state) const {
+  if (recursive.value()) setActiveRecursively(object, state);
+  else object.setActive(state);
 }
 
-// ---- ActivateMultipleColliders
-
-void ActivateMultipleColliders::reset() {
-  gameObjects.assign(1, FsmOwnerDefault());
-  activate = FsmBool(true);
-  recursive = FsmBool(true);
-  resetOnExit = false;
-  activatedgameObjects = {};
-}
-
-void ActivateMultipleColliders::onEnter() {
-  DoActivateObject();
-  finish();
-}
-
-void ActivateMultipleColliders::DoActivateObject() {
-  activatedgameObjects = {};
-  (void)recursive.value();  // read, as authored data expects, but a collider has no descendants to switch
-  const bool state = activate.value();
-  for (const FsmOwnerDefault& entry : gameObjects) {
-    GameObject* object = resolve(entry);
-    if (!object) break;
-    setCollider(*object, state);
-    activatedgameObjects = Ref<GameObject>(object);
-  }
-}
-
-void ActivateMultipleColliders::onExit() {
-  if (!resetOnExit) return;
-  if (GameObject* object = activatedgameObjects.get()) setCollider(*object, !activate.value());
-}
-
-void ActivateMultipleColliders::describe(TypeBuilder<ActivateMultipleColliders>& t) {
-  using A = ActivateMultipleColliders;
-  t.name("ActivateMultipleColliders").category(kActionCategory).base<FsmAction>()
-      .field<&A::gameObjects>("gameObjects")
-          .about("the objects to switch")
-      .field<&A::activate>("activate")
-          .about("the state to set")
-      .field<&A::recursive>("recursive")
-          .about("objects: set the state on each object and all its descendants; colliders: read but without effect")
-      .field<&A::resetOnExit>("resetOnExit")
-          .about("on exit, set the opposite state again")
-      .field<&A::activatedgameObjects>("activatedgameObjects")
-          .about("the last object switched on enter; the only one reset on exit");
+// A collider has no descendants to switch: `recursive` is not read.
+void ActivateMultipleColliders::setState(GameObject& object, bool state) const {
+  setColliderEnabled(object, state);
 }
 
 }  // namespace exhibit

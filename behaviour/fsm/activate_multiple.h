@@ -13,7 +13,7 @@ namespace exhibit {
 // keeps the last object of the walk, and with `resetOnExit` only that object
 // gets the opposite state again when the state is left. `recursive` sets the
 // object and every descendant (objects only; colliders read it without effect).
-class ActivateMultipleObjects : public FsmAction {
+class ActivateMultiple : public FsmAction {
  public:
   std::vector<FsmOwnerDefault> gameObjects = std::vector<FsmOwnerDefault>(1);
   FsmBool activate = FsmBool(true);
@@ -26,28 +26,43 @@ class ActivateMultipleObjects : public FsmAction {
   void onExit() override;
   void DoActivateObject();
 
-  static void describe(TypeBuilder<ActivateMultipleObjects>& t);
+ protected:
+  virtual void setState(GameObject& object, bool state) const = 0;
 
- private:
-  void setState(GameObject& object, bool state) const;
+  template <class C>
+  static void describeFields(TypeBuilder<C>& t, const char* name) {
+    t.name(name)
+        .category(kActionCategory)
+        .template base<FsmAction>()
+        .template field<&C::gameObjects>("gameObjects")
+        .about("the objects to switch")
+        .template field<&C::activate>("activate")
+        .about("the state to set")
+        .template field<&C::recursive>("recursive")
+        .about("objects: set the state on each object and all its descendants; colliders: read but without effect")
+        .template field<&C::resetOnExit>("resetOnExit")
+        .about("on exit, set the opposite state again")
+        .template field<&C::activatedgameObjects>("activatedgameObjects")
+        .about("the last object switched on enter; the only one reset on exit");
+  }
+};
+
+class ActivateMultipleObjects : public ActivateMultiple {
+ public:
+  static void describe(TypeBuilder<ActivateMultipleObjects>& t) { describeFields(t, "ActivateMultipleObjects"); }
+
+ protected:
+  void setState(GameObject& object, bool state) const override;
 };
 
 // The same walk, switching the enabled flag of each object's collider (the
 // first collider component); an object without one is passed over.
-class ActivateMultipleColliders : public FsmAction {
+class ActivateMultipleColliders : public ActivateMultiple {
  public:
-  std::vector<FsmOwnerDefault> gameObjects = std::vector<FsmOwnerDefault>(1);
-  FsmBool activate = FsmBool(true);
-  FsmBool recursive = FsmBool(true);
-  bool resetOnExit = false;
-  Ref<GameObject> activatedgameObjects;
+  static void describe(TypeBuilder<ActivateMultipleColliders>& t) { describeFields(t, "ActivateMultipleColliders"); }
 
-  void reset() override;
-  void onEnter() override;
-  void onExit() override;
-  void DoActivateObject();
-
-  static void describe(TypeBuilder<ActivateMultipleColliders>& t);
+ protected:
+  void setState(GameObject& object, bool state) const override;
 };
 
 }  // namespace exhibit

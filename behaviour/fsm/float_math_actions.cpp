@@ -64,82 +64,23 @@ void KVCuberoot::describe(TypeBuilder<KVCuberoot>& t) {
           .about("not read by any hook");
 }
 
-// ---- KVMathLog
+// ---- KVMathLog, KVMathLog10, KVMathSqrt
 
-void KVMathLog::reset() {
-  floatVariable.clear();
-  resultAsFloat.clear();
-  everyFrame = false;
-}
-void KVMathLog::onEnter() {
-  DoMathLog();
-  if (!everyFrame) finish();
-}
-void KVMathLog::onUpdate() { DoMathLog(); }
-void KVMathLog::DoMathLog() {
-  if (resultAsFloat.isNone()) return;
-  resultAsFloat.set(std::log(floatVariable.value()));
-}
+float detail::naturalLog(float v) { return std::log(v); }
+float detail::base10Log(float v) { return std::log10(v); }
+float detail::squareRoot(float v) { return std::sqrt(v); }
+
 void KVMathLog::describe(TypeBuilder<KVMathLog>& t) {
-  t.name("KVMathLog").category(kActionCategory).base<FsmAction>()
-      .field<&KVMathLog::floatVariable>("floatVariable")
-          .about("the number whose natural logarithm is taken")
-      .field<&KVMathLog::resultAsFloat>("resultAsFloat")
-          .about("the variable that receives the logarithm")
-      .field<&KVMathLog::everyFrame>("everyFrame")
-          .about("not read by any hook");
-}
-
-// ---- KVMathLog10
-
-void KVMathLog10::reset() {
-  floatVariable.clear();
-  resultAsFloat.clear();
-  everyFrame = false;
-}
-void KVMathLog10::onEnter() {
-  DoMathLog();
-  if (!everyFrame) finish();
-}
-void KVMathLog10::onUpdate() { DoMathLog(); }
-void KVMathLog10::DoMathLog() {
-  if (resultAsFloat.isNone()) return;
-  resultAsFloat.set(std::log10(floatVariable.value()));
+  describeFields(t, "KVMathLog", "the number whose natural logarithm is taken",
+                 "the variable that receives the logarithm");
 }
 void KVMathLog10::describe(TypeBuilder<KVMathLog10>& t) {
-  t.name("KVMathLog10").category(kActionCategory).base<FsmAction>()
-      .field<&KVMathLog10::floatVariable>("floatVariable")
-          .about("the number whose base-10 logarithm is taken")
-      .field<&KVMathLog10::resultAsFloat>("resultAsFloat")
-          .about("the variable that receives the logarithm")
-      .field<&KVMathLog10::everyFrame>("everyFrame")
-          .about("not read by any hook");
-}
-
-// ---- KVMathSqrt
-
-void KVMathSqrt::reset() {
-  floatVariable.clear();
-  resultAsFloat.clear();
-  everyFrame = false;
-}
-void KVMathSqrt::onEnter() {
-  DoMathSqrt();
-  if (!everyFrame) finish();
-}
-void KVMathSqrt::onUpdate() { DoMathSqrt(); }
-void KVMathSqrt::DoMathSqrt() {
-  if (resultAsFloat.isNone()) return;
-  resultAsFloat.set(std::sqrt(floatVariable.value()));
+  describeFields(t, "KVMathLog10", "the number whose base-10 logarithm is taken",
+                 "the variable that receives the logarithm");
 }
 void KVMathSqrt::describe(TypeBuilder<KVMathSqrt>& t) {
-  t.name("KVMathSqrt").category(kActionCategory).base<FsmAction>()
-      .field<&KVMathSqrt::floatVariable>("floatVariable")
-          .about("the number whose square root is taken")
-      .field<&KVMathSqrt::resultAsFloat>("resultAsFloat")
-          .about("the variable that receives the square root")
-      .field<&KVMathSqrt::everyFrame>("everyFrame")
-          .about("not read by any hook");
+  describeFields(t, "KVMathSqrt", "the number whose square root is taken",
+                 "the variable that receives the square root");
 }
 
 // ---- FloatRound

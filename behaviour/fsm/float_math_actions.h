@@ -41,48 +41,67 @@ class KVCuberoot : public FsmAction {
   static void describe(TypeBuilder<KVCuberoot>& t);
 };
 
-// KVMathLog: natural logarithm.
-class KVMathLog : public FsmAction {
+// The one-input family: `floatVariable` through `Op` into `resultAsFloat`.
+template <float (*Op)(float)>
+class UnaryFloatMath : public FsmAction {
  public:
   FsmFloat floatVariable;
   FsmFloat resultAsFloat;
   bool everyFrame = false;
 
-  void reset() override;
-  void onEnter() override;
-  void onUpdate() override;
-  void DoMathLog();
+  void reset() override {
+    floatVariable.clear();
+    resultAsFloat.clear();
+    everyFrame = false;
+  }
+  void onEnter() override {
+    compute();
+    if (!everyFrame) finish();
+  }
+  void onUpdate() override { compute(); }
 
+ protected:
+  void compute() {
+    if (resultAsFloat.isNone()) return;
+    resultAsFloat.set(Op(floatVariable.value()));
+  }
+
+  template <class C>
+  static void describeFields(TypeBuilder<C>& t, const char* name, const char* inputAbout,
+                             const char* resultAbout) {
+    t.name(name)
+        .category(kActionCategory)
+        .template base<FsmAction>()
+        .template field<&C::floatVariable>("floatVariable")
+        .about(inputAbout)
+        .template field<&C::resultAsFloat>("resultAsFloat")
+        .about(resultAbout)
+        .template field<&C::everyFrame>("everyFrame")
+        .about("not read by any hook");
+  }
+};
+
+namespace detail {
+float naturalLog(float v);
+float base10Log(float v);
+float squareRoot(float v);
+}  // namespace detail
+
+// KVMathLog: natural logarithm.
+class KVMathLog : public UnaryFloatMath<detail::naturalLog> {
+ public:
   static void describe(TypeBuilder<KVMathLog>& t);
 };
 
 // KVMathLog10: base-10 logarithm.
-class KVMathLog10 : public FsmAction {
+class KVMathLog10 : public UnaryFloatMath<detail::base10Log> {
  public:
-  FsmFloat floatVariable;
-  FsmFloat resultAsFloat;
-  bool everyFrame = false;
-
-  void reset() override;
-  void onEnter() override;
-  void onUpdate() override;
-  void DoMathLog();
-
   static void describe(TypeBuilder<KVMathLog10>& t);
 };
 
 // KVMathSqrt: square root.
-class KVMathSqrt : public FsmAction {
+class KVMathSqrt : public UnaryFloatMath<detail::squareRoot> {
  public:
-  FsmFloat floatVariable;
-  FsmFloat resultAsFloat;
-  bool everyFrame = false;
-
-  void reset() override;
-  void onEnter() override;
-  void onUpdate() override;
-  void DoMathSqrt();
-
   static void describe(TypeBuilder<KVMathSqrt>& t);
 };
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string_view>
 
+#include "behaviour/common/collider_switch.h"
 #include "behaviour/learning/translate_act.h"
 #include "behaviour/view/object_orbit_clamped.h"
 #include "engine/core/scene.h"
@@ -30,11 +31,6 @@ GameObject* directChild(const GameObject& parent, std::string_view name) {
   for (GameObject* child : parent.children())
     if (child->name == name) return child;
   return nullptr;
-}
-
-void setColliderEnabled(GameObject& object, bool enabled) {
-  // An object without a collider is carried all the same.
-  if (Collider* collider = object.getComponent<Collider>()) collider->setEnabled(enabled);
 }
 
 }  // namespace

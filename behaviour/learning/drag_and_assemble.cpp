@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "behaviour/common/collider_switch.h"
 #include "behaviour/learning/labels_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
@@ -35,10 +36,6 @@ void DragAndAssemble::update() {
 
 Camera* DragAndAssemble::camera() { return Camera::main(scene()); }
 
-void DragAndAssemble::setColliderEnabled(bool enabled) {
-  if (Collider* c = gameObject().getComponent<Collider>()) c->setEnabled(enabled);
-}
-
 void DragAndAssemble::inputStep(const Input& input) {
   if (input.getMouseButtonDown(0)) {
     if (Camera* cam = camera()) {
@@ -68,7 +65,7 @@ void DragAndAssemble::MouseDown() {
   screenSpace = cam->worldToScreen(piece);
   const glm::vec2 pointer = input->mousePosition();
   offSet = piece - cam->screenToWorld({pointer.x, pointer.y, screenSpace.z});
-  setColliderEnabled(false);
+  setColliderEnabled(gameObject(), false);
   dragIt = true;
   toggle = true;
 }
@@ -161,7 +158,7 @@ Routine DragAndAssemble::hideWrong(unsigned drop) {
 
 void DragAndAssemble::ReSetPosition() {
   transform().localPosition = initialPosition;
-  setColliderEnabled(true);
+  setColliderEnabled(gameObject(), true);
 }
 
 void DragAndAssemble::describe(TypeBuilder<DragAndAssemble>& t) {

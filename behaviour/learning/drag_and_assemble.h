@@ -77,7 +77,6 @@ class DragAndAssemble : public Component {
 
  private:
   Camera* camera();
-  void setColliderEnabled(bool enabled);
   void sayWrong();
   const Input* input_ = nullptr;
   // Drops judged, so that a later drop's message outlives an earlier drop's

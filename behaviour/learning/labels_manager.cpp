@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "behaviour/common/collider_switch.h"
 #include "behaviour/common/instance.h"
 #include "behaviour/learning/drag_and_assemble.h"
 #include "behaviour/learning/quiz_resume.h"
@@ -26,10 +27,6 @@ const std::string kDragDropClip = "drag and drop";
 constexpr float kExplodedAngle = 0.0f;
 constexpr float kDragDropAngle = 45.0f;
 constexpr float kLocateAngle = 25.0f;
-
-void setCollider(GameObject& object, bool enabled) {
-  if (Collider* c = object.getComponent<Collider>()) c->setEnabled(enabled);
-}
 
 }  // namespace
 
@@ -78,7 +75,7 @@ Routine LabelsManager::gatherLabels() {
 
 void LabelsManager::setLabelColliders(bool enabled) {
   for (size_t i = 0; i < selectlabel.size(); ++i)
-    if (SelectLabel* l = selectlabel[i].get()) setCollider(l->gameObject(), enabled);
+    if (SelectLabel* l = selectlabel[i].get()) setColliderEnabled(l->gameObject(), enabled);
 }
 
 void LabelsManager::rewindExplode() {
@@ -188,7 +185,7 @@ void LabelsManager::ClickDragDrop(bool sbool) {
     GameObject* piece = Dragobjects[i].get();
     if (!piece) continue;
     piece->setActive(true);
-    setCollider(*piece, true);
+    setColliderEnabled(*piece, true);
   }
   showGroup(Draghitobjects);
   hideGroup(appearobject);

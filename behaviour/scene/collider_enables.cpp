@@ -1,5 +1,6 @@
 #include "behaviour/scene/collider_enables.h"
 
+#include "behaviour/common/collider_switch.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 
@@ -10,7 +11,7 @@ namespace {
 void setColliders(const ObjectGroup& group, bool enabled) {
   for (const Ref<GameObject>& entry : group)
     if (GameObject* object = entry.get())
-      if (Collider* collider = object->getComponent<Collider>()) collider->setEnabled(enabled);
+      setColliderEnabled(*object, enabled);
 }
 
 // An object in both lists ends disabled.

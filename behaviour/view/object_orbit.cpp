@@ -62,15 +62,9 @@ void ObjectOrbit::orbitStep(const Input* input, float deltaTime) {
       startMousePosition = glm::vec3(pointer, 0.0f);
     }
 
-    const float t = clamp01(deltaTime * 5.0f);
-    cameraRotSideCur = lerpAngle(cameraRotSideCur, cameraRotSide, t);
+    const float t = easeYaw(deltaTime);
     if (rotup) cameraRotUpCur = lerpAngle(cameraRotUpCur, cameraRotUp, t);
-
-    // A transform destroyed since start leaves nothing to turn or move.
-    if (Transform* tr = myObj.get()) {
-      tr->setPosition(tr->position() + offset * clamp01(deltaTime));
-      tr->setEulerAngles({-cameraRotUpCur, -cameraRotSideCur, 0.0f});
-    }
+    turnTarget(deltaTime);
     anotherDistance = distance;
   }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "behaviour/view/orbit_fields.h"
 #include "engine/core/type_builder.h"
 
 namespace exhibit {
@@ -17,23 +18,8 @@ class Scene;
 // "OnMouseDown1" scene message), the release of that press disarms it, so a
 // drag that starts elsewhere does not turn the model. Mode buttons, the
 // translate toggle and the AR switch drive it through Instance().
-class ObjectOrbit : public Component {
+class ObjectOrbit : public Component, public OrbitFields {
  public:
-  Ref<Transform> target;
-  Ref<Transform> myObj;
-  glm::vec3 offset{0.0f};
-  float cameraRotSide = 0.0f;
-  float cameraRotUp = 0.0f;
-  float cameraRotSideCur = 0.0f;
-  float cameraRotUpCur = 0.0f;
-  float distance = 0.0f;
-  float minimumDistance = 0.0f;
-  float maximumDistance = 0.0f;
-  float anotherDistance = 0.0f;
-  bool orbitPaused = false;
-  float cur_dis = 0.0f;
-  float count = 0.0f;
-  float zoomingSpeed = 1.0f;
   static inline int stoporbit = 0;
   glm::vec3 startMousePosition{0.0f};
   bool rotup = false;

@@ -39,17 +39,12 @@ void ObjectOrbitMono::orbitStep(const Input* input, float deltaTime) {
     distance *= 1.0f + (2.0f * input->axis(InputAxis::Vertical)) / -50.0f;
   }
 
-  const float t = clamp01(5.0f * deltaTime);
-  cameraRotSideCur = lerpAngle(cameraRotSideCur, cameraRotSide, t);
+  const float t = easeYaw(deltaTime);
 
   if (distance < minimumDistance) distance = minimumDistance;
   if (distance > maximumDistance) distance = maximumDistance;
 
-  Transform* tr = myObj.get();
-  if (tr) {
-    tr->setPosition(tr->position() + offset * clamp01(deltaTime));
-    tr->setEulerAngles({-cameraRotUpCur, -cameraRotSideCur, 0.0f});
-  }
+  Transform* tr = turnTarget(deltaTime);
   anotherDistance = distance;
   if (tr) {
     const float z = tr->localPosition.z;

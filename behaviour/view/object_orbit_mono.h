@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "behaviour/view/orbit_fields.h"
 #include "engine/core/type_builder.h"
 
 namespace exhibit {
@@ -16,23 +17,8 @@ class Input;
 // the "Vertical" axis scale. While paused it parks the first child of its own
 // object 100 units back. No singleton and no arming: it runs whenever
 // `orbitPaused` is false.
-class ObjectOrbitMono : public Component {
+class ObjectOrbitMono : public Component, public OrbitFields {
  public:
-  Ref<Transform> target;
-  Ref<Transform> myObj;
-  glm::vec3 offset{0.0f};
-  float cameraRotSide = 0.0f;
-  float cameraRotUp = 0.0f;
-  float cameraRotSideCur = 0.0f;
-  float cameraRotUpCur = 0.0f;
-  float distance = 0.0f;
-  float minimumDistance = 0.0f;
-  float maximumDistance = 0.0f;
-  float anotherDistance = 0.0f;
-  bool orbitPaused = false;
-  float cur_dis = 0.0f;
-  float count = 0.0f;
-  float zoomingSpeed = 1.0f;
   static inline int stoporbit = 0;
   Ref<AudioSource> rotAud;
 
