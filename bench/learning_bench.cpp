@@ -47,9 +47,9 @@ void BM_CooldownRingsFrame(benchmark::State& state) {
   auto rings = [&](std::vector<Ref<UiImage>>& out) {
     for (int i = 0; i < state.range(0); ++i) out.emplace_back(scene.createObject("Ring")->addComponent<UiImage>());
   };
-  auto* evaluate = scene.createObject("Evaluate")->addComponent<CilckEvaluate>();
-  auto* learning = scene.createObject("Learning")->addComponent<CilckLearning>();
-  auto* menu = scene.createObject("Menu")->addComponent<CilckMenu>();
+  auto* evaluate = scene.createObject("Evaluate")->addComponent<ClickEvaluate>();
+  auto* learning = scene.createObject("Learning")->addComponent<ClickLearning>();
+  auto* menu = scene.createObject("Menu")->addComponent<ClickMenu>();
   rings(evaluate->cooldown);
   rings(learning->cooldown);
   rings(menu->cooldown);

@@ -20,9 +20,9 @@ void registerLearningTypes(Registry& registry) {
   registry.add<QuizProgress>();
   registry.add<LabelsManager>();
   registry.add<DragAndAssemble>();
-  registry.add<CilckEvaluate>();
-  registry.add<CilckLearning>();
-  registry.add<CilckMenu>();
+  registry.add<ClickEvaluate>();
+  registry.add<ClickLearning>();
+  registry.add<ClickMenu>();
   registry.add<Clickarrow>();
   registry.add<TranslateAct>();
 }

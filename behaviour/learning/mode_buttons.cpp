@@ -47,21 +47,21 @@ void pauseOrbit(Scene& scene, bool paused) {
 
 }  // namespace
 
-CilckEvaluate* CilckEvaluate::Instance(Scene& scene) { return instanceOf(scene, instance); }
+ClickEvaluate* ClickEvaluate::Instance(Scene& scene) { return instanceOf(scene, instance); }
 
-void CilckEvaluate::update() { stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, true); }
+void ClickEvaluate::update() { stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, true); }
 
-void CilckEvaluate::click() {
+void ClickEvaluate::click() {
   coolingDown = !coolingDown;
-  if (CilckLearning* l = CilckLearning::Instance(scene())) l->coolingDown = false;
+  if (ClickLearning* l = ClickLearning::Instance(scene())) l->coolingDown = false;
   clearLevels(learninglevels);
 }
 
-void CilckEvaluate::OnPointerDown(const PointerEventData&) { pauseOrbit(scene(), true); }
-void CilckEvaluate::OnPointerUp(const PointerEventData&) { pauseOrbit(scene(), false); }
+void ClickEvaluate::OnPointerDown(const PointerEventData&) { pauseOrbit(scene(), true); }
+void ClickEvaluate::OnPointerUp(const PointerEventData&) { pauseOrbit(scene(), false); }
 
-void CilckEvaluate::describe(TypeBuilder<CilckEvaluate>& t) {
-  using C = CilckEvaluate;
+void ClickEvaluate::describe(TypeBuilder<ClickEvaluate>& t) {
+  using C = ClickEvaluate;
   t.name("CilckEvaluate").base<Component>()
       .field<&C::items>("items")
           .about("the objects this mode button shows and hides")
@@ -80,18 +80,18 @@ void CilckEvaluate::describe(TypeBuilder<CilckEvaluate>& t) {
       .op<&C::OnPointerUp>("OnPointerUp").callOnly();
 }
 
-CilckLearning* CilckLearning::Instance(Scene& scene) { return instanceOf(scene, instance); }
+ClickLearning* ClickLearning::Instance(Scene& scene) { return instanceOf(scene, instance); }
 
-void CilckLearning::update() { stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, true); }
+void ClickLearning::update() { stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, true); }
 
-void CilckLearning::click() {
+void ClickLearning::click() {
   coolingDown = !coolingDown;
   clearLevels(evaluationlevel);
-  if (CilckEvaluate* e = CilckEvaluate::Instance(scene())) e->coolingDown = false;
+  if (ClickEvaluate* e = ClickEvaluate::Instance(scene())) e->coolingDown = false;
 }
 
-void CilckLearning::describe(TypeBuilder<CilckLearning>& t) {
-  using C = CilckLearning;
+void ClickLearning::describe(TypeBuilder<ClickLearning>& t) {
+  using C = ClickLearning;
   t.name("CilckLearning").base<Component>()
       .field<&C::items>("items")
           .about("the objects this mode button shows and hides")
@@ -108,29 +108,29 @@ void CilckLearning::describe(TypeBuilder<CilckLearning>& t) {
       .op<&C::click>("click");
 }
 
-void CilckMenu::update() {
+void ClickMenu::update() {
   stepRings(cooldown, coolingDown, waitTime, scene().time().deltaTime, false);
   if (coolingDown) return;
   // While the extra rings are not yet empty the panel buttons keep draining.
   for (size_t i = 0; i < cooldownExtra.size(); ++i) {
     UiImage* ring = cooldownExtra[i].get();
     if (!ring || ring->fillAmount() == 0.0f) continue;
-    CilckLearning* l = CilckLearning::Instance(scene());
+    ClickLearning* l = ClickLearning::Instance(scene());
     if (!l) continue;
     l->coolingDown = false;
-    CilckEvaluate* e = CilckEvaluate::Instance(scene());
+    ClickEvaluate* e = ClickEvaluate::Instance(scene());
     if (!e) continue;
     e->coolingDown = false;
   }
 }
 
-void CilckMenu::click() { coolingDown = !coolingDown; }
+void ClickMenu::click() { coolingDown = !coolingDown; }
 
-void CilckMenu::OnPointerDown(const PointerEventData&) { pauseOrbit(scene(), false); }
-void CilckMenu::OnPointerUp(const PointerEventData&) { pauseOrbit(scene(), true); }
+void ClickMenu::OnPointerDown(const PointerEventData&) { pauseOrbit(scene(), false); }
+void ClickMenu::OnPointerUp(const PointerEventData&) { pauseOrbit(scene(), true); }
 
-void CilckMenu::describe(TypeBuilder<CilckMenu>& t) {
-  using C = CilckMenu;
+void ClickMenu::describe(TypeBuilder<ClickMenu>& t) {
+  using C = ClickMenu;
   t.name("CilckMenu").base<Component>()
       .field<&C::items>("items")
           .about("the objects this mode button shows and hides")

@@ -16,17 +16,17 @@ class UiImage;
 // false, one full ring per `waitTime` seconds; the button's click flips its
 // own state, and the panel buttons set each other draining.
 
-// CilckEvaluate: the evaluation button. Its press pauses the free orbit.
-class CilckEvaluate : public Component {
+// ClickEvaluate (authored as CilckEvaluate): the evaluation button. Its press pauses the free orbit.
+class ClickEvaluate : public Component {
  public:
   ObjectGroup items;
   std::vector<Ref<UiImage>> cooldown;
   std::vector<Ref<UiImage>> learninglevels;
   bool coolingDown = true;
   float waitTime = 30.0f;
-  static inline Ref<CilckEvaluate> instance;
+  static inline Ref<ClickEvaluate> instance;
 
-  static CilckEvaluate* Instance(Scene& scene);
+  static ClickEvaluate* Instance(Scene& scene);
 
   void update() override;
   void click();
@@ -35,30 +35,30 @@ class CilckEvaluate : public Component {
   // Not subscribed to the pointer-up event: scene data calls it.
   void OnPointerUp(const PointerEventData& data);
 
-  static void describe(TypeBuilder<CilckEvaluate>& t);
+  static void describe(TypeBuilder<ClickEvaluate>& t);
 };
 
-// CilckLearning: the learning button.
-class CilckLearning : public Component {
+// ClickLearning (authored as CilckLearning): the learning button.
+class ClickLearning : public Component {
  public:
   ObjectGroup items;
   std::vector<Ref<UiImage>> cooldown;
   std::vector<Ref<UiImage>> evaluationlevel;
   bool coolingDown = true;
   float waitTime = 30.0f;
-  static inline Ref<CilckLearning> instance;
+  static inline Ref<ClickLearning> instance;
 
-  static CilckLearning* Instance(Scene& scene);
+  static ClickLearning* Instance(Scene& scene);
 
   void update() override;
   void click();
 
-  static void describe(TypeBuilder<CilckLearning>& t);
+  static void describe(TypeBuilder<ClickLearning>& t);
 };
 
-// CilckMenu: the menu button. While draining with any extra ring not yet
+// ClickMenu (authored as CilckMenu): the menu button. While draining with any extra ring not yet
 // empty it keeps both panel buttons draining; its press resumes the orbit.
-class CilckMenu : public Component {
+class ClickMenu : public Component {
  public:
   ObjectGroup items;
   std::vector<Ref<UiImage>> cooldown;
@@ -72,7 +72,7 @@ class CilckMenu : public Component {
   void OnPointerDown(const PointerEventData& data);
   void OnPointerUp(const PointerEventData& data);
 
-  static void describe(TypeBuilder<CilckMenu>& t);
+  static void describe(TypeBuilder<ClickMenu>& t);
 };
 
 }  // namespace exhibit

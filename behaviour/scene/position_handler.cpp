@@ -6,7 +6,7 @@ namespace exhibit {
 
 void TransformProperties::describe(TypeBuilder<TransformProperties>& t) {
   t.name("RZTools.TransformProperties")
-      .field<&TransformProperties::postion>("postion")
+      .field<&TransformProperties::position>("postion")
           .about("(position) the local position")
       .field<&TransformProperties::rotation>("rotation")
           .about("the local rotation, Euler angles")
@@ -16,14 +16,14 @@ void TransformProperties::describe(TypeBuilder<TransformProperties>& t) {
 
 void PositionHandler::GetTransformProperties(TransformProperties& current) const {
   const Transform& tr = transform();
-  current.postion = tr.localPosition;
+  current.position = tr.localPosition;
   current.rotation = tr.localEulerAngles();
   current.scale = tr.localScale;
 }
 
 void PositionHandler::SetTransformProperties(const TransformProperties& current) {
   Transform& tr = transform();
-  tr.localPosition = current.postion;
+  tr.localPosition = current.position;
   tr.setLocalEulerAngles(current.rotation);
   tr.localScale = current.scale;
 }

@@ -9,7 +9,7 @@ namespace exhibit {
 // RZTools.TransformProperties: a local placement (position, Euler angles in
 // degrees, scale), as a plain record.
 struct TransformProperties {
-  glm::vec3 postion{0.0f};
+  glm::vec3 position{0.0f};
   glm::vec3 rotation{0.0f};
   glm::vec3 scale{0.0f};
 

@@ -36,11 +36,11 @@ void LookAt::describe(TypeBuilder<LookAt>& t) {
       .about("set to the own transform at start; not read otherwise");
 }
 
-void upup::update() {
+void RiseUp::update() {
   transform().setPosition(transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) * scene().time().deltaTime * speed);
 }
 
-void upup::describe(TypeBuilder<upup>& t) { t.name("upup").base<Component>().field<&upup::speed>("speed")
+void RiseUp::describe(TypeBuilder<RiseUp>& t) { t.name("upup").base<Component>().field<&RiseUp::speed>("speed")
     .about("how fast the object rises"); }
 
 }  // namespace exhibit

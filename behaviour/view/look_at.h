@@ -17,15 +17,15 @@ class LookAt : public Component {
   static void describe(TypeBuilder<LookAt>& t);
 };
 
-// upup: lets its object rise along the world up direction at `speed` units
+// RiseUp (authored as upup): lets its object rise along the world up direction at `speed` units
 // per second.
-class upup : public Component {
+class RiseUp : public Component {
  public:
   float speed = 0.0f;
 
   void update() override;
 
-  static void describe(TypeBuilder<upup>& t);
+  static void describe(TypeBuilder<RiseUp>& t);
 };
 
 }  // namespace exhibit

@@ -22,7 +22,7 @@ void registerViewTypes(Registry& registry) {
   registry.add<RadialSecond>();
   registry.add<SmoothRotation>();
   registry.add<LookAt>();
-  registry.add<upup>();
+  registry.add<RiseUp>();
   registry.add<ParticleManageAll>();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/widget_event_trigger.h"
 #include "engine/widgets/widget_label.h"
-#include "engine/widgets/widget_loader_sync.h"
+#include "engine/widgets/widget_load_sync.h"
 
 namespace exhibit {
 

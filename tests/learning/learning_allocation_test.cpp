@@ -100,11 +100,11 @@ TEST_F(LearningAllocation, RingsAndIdleDragInputAllocateNothing) {
   EXPECT_EQ(allocations, 0) << "every ring draining, the menu forcing the panel buttons";
   EXPECT_LT(image("r1")->fillAmount(), 0.5f);
   EXPECT_LT(image("r3")->fillAmount(), 1.0f);
-  EXPECT_FALSE(scene->findFirst<CilckEvaluate>()->coolingDown) << "the menu keeps it draining";
+  EXPECT_FALSE(scene->findFirst<ClickEvaluate>()->coolingDown) << "the menu keeps it draining";
 
   // The extra rings empty: the evaluation button fills again, shown as it fills.
   image("x1")->setFillAmount(0.0f);
-  scene->findFirst<CilckEvaluate>()->click();
+  scene->findFirst<ClickEvaluate>()->click();
   frame();
   allocations = testing_support::countDuring(input);
   EXPECT_EQ(allocations, 0) << "a ring filling";

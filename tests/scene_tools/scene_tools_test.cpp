@@ -77,12 +77,12 @@ TEST(PositionHandler, SetAfterGetLeavesThePlacementAsItWas) {
     const glm::quat rotation = handler->transform().localRotation;
     TransformProperties read;
     handler->GetTransformProperties(read);
-    EXPECT_EQ(read.postion, placement.postion);
+    EXPECT_EQ(read.position, placement.position);
     EXPECT_EQ(read.scale, placement.scale);
     handler->SetTransformProperties(read);
     TransformProperties again;
     handler->GetTransformProperties(again);
-    EXPECT_EQ(again.postion, read.postion);
+    EXPECT_EQ(again.position, read.position);
     EXPECT_EQ(again.scale, read.scale);
     EXPECT_NEAR(std::fabs(glm::dot(handler->transform().localRotation, rotation)), 1.0f, 1e-5f)
         << "the same rotation, whatever angles it reads as";

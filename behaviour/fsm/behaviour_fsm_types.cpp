@@ -1,7 +1,7 @@
 #include "behaviour/behaviour_types.h"
 #include "behaviour/fsm/activate_multiple.h"
 #include "behaviour/fsm/float_math_actions.h"
-#include "behaviour/fsm/float_operater_dmas.h"
+#include "behaviour/fsm/float_operator_dmas.h"
 #include "behaviour/fsm/kv_audio_play.h"
 #include "behaviour/fsm/kv_drag_and_drop.h"
 #include "behaviour/fsm/kv_fsm_event_forwarder.h"
@@ -18,7 +18,7 @@ void registerBehaviourFsmTypes(Registry& registry) {
   registry.add<KVFsmEventForwarder>();
   registry.add<KV_DragAndDrop>();
 
-  registry.add<FloatOperaterDMAS>();
+  registry.add<FloatOperatorDMAS>();
   registry.add<FloatMathPow>();
   registry.add<KVCuberoot>();
   registry.add<KVMathLog>();

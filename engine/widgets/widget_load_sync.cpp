@@ -1,4 +1,4 @@
-#include "engine/widgets/widget_loader_sync.h"
+#include "engine/widgets/widget_load_sync.h"
 
 #include "engine/core/scene.h"
 #include "engine/widgets/widget_label.h"

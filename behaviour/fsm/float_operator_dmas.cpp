@@ -1,4 +1,4 @@
-#include "behaviour/fsm/float_operater_dmas.h"
+#include "behaviour/fsm/float_operator_dmas.h"
 
 namespace exhibit {
 
@@ -22,7 +22,7 @@ void stage(const FsmFloat& first, const FsmFloat& second, Op op, FsmFloat& resul
 
 }  // namespace
 
-void FloatOperaterDMAS::reset() {
+void FloatOperatorDMAS::reset() {
   for (FsmFloat* f : {&float1, &float2, &storeResult1, &float11, &float12, &storeResult2, &float21, &float22,
                       &storeResult3, &float31, &float32, &storeResult4})
     f->clear();
@@ -33,14 +33,14 @@ void FloatOperaterDMAS::reset() {
   everyFrame = false;
 }
 
-void FloatOperaterDMAS::onEnter() {
+void FloatOperatorDMAS::onEnter() {
   DoFloatOperator1();
   if (!everyFrame) finish();
 }
 
-void FloatOperaterDMAS::onUpdate() { DoFloatOperator1(); }
+void FloatOperatorDMAS::onUpdate() { DoFloatOperator1(); }
 
-void FloatOperaterDMAS::DoFloatOperator1() {
+void FloatOperatorDMAS::DoFloatOperator1() {
   // Each stage writes before the next reads, so a later operand bound to an
   // earlier result sees this computation's value.
   stage(float1, float2, operation1, storeResult1);
@@ -49,8 +49,8 @@ void FloatOperaterDMAS::DoFloatOperator1() {
   stage(float31, float32, operation4, storeResult4);
 }
 
-void FloatOperaterDMAS::describe(TypeBuilder<FloatOperaterDMAS>& t) {
-  using A = FloatOperaterDMAS;
+void FloatOperatorDMAS::describe(TypeBuilder<FloatOperatorDMAS>& t) {
+  using A = FloatOperatorDMAS;
   t.name("FloatOperaterDMAS").base<FsmAction>()
       .field<&A::float1>("float1")
           .about("first operand of the first operation (divide by default)")

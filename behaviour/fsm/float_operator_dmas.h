@@ -5,14 +5,15 @@
 
 namespace exhibit {
 
-// FloatOperaterDMAS: four arithmetic stages over float variables, run in the
-// order 1, 2, 3, 4. Each stage applies its operation to its own two operands
+// FloatOperatorDMAS (authored as FloatOperaterDMAS): four arithmetic stages
+// over float variables, run in the order 1, 2, 3, 4. Each stage applies its
+// operation to its own two operands
 // (first operand on the left) and writes its own result; `None` writes
 // nothing. A stage never reads the previous result directly: authors chain
 // stages by binding a later operand to an earlier result variable, which the
 // fixed order makes work within one computation. Computes once on enter and
 // finishes, or with `everyFrame` again on every update.
-class FloatOperaterDMAS : public FsmAction {
+class FloatOperatorDMAS : public FsmAction {
  public:
   enum class Operation1 { None = 0, Add = 1, Subtract = 2, Divide = 3, Multiply = 4 };
   enum class Operation2 { None = 0, Add = 1, Subtract = 2, Divide = 3, Multiply = 4 };
@@ -42,7 +43,7 @@ class FloatOperaterDMAS : public FsmAction {
   void onUpdate() override;
   void DoFloatOperator1();
 
-  static void describe(TypeBuilder<FloatOperaterDMAS>& t);
+  static void describe(TypeBuilder<FloatOperatorDMAS>& t);
 };
 
 namespace detail {
@@ -51,19 +52,19 @@ inline const std::vector<EnumMember> kDmasOperationMembers = {
 }
 
 template <>
-struct EnumTraits<FloatOperaterDMAS::Operation1> {
+struct EnumTraits<FloatOperatorDMAS::Operation1> {
   static inline const std::vector<EnumMember>& members = detail::kDmasOperationMembers;
 };
 template <>
-struct EnumTraits<FloatOperaterDMAS::Operation2> {
+struct EnumTraits<FloatOperatorDMAS::Operation2> {
   static inline const std::vector<EnumMember>& members = detail::kDmasOperationMembers;
 };
 template <>
-struct EnumTraits<FloatOperaterDMAS::Operation3> {
+struct EnumTraits<FloatOperatorDMAS::Operation3> {
   static inline const std::vector<EnumMember>& members = detail::kDmasOperationMembers;
 };
 template <>
-struct EnumTraits<FloatOperaterDMAS::Operation4> {
+struct EnumTraits<FloatOperatorDMAS::Operation4> {
   static inline const std::vector<EnumMember>& members = detail::kDmasOperationMembers;
 };
 
