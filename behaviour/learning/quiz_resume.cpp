@@ -10,6 +10,7 @@
 #include "behaviour/localization/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/saved_text.h"
 #include "engine/fsm/send_event_action.h"
 #include "engine/fsm/state_machine.h"
 
@@ -169,32 +170,12 @@ void joined(std::string& out, const std::vector<int>& values) {
   }
 }
 
-bool whole(std::string_view text, int& out) {
-  if (text.empty() || text.size() > 6) return false;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
-  return true;
-}
-
-std::vector<std::string_view> split(std::string_view text, char by) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i)
-    if (i == text.size() || text[i] == by) {
-      out.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  return out;
-}
+bool whole(std::string_view text, int& out) { return readWhole(text, out, 6); }
 
 bool numbers(std::string_view text, std::vector<int>& out) {
   out.clear();
   if (text.empty()) return true;
-  for (std::string_view part : split(text, '.')) {
+  for (std::string_view part : splitText(text, '.')) {
     int v = 0;
     if (!whole(part, v)) return false;
     out.push_back(v);
@@ -266,7 +247,7 @@ std::string quizResumeText(Scene& scene) {
 
 bool parseQuizResume(Scene& scene, std::string_view text, QuizResume& out, std::string& why) {
   out = QuizResume{};
-  const std::vector<std::string_view> parts = split(text, ' ');
+  const std::vector<std::string_view> parts = splitText(text, ' ');
   if (parts.empty() || parts[0] != kQuizResumeMark) {
     why = "the quiz part is not one this player writes (an older version, or not a saved place)";
     return false;
@@ -298,7 +279,7 @@ bool parseQuizResume(Scene& scene, std::string_view text, QuizResume& out, std::
       }
       out.language = std::string(pair);
     } else if (p.substr(0, 2) == "L=" && !out.locate) {
-      const std::vector<std::string_view> f = split(p.substr(2), '/');
+      const std::vector<std::string_view> f = splitText(p.substr(2), '/');
       const int length = m->quizLength();
       if (f.size() != 4 || !numbers(f[0], out.order) || !whole(f[1], out.at) || !whole(f[2], out.score) ||
           f[3].size() != 2 || (f[3][0] != 'm' && f[3][0] != '-') || (f[3][1] != 'c' && f[3][1] != '-')) {

@@ -1,5 +1,5 @@
 // The heap a loaded scene keeps per object in the web player's build: the
-// scene file of BM_LoadScene10k (bench/load_bench.cpp) loaded twice in a
+// scene file of BM_LoadScene10k (bench/ten_thousand_objects.h) loaded twice in a
 // WebAssembly program, every block counted at its usable size as there. The
 // second load's figure is the one to read (the first also grows the
 // process-wide handle table). Built and run by scripts/wasm-scene-memory.sh.
@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/json_document.h"
 #include "engine/data/scene_loader.h"
+#include "bench/ten_thousand_objects.h"
 static long inUse = 0;
 void* operator new(std::size_t n) { void* p = std::malloc(n ? n : 1); if (!p) std::abort(); inUse += malloc_usable_size(p); return p; }
 void* operator new[](std::size_t n) { return operator new(n); }
@@ -21,17 +22,7 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 int main() {
   exhibit::registerAllTypes();
-  std::string s = "{\n  \"objects\": [\n";
-  for (int i = 0; i < 1000; ++i) {
-    s += "    {\"name\": \"group" + std::to_string(i) + "\", \"id\": \"g" + std::to_string(i) +
-         "\", \"position\": [" + std::to_string(i) + ", 0, 1.5],\n     \"components\": [{\"type\": \"engine.BoxCollider\", "
-         "\"size\": [1, 2, 1]}],\n     \"children\": [\n";
-    for (int k = 0; k < 9; ++k)
-      s += std::string("       {\"name\": \"part") + std::to_string(k) + "\", \"position\": [0, " +
-           std::to_string(k) + ".25, 0], \"rotation\": [0, 45, 0], \"scale\": [1, 1, 1]}" + (k < 8 ? ",\n" : "\n");
-    s += std::string("     ]}") + (i < 999 ? ",\n" : "\n");
-  }
-  s += "  ]\n}\n";
+  const std::string s = exhibit::bench::tenThousandObjectsText();
   for (int round = 0; round < 2; ++round) {
     const long before = inUse;
     exhibit::LoadResult r = exhibit::loadSceneText("bench.json", s);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/json.h"
+#include "engine/core/saved_text.h"
 
 namespace exhibit {
 
@@ -231,27 +232,7 @@ std::string field(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> split(std::string_view line, char by) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (size_t i = 0; i <= line.size(); ++i)
-    if (i == line.size() || line[i] == by) {
-      out.push_back(line.substr(start, i - start));
-      start = i + 1;
-    }
-  return out;
-}
-
-bool whole(std::string_view text, int& out) {
-  if (text.empty() || text.size() > 9) return false;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
-  return true;
-}
+bool whole(std::string_view text, int& out) { return readWhole(text, out, 9); }
 
 }  // namespace
 
@@ -280,7 +261,7 @@ std::string LearningRecord::saveState(size_t limit) const {
 }
 
 bool LearningRecord::restoreState(std::string_view text, std::string& why) {
-  std::vector<std::string_view> lines = split(text, '\n');
+  std::vector<std::string_view> lines = splitText(text, '\n');
   if (lines.empty() || lines[0] != kStateMark) {
     why = "not a state this player wrote";
     return false;
@@ -296,7 +277,7 @@ bool LearningRecord::restoreState(std::string_view text, std::string& why) {
       return false;
     }
     const std::string_view rest = line.substr(2);
-    const std::vector<std::string_view> f = split(rest, '\t');
+    const std::vector<std::string_view> f = splitText(rest, '\t');
     int a = 0, b = 0, c = 0, d = 0;
     switch (line[0]) {
       case 't': {
